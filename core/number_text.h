@@ -20,7 +20,8 @@ std::string FormatFixed(double v, int d, std::string_view decimal_separator = ".
 
 // Shortest of fixed or scientific, 15 significant digits, no trailing zeros.
 //   FormatGeneral(1200) -> ‹1200›;  FormatGeneral(0.05) -> ‹0.05›;
-//   FormatGeneral(1.5e-5) -> ‹1.5E-5›;  FormatGeneral(1.23456789012346e19) -> ‹1.23456789012346E19›.
+//   FormatGeneral(1.5e-5) -> ‹1.5E-5›;  FormatGeneral(1.23456789012346e19) ->
+//   ‹1.23456789012346E19›.
 std::string FormatGeneral(double v, std::string_view decimal_separator = ".");
 
 }  // namespace kedrow

@@ -1,0 +1,159 @@
+#include "core/number_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace kedrow {
+
+namespace {
+
+// The significant digits kept for a value and its decimal exponent E, with
+// |v| = 0.D1D2... * 10^E. No digits means the value counts as zero.
+struct TDigits {
+  std::string digits;
+  int exponent = 0;
+  bool negative = false;
+};
+
+constexpr int kMaxSignificant = 15;
+constexpr int kUnlimited = std::numeric_limits<int>::max() / 2;
+
+// Keeps n = min(15, E + k) of the first 18 significant digits of |v|, half up.
+TDigits SignificantDigits(double v, int k) {
+  TDigits out;
+  if (v == 0.0) return out;
+
+  // Step 1: 18 significant digits, the exact decimal expansion rounded to nearest.
+  char buf[64];
+  const auto res =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
+  // buf holds "D.DDDDDDDDDDDDDDDDDe±XX".
+  std::string d18;
+  d18.reserve(18);
+  const char* p = buf;
+  for (; p != res.ptr && *p != 'e'; ++p) {
+    if (*p != '.') d18.push_back(*p);
+  }
+  int e10 = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, e10);
+  int exponent = e10 + 1;
+
+  // Step 2: how many digits to keep.
+  const int n = std::min(kMaxSignificant, exponent + k);
+  if (n < 0) return out;
+
+  // Step 3: half up on the 18-digit expansion, with a carry out of the first digit
+  // giving the single digit 1 one place higher.
+  std::string kept = d18.substr(0, static_cast<std::size_t>(n));
+  if (d18[static_cast<std::size_t>(n)] >= '5') {
+    int i = n - 1;
+    for (; i >= 0; --i) {
+      if (kept[static_cast<std::size_t>(i)] == '9') {
+        kept[static_cast<std::size_t>(i)] = '0';
+      } else {
+        ++kept[static_cast<std::size_t>(i)];
+        break;
+      }
+    }
+    if (i < 0) {
+      kept = "1";
+      ++exponent;
+    }
+  }
+
+  // Step 4: trailing zeros go; nothing left means zero.
+  while (!kept.empty() && kept.back() == '0') kept.pop_back();
+  if (kept.empty()) return out;
+  out.digits = std::move(kept);
+  out.exponent = exponent;
+  out.negative = v < 0.0;
+  return out;
+}
+
+// D1[.D2...]E<E-1>
+void AppendScientific(std::string& out, const TDigits& d, std::string_view sep) {
+  out.push_back(d.digits[0]);
+  if (d.digits.size() > 1) {
+    out.append(sep);
+    out.append(d.digits, 1);
+  }
+  out.push_back('E');
+  out.append(std::to_string(d.exponent - 1));
+}
+
+// The first E digits, '0' standing for digits beyond the kept ones.
+void AppendIntegerPart(std::string& out, const TDigits& d) {
+  const auto e = static_cast<std::size_t>(d.exponent);
+  out.append(d.digits, 0, e);
+  if (d.digits.size() < e) out.append(e - d.digits.size(), '0');
+}
+
+bool NonFinite(double v, std::string& out) {
+  if (std::isnan(v)) {
+    out = "NAN";
+  } else if (std::isinf(v)) {
+    out = v < 0 ? "-INF" : "INF";
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FormatFixed(double v, int d, std::string_view decimal_separator) {
+  std::string out;
+  if (NonFinite(v, out)) return out;
+  d = std::clamp(d, 0, 9);
+  const TDigits digits = SignificantDigits(v, d);
+  if (digits.negative) out.push_back('-');
+
+  if (digits.exponent > kMaxSignificant) {
+    AppendScientific(out, digits, decimal_separator);
+    return out;
+  }
+  if (digits.exponent <= 0) {
+    out.push_back('0');
+  } else {
+    AppendIntegerPart(out, digits);
+  }
+  if (d > 0) {
+    out.append(decimal_separator);
+    const std::size_t start = out.size();
+    if (digits.exponent < 0)
+      out.append(static_cast<std::size_t>(std::min(-digits.exponent, d)), '0');
+    const auto integer_digits = static_cast<std::size_t>(std::max(digits.exponent, 0));
+    if (digits.digits.size() > integer_digits) out.append(digits.digits, integer_digits);
+    out.append(static_cast<std::size_t>(d) - (out.size() - start), '0');
+  }
+  return out;
+}
+
+std::string FormatGeneral(double v, std::string_view decimal_separator) {
+  std::string out;
+  if (NonFinite(v, out)) return out;
+  const TDigits digits = SignificantDigits(v, kUnlimited);
+  if (digits.digits.empty()) return "0";
+  if (digits.negative) out.push_back('-');
+
+  if (digits.exponent > kMaxSignificant || digits.exponent < -3) {
+    AppendScientific(out, digits, decimal_separator);
+  } else if (digits.exponent <= 0) {
+    out.push_back('0');
+    out.append(decimal_separator);
+    out.append(static_cast<std::size_t>(-digits.exponent), '0');
+    out.append(digits.digits);
+  } else {
+    AppendIntegerPart(out, digits);
+    const auto e = static_cast<std::size_t>(digits.exponent);
+    if (digits.digits.size() > e) {
+      out.append(decimal_separator);
+      out.append(digits.digits, e);
+    }
+  }
+  return out;
+}
+
+}  // namespace kedrow
