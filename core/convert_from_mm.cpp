@@ -1,12 +1,23 @@
 #include "core/convert_from_mm.h"
 
+#include "core/feet_inch.h"
 #include "core/float_store.h"
 #include "core/func.h"
 #include "core/number_text.h"
 #include "core/rounding.h"
 #include "core/target_units.h"
+#include "core/unit_chain.h"
 
 namespace kedrow {
+
+namespace {
+
+// The Japanese compound targets 40-43, in list order.
+constexpr int kFirstJapaneseTarget = 40;
+constexpr const TUnitChain* kJapaneseChains[] = {&ShakuMoChain, &JoMoChain, &RiShakuChain,
+                                                 &RiMoChain};
+
+}  // namespace
 
 std::string ConvertFromMm(std::string_view mm_text, int target, int digits, int rule,
                           std::string_view decimal_separator) {
@@ -28,9 +39,18 @@ std::string ConvertFromMm(std::string_view mm_text, int target, int digits, int 
       const double y = StoreDouble(static_cast<long double>(m) * unit.factor);
       return FormatFixed(RoundToDigits(y, d, mode), d, decimal_separator) + suffix;
     }
-    default:
-      return {};
+    // The compound notations replace step 8 and write their own units.
+    case TTargetKind::YardPound:
+      return FormatCompound(m, d, mode, YardPoundChain, decimal_separator);
+    case TTargetKind::FeetInchDecimal:
+      return FormatFeetInchDecimal(m, d, mode, decimal_separator);
+    case TTargetKind::FeetInchFraction:
+      return FormatFeetInchFraction(m, unit.denominator, decimal_separator);
+    case TTargetKind::Japanese:
+      return FormatCompound(m, d, mode, *kJapaneseChains[target - kFirstJapaneseTarget],
+                            decimal_separator);
   }
+  return {};
 }
 
 }  // namespace kedrow

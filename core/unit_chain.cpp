@@ -1,0 +1,101 @@
+#include "core/unit_chain.h"
+
+#include <cmath>
+
+#include "core/feet_inch.h"
+#include "core/float_store.h"
+#include "core/number_text.h"
+
+namespace kedrow {
+
+static_assert(ShakuPerMm == 0.0033, "ShakuPerMm must be the double nearest to 0.0033");
+static_assert(ShakuPerMm < 0.0033L, "ShakuPerMm lies below 0.0033; truncation shows it");
+
+namespace {
+
+// Suffixes in CP932 bytes. Every step suffix ends in one ASCII space.
+constexpr std::string_view kRi = "\x97\xA2 ";     // 里
+constexpr std::string_view kCho = "\x92\xAC ";    // 町
+constexpr std::string_view kKen = "\x8A\xD4 ";    // 間
+constexpr std::string_view kJo = "\x8F\xE4 ";     // 丈
+constexpr std::string_view kShaku = "\x8E\xDA ";  // 尺
+constexpr std::string_view kSun = "\x90\xA1 ";    // 寸
+constexpr std::string_view kBu = "\x95\xAA ";     // 分
+constexpr std::string_view kRin = "\x97\xD0 ";    // 厘
+constexpr std::string_view kMo = "\x96\xD1";      // 毛, the last part: no space
+
+// Sizes in inches.
+constexpr TChainStep kYardPoundSteps[] = {
+    {63360, "mi "}, {7920, "fur "}, {792, "ch "}, {198, "rd "}, {36, "yd "}, {12, "ft "},
+};
+
+// Sizes in mō.
+constexpr TChainStep kShakuMoSteps[] = {
+    {10000, kShaku},
+    {1000, kSun},
+    {100, kBu},
+    {10, kRin},
+};
+constexpr TChainStep kJoMoSteps[] = {
+    {100000, kJo}, {10000, kShaku}, {1000, kSun}, {100, kBu}, {10, kRin},
+};
+constexpr TChainStep kRiMoSteps[] = {
+    {129600000, kRi}, {3600000, kCho}, {60000, kKen}, {10000, kShaku},
+    {1000, kSun},     {100, kBu},      {10, kRin},
+};
+
+// Sizes in shaku.
+constexpr TChainStep kRiShakuSteps[] = {
+    {12960, kRi},
+    {360, kCho},
+    {6, kKen},
+};
+
+// A zero written by FormatFixed with d decimals: "0", or "0", the separator and d
+// zeros. FormatFixed never puts a sign in front of a zero.
+bool IsZeroText(std::string_view text, int d, std::string_view decimal_separator) {
+  if (text.empty() || text[0] != '0') return false;
+  if (text.size() == 1) return true;
+  std::string_view rest = text.substr(1);
+  if (d <= 0 || !rest.starts_with(decimal_separator)) return false;
+  rest.remove_prefix(decimal_separator.size());
+  return rest.find_first_not_of('0') == std::string_view::npos;
+}
+
+}  // namespace
+
+constinit const TUnitChain YardPoundChain{InchesPerMm, kYardPoundSteps, "in"};
+constinit const TUnitChain ShakuMoChain{MoPerMm, kShakuMoSteps, kMo};
+constinit const TUnitChain JoMoChain{MoPerMm, kJoMoSteps, kMo};
+constinit const TUnitChain RiShakuChain{ShakuPerMm, kRiShakuSteps, kShaku};
+constinit const TUnitChain RiMoChain{MoPerMm, kRiMoSteps, kMo};
+
+std::string FormatCompound(double m, int d, TRoundMode rule, const TUnitChain& chain,
+                           std::string_view decimal_separator) {
+  // Step 1: the length in base units, multiplied in extended and stored as a double.
+  double x = StoreDouble(static_cast<long double>(m) * chain.BasePerMm);
+  // Step 2: round the total before the split, so carries reach the larger units.
+  x = RoundToDigits(x, d, rule);
+
+  std::string text;
+  for (const TChainStep& step : chain.Steps) {
+    // The quotient stays extended for the test and the truncation; the count too,
+    // in the subtraction. Only FormatGeneral, which takes a double, rounds it.
+    const long double q = static_cast<long double>(x) / step.Size;
+    if (q < 1) continue;
+    const long double count = std::trunc(q);
+    text += FormatGeneral(static_cast<double>(count), decimal_separator);
+    text += step.Suffix;
+    x = StoreDouble(x - count * step.Size);
+  }
+
+  // The remainder counts as zero by its text: a part too small for d decimals is left out.
+  const std::string rest = FormatFixed(x, d, decimal_separator);
+  if (!IsZeroText(rest, d, decimal_separator)) {
+    text += rest;
+    text += chain.LastSuffix;
+  }
+  return text;
+}
+
+}  // namespace kedrow

@@ -1,0 +1,62 @@
+// Compound notations: a length split along a chain of ever smaller units.
+//
+// The value is converted to the chain's base unit (the smallest one), rounded there
+// to d decimals by the rule, and then split: each larger unit takes its whole count,
+// and the remainder in the base unit carries the decimals. The chains are data; one
+// function, FormatCompound, writes all of them.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/rounding.h"
+
+namespace kedrow {
+
+// One larger unit of a chain.
+struct TChainStep {
+  double Size;              // the unit's size in base units, a whole number
+  std::string_view Suffix;  // CP932 bytes written right after the unit's count
+};
+
+// One compound notation.
+struct TUnitChain {
+  double BasePerMm;                   // base units per millimetre
+  std::span<const TChainStep> Steps;  // the larger units, largest first
+  std::string_view LastSuffix;        // written after the remainder in base units
+};
+
+// Mō per millimetre: one shaku is 10000 mō or 10000/33 mm. Exact.
+inline constexpr double MoPerMm = 33.0;
+// Shaku per millimetre: the double nearest to 0.0033, slightly below it (so 1000 mm
+// is 3.2999999999999998 shaku).
+inline constexpr double ShakuPerMm = std::bit_cast<double>(std::uint64_t{0x3F6B089A02752546});
+
+// Miles, furlongs, chains, rods, yards and feet, then decimal inches ("mi " ... "in").
+extern const TUnitChain YardPoundChain;
+// Shaku, sun, bu, rin, then decimal mō ("尺 " "寸 " "分 " "厘 ", then "毛").
+extern const TUnitChain ShakuMoChain;
+// Jō, then as ShakuMoChain.
+extern const TUnitChain JoMoChain;
+// Ri, chō, ken, then decimal shaku; its last suffix "尺 " keeps its space.
+extern const TUnitChain RiShakuChain;
+// Ri, chō, ken, then as ShakuMoChain.
+extern const TUnitChain RiMoChain;
+
+// The compound text of m (>= 0) millimetres along `chain`. Every count is written
+// with FormatGeneral and no decimals; a unit whose count is below 1 is left out,
+// wherever it stands. The remainder is written with FormatFixed(d) and the last
+// suffix only when that text is not a zero, so the text may end in the space of a
+// step suffix, and a length that writes nothing gives the empty text.
+//   (1000, 2, rmHalfUp, YardPoundChain) -> ‹1yd 3.37in›
+//   (1000, 2, rmHalfUp, ShakuMoChain)   -> ‹3尺 3寸 › (the mō part 0.00 is left out)
+//   (25.4, 0, rmTruncate, YardPoundChain) -> ‹› (0.9999999999999999 in truncates to 0)
+// Throws FloatOverflow when m × BasePerMm leaves the double range (m above about
+// 5.4E306 for the chains in mō).
+std::string FormatCompound(double m, int d, TRoundMode rule, const TUnitChain& chain,
+                           std::string_view decimal_separator = ".");
+
+}  // namespace kedrow
