@@ -1,0 +1,33 @@
+// Converting every line of a selection: cutting it into pieces at the line breaks,
+// converting each non-empty piece and putting the results back together.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kedrow {
+
+// The per-piece converter: takes one piece and returns its converted text, or the
+// empty text to keep the piece as it is. Whatever it throws (FloatOverflow) ends
+// the whole run.
+using TPieceConverter = std::function<std::string(std::string_view)>;
+
+struct TSelectionConversion {
+  std::string text;        // the converted pieces, each followed by the line break
+  std::size_t line_count;  // pieces cut, empty ones included
+};
+
+// Cuts `selection` at every `line_break` (CR LF unless the editor uses another),
+// counts every piece, drops the empty ones and appends each other piece's
+// conversion (or the piece itself when the conversion is empty) followed by
+// `line_break`. A byte of a different line break stays inside its piece. An empty
+// `line_break` makes the whole selection one piece. Linear in the selection.
+//   "A\r\nB\r\n" -> "A'\r\nB'\r\n", 3 lines;   "A\r\n\r\nB" -> "A'\r\nB'\r\n", 3 lines;
+//   "\r\n" -> "", 2 lines;                      "" -> "", 1 line.
+// The converter's exception leaves the function; nothing of the caller's changes.
+TSelectionConversion ConvertSelection(std::string_view selection, const TPieceConverter& convert,
+                                      std::string_view line_break = "\r\n");
+
+}  // namespace kedrow

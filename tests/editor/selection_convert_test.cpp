@@ -1,0 +1,90 @@
+#include "editor/selection_convert.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/float_store.h"
+
+namespace kedrow {
+namespace {
+
+// Marks every conversion so the output shows which bytes went through the
+// converter; "keep" converts to the empty text, which keeps the piece.
+std::string Mark(std::string_view piece) {
+  if (piece == "keep") return {};
+  return "<" + std::string(piece) + ">";
+}
+
+struct Row {
+  const char* name;
+  std::string_view selection;
+  std::string_view line_break;
+  std::string_view text;
+  std::size_t line_count;
+};
+
+class SelectionTable : public testing::TestWithParam<Row> {};
+
+TEST_P(SelectionTable, CutsCountsAndReassembles) {
+  const Row& row = GetParam();
+  const TSelectionConversion got = ConvertSelection(row.selection, Mark, row.line_break);
+  EXPECT_EQ(got.text, row.text);
+  EXPECT_EQ(got.line_count, row.line_count);
+}
+
+using namespace std::string_view_literals;
+constexpr std::string_view kCrLf = "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, SelectionTable,
+    testing::Values(
+        // Whole lines with their final break: the empty piece after it adds nothing.
+        Row{"TwoLinesWithFinalBreak", "A\r\nB\r\n", kCrLf, "<A>\r\n<B>\r\n", 3},
+        // No final break: the last piece gets one.
+        Row{"TwoLinesWithoutFinalBreak", "A\r\nB", kCrLf, "<A>\r\n<B>\r\n", 2},
+        Row{"BlankLineIsDropped", "A\r\n\r\nB", kCrLf, "<A>\r\n<B>\r\n", 3},
+        Row{"PartOfALine", "A", kCrLf, "<A>\r\n", 1},
+        Row{"LoneBreakIsDeleted", "\r\n", kCrLf, "", 2},
+        Row{"BlanksAreAPiece", "  ", kCrLf, "<  >\r\n", 1}, Row{"EmptySelection", "", kCrLf, "", 1},
+        Row{"LoneCrAndLfStayInside", "A\rB\nC\r\nD", kCrLf, "<A\rB\nC>\r\n<D>\r\n", 2},
+        // The pair is found after a CR that starts no pair, and an LF after a pair
+        // starts the next piece.
+        Row{"CrBeforePairLfAfterPair", "\r\r\n\n", kCrLf, "<\r>\r\n<\n>\r\n", 2},
+        Row{"EmptyConversionKeepsThePiece", "keep\r\nA\r\nkeep", kCrLf, "keep\r\n<A>\r\nkeep\r\n",
+            3},
+        Row{"TwoByteCharactersPassWhole", "\x81\x40mm\r\n\x8E\xDA", kCrLf,
+            "<\x81\x40mm>\r\n<\x8E\xDA>\r\n", 2},
+        // An editor with LF or CR line breaks: its lines are the pieces, and the
+        // output keeps its line break.
+        Row{"LfEditor", "A\nB\n", "\n", "<A>\n<B>\n", 3},
+        Row{"LfEditorBlankLine", "A\n\nB", "\n", "<A>\n<B>\n", 3},
+        Row{"LfEditorKeepsCrInPiece", "A\r\nB", "\n", "<A\r>\n<B>\n", 2},
+        Row{"CrEditor", "A\rB", "\r", "<A>\r<B>\r", 2},
+        Row{"NoLineBreakIsOnePiece", "A\r\nB", "", "<A\r\nB>", 1}),
+    [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+TEST(ConvertSelection, ConvertsEachNonEmptyPieceOnceInOrder) {
+  std::vector<std::string> seen;
+  ConvertSelection("1\r\n\r\n2\r\n3", [&](std::string_view piece) {
+    seen.emplace_back(piece);
+    return std::string("x");
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST(ConvertSelection, FailureAbandonsTheRunAtThatPiece) {
+  std::vector<std::string> seen;
+  const auto overflow_on_x = [&](std::string_view piece) -> std::string {
+    seen.emplace_back(piece);
+    if (piece == "X") throw FloatOverflow();
+    return "ok";
+  };
+  EXPECT_THROW(ConvertSelection("1\r\nX\r\n2", overflow_on_x), FloatOverflow);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "X"}));
+}
+
+}  // namespace
+}  // namespace kedrow
