@@ -1,0 +1,32 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "app/window_font.h"
+
+// Resources of a static library are registered by hand; the macro must stand outside namespaces.
+static void RegisterResources() {
+  Q_INIT_RESOURCE(kedrow);
+}
+
+namespace kedrow {
+
+void UseDesignPixels() {
+  if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  }
+  // The editor sizes its font in points; at 96 dpi its 12 points are the window's 16 pixels.
+  QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+}
+
+void SetUpApplication() {
+  RegisterResources();
+  // The application name, not the display name: Qt appends a display name to every window
+  // caption, and the window's caption is its own.
+  QApplication::setApplicationName(QStringLiteral("Kedrow"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kedrow.xpm")));
+  MapDesignFontFamily();
+}
+
+}  // namespace kedrow

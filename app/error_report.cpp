@@ -1,0 +1,37 @@
+#include "app/error_report.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include "app/text_bridge.h"
+#include "core/func.h"
+
+namespace kedrow {
+
+void ShowErrorBox(QWidget* owner, const QString& caption, const QString& message) {
+  QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok, owner);
+  box.exec();
+}
+
+std::string WithFullStop(std::string_view message) {
+  // Walk by characters: only the last character decides, and a trail byte may look like ASCII.
+  bool last_is_single_low = false;
+  for (size_t i = 0; i < message.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(message[i]);
+    if (IsLeadByte(byte) && i + 1 < message.size()) {
+      ++i;
+      last_is_single_low = false;
+    } else {
+      last_is_single_low = byte <= 0x2E;
+    }
+  }
+  std::string text(message);
+  if (!message.empty() && !last_is_single_low) text += '.';
+  return text;
+}
+
+void ReportFailure(const TErrorPresenter& present, QWidget* owner, const std::exception& failure) {
+  present(owner, QCoreApplication::applicationName(), FromCp932(WithFullStop(failure.what())));
+}
+
+}  // namespace kedrow

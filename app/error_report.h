@@ -1,0 +1,34 @@
+// The default error report: how a failure that ends a handler reaches the user.
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace kedrow {
+
+// Shows one failure to the user: caption and message. The window takes one of these so that a
+// test can read the report without a modal loop; the program uses ShowErrorBox.
+using TErrorPresenter =
+    std::function<void(QWidget* owner, const QString& caption, const QString& message)>;
+
+// The application's modal message box: the caption, an error icon, the message, one OK button.
+// Returns when the user has dismissed it.
+void ShowErrorBox(QWidget* owner, const QString& caption, const QString& message);
+
+// A failure's CP932 message as the report shows it: a full stop is added unless the message is
+// empty or its last character is a single byte of code 0x2E ('.') or lower; a message that ends
+// in a double-byte character always gets one.
+//   WithFullStop("abc") -> "abc.";  WithFullStop("abc.") -> "abc.";  WithFullStop("ok!") -> "ok!";
+//   WithFullStop("\x81\x5B") -> "\x81\x5B.".
+std::string WithFullStop(std::string_view message);
+
+// Reports a failure that ended a handler: the application's title as caption, the failure's
+// message (CP932 bytes, as every failure of the conversions carries) with its full stop.
+void ReportFailure(const TErrorPresenter& present, QWidget* owner, const std::exception& failure);
+
+}  // namespace kedrow

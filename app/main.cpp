@@ -1,0 +1,14 @@
+// kedrow: the length converter's window.
+#include <QApplication>
+
+#include "app/application.h"
+#include "app/unit1.h"
+
+int main(int argc, char* argv[]) {
+  kedrow::UseDesignPixels();
+  QApplication application(argc, argv);
+  kedrow::SetUpApplication();
+  kedrow::TForm1 Form1;
+  Form1.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,28 @@
+#include "app/text_bridge.h"
+
+#include <QByteArray>
+
+#include "core/cp932.h"
+
+namespace kedrow {
+
+QString FromCp932(std::string_view cp932) {
+  const std::string utf8 = Cp932ToUtf8(cp932);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string ToCp932(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  return Utf8ToCp932(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+std::string DecimalSeparator(const QLocale& locale) {
+  const QByteArray utf8 = locale.decimalPoint().toUtf8();
+  bool lossy = false;
+  std::string separator =
+      Utf8ToCp932(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), &lossy);
+  if (separator.empty() || lossy) return ".";
+  return separator;
+}
+
+}  // namespace kedrow

@@ -1,0 +1,99 @@
+// The main window: two converters on the first page, a plain-text editor on the second.
+#pragma once
+
+#include <QMainWindow>
+
+#include "app/error_report.h"
+
+class QCloseEvent;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QShowEvent;
+class QStatusBar;
+class QTabWidget;
+class QWidget;
+class QsciScintilla;
+
+namespace kedrow {
+
+// The one window of the program. Every control is a named member that the handlers reach
+// directly; the window owns them all. Positions are fixed pixels at 96 dpi.
+//
+// Handlers run from Qt events go through one boundary (RunHandler): a failure ends the handler
+// where it stands and goes to the error report, never into Qt's event loop. Called directly, as
+// one handler calls another, they let the failure through to the caller.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `report` shows the failures that end a handler; the program passes ShowErrorBox.
+  explicit TForm1(TErrorPresenter report = ShowErrorBox, QWidget* parent = nullptr);
+
+  // Runs once, just before the window is first shown: defaults, and no conversion.
+  void FormShow();
+  // Runs on every close, whatever closed the window; the close always goes ahead.
+  void FormClose();
+  // The upper converter: the millimetres of Edit1 in the unit of ComboBox1 into Edit2.
+  // Throws FloatOverflow when the value leaves the double range; Edit2 is then left empty.
+  void ComboBox1Click();
+  // The lower converter: the quantity of Edit3 in millimetres into Edit4.
+  // Throws FloatOverflow when the value leaves the double range; Edit4 then keeps its text.
+  void Button1Click();
+  // Asks the window to close, exactly as the title-bar button does.
+  void Button2Click();
+
+  QTabWidget* PageControl1;
+  QStatusBar* StatusBar1;
+
+  QWidget* TabSheet1;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QLabel* Label6;
+  QLabel* Label7;
+  QLabel* Label8;
+  QLabel* Label9;
+  QLabel* Label10;
+  QLineEdit* Edit1;
+  QComboBox* ComboBox1;
+  QLineEdit* Edit2;
+  QComboBox* ComboBox2;
+  QComboBox* ComboBox3;
+  QLineEdit* Edit3;
+  QPushButton* Button1;
+  QLineEdit* Edit4;
+  QComboBox* ComboBox4;
+  QComboBox* ComboBox5;
+  QPushButton* Button2;
+
+  QWidget* TabSheet2;
+  QFrame* Panel1;
+  QLabel* Label11;
+  QRadioButton* RadioButton1;
+  QRadioButton* RadioButton2;
+  QPushButton* Button3;
+  QPushButton* Button4;
+  QsciScintilla* RichEdit1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateFirstPage();
+  void CreateSecondPage();
+  void SetTabOrder();
+  void ConnectHandlers();
+  void RunHandler(void (TForm1::*handler)());
+
+  TErrorPresenter FReport;
+  bool FShown = false;
+};
+
+}  // namespace kedrow
