@@ -8,7 +8,9 @@
 
 namespace kedrow {
 
-static_assert(InchesPerMm == 1.0 / 25.4, "InchesPerMm must be the double nearest to 1/25.4");
+static_assert(InchesPerMm == 0.03937007874015748,
+              "InchesPerMm must be the double nearest to 1/25.4");
+static_assert(InchesPerMm < 1 / 25.4L, "InchesPerMm lies below 1/25.4");
 
 namespace {
 

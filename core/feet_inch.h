@@ -13,7 +13,7 @@
 
 namespace kedrow {
 
-// Inches per millimetre: the double nearest to 1/25.4, slightly above it. Millimetres
+// Inches per millimetre: the double nearest to 1/25.4, slightly below it. Millimetres
 // are multiplied by it, never divided by 25.4, so 25.4 mm is 0.9999999999999999 in.
 inline constexpr double InchesPerMm = std::bit_cast<double>(std::uint64_t{0x3FA42850A142850A});
 
