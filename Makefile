@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets: `make run` and `make test` do all the set-up.
 PRESET ?= dev
 
-.PHONY: all deps configure build run test test-asan bench clean
+.PHONY: all deps configure build run test test-asan bench install deb clean
 
 all: build
 
@@ -25,6 +25,16 @@ test-asan:
 
 bench: build
 	@scripts/run-bench build/$(PRESET)
+
+# System-wide (or into PREFIX=DIR) from a release build; as root or with sudo.
+install:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@cmake --install build/release $(if $(PREFIX),--prefix $(PREFIX))
+
+# The Debian package, written into build/release.
+deb:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@cd build/release && cpack -G DEB
 
 clean:
 	rm -rf build
