@@ -1,0 +1,203 @@
+#include "cli/command_line.h"
+
+#include <cctype>
+#include <optional>
+
+#include "core/cp932.h"
+#include "core/target_units.h"
+
+namespace kedrow::cli {
+namespace {
+
+constexpr std::string_view kFullWidthSpace = "\x81\x40";
+
+bool IsLetter(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+// "-t", "-tcm", "--target", "--target=cm" are options; "-", "-5", "--5", "-.5mm"
+// and "- 5mm" are texts a user converts.
+bool LooksLikeOption(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-') return false;
+  if (arg[1] != '-') return IsLetter(arg[1]);
+  return arg.size() == 2 || IsLetter(arg[2]);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<int> ParseDigits(std::string_view s) {
+  if (s.size() == 1 && s[0] >= '0' && s[0] <= '9') return s[0] - '0';
+  return std::nullopt;
+}
+
+std::optional<TRoundMode> ParseRule(std::string_view s) {
+  if (s == "truncate" || s == "0") return rmTruncate;
+  if (s == "roundup" || s == "1") return rmRoundUp;
+  if (s == "halfup" || s == "2") return rmHalfUp;
+  return std::nullopt;
+}
+
+std::optional<TEncoding> ParseEncoding(std::string_view s) {
+  for (const std::string_view name : {"utf-8", "utf8"}) {
+    if (EqualsIgnoringCase(s, name)) return TEncoding::Utf8;
+  }
+  for (const std::string_view name : {"cp932", "windows-31j", "shift_jis", "sjis"}) {
+    if (EqualsIgnoringCase(s, name)) return TEncoding::Cp932;
+  }
+  return std::nullopt;
+}
+
+std::optional<TCommand> ParseCommand(std::string_view s) {
+  if (s == "from-mm") return TCommand::FromMm;
+  if (s == "to-mm") return TCommand::ToMm;
+  if (s == "targets") return TCommand::Targets;
+  if (s == "--help" || s == "-h" || s == "help") return TCommand::Help;
+  if (s == "--version") return TCommand::Version;
+  return std::nullopt;
+}
+
+std::string Quoted(std::string_view s) {
+  return "'" + std::string(s) + "'";
+}
+
+}  // namespace
+
+std::string_view TargetName(int target) {
+  std::string_view label = TargetUnits()[static_cast<std::size_t>(target)].label;
+  if (label.starts_with(kFullWidthSpace)) label.remove_prefix(kFullWidthSpace.size());
+  return label;
+}
+
+int ResolveTarget(std::string_view name, TEncoding encoding) {
+  if (name.empty()) return -1;
+
+  // An index: one or two digits.
+  if (name.size() <= 2 && name.find_first_not_of("0123456789") == std::string_view::npos) {
+    int index = 0;
+    for (const char c : name) index = index * 10 + (c - '0');
+    return index < kTargetCount ? index : -1;
+  }
+
+  // A label, compared as CP932 bytes; the full-width space the list shows may be typed too.
+  std::string converted;
+  std::string_view label = name;
+  if (encoding == TEncoding::Utf8) {
+    bool lossy = false;
+    converted = Utf8ToCp932(name, &lossy);
+    if (lossy) return -1;
+    label = converted;
+  }
+  if (label.starts_with(kFullWidthSpace)) label.remove_prefix(kFullWidthSpace.size());
+  for (int i = 0; i < kTargetCount; ++i) {
+    if (TargetName(i) == label) return i;
+  }
+  for (int i = 0; i < kTargetCount; ++i) {
+    if (TargetUnits()[static_cast<std::size_t>(i)].alias == name) return i;
+  }
+  return -1;
+}
+
+TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
+  TParsedCommandLine parsed;
+  TCliOptions& o = parsed.options;
+  auto fail = [&parsed](std::string message) {
+    parsed.error = std::move(message);
+    return parsed;
+  };
+
+  if (args.empty()) return fail("no command given");
+  const std::string_view first = args[0];
+  const std::optional<TCommand> command = ParseCommand(first);
+  if (!command) {
+    return fail(LooksLikeOption(first) ? "unknown option " + Quoted(first)
+                                       : "unknown command " + Quoted(first));
+  }
+  o.command = *command;
+  if (o.command == TCommand::Help || o.command == TCommand::Version) return parsed;
+
+  std::optional<std::string_view> target_name;
+  bool options_ended = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (options_ended || !LooksLikeOption(arg)) {
+      o.texts.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      o.command = TCommand::Help;
+      return parsed;
+    }
+    if (arg == "--version") {
+      o.command = TCommand::Version;
+      return parsed;
+    }
+
+    // Split "-tcm", "-t cm", "--target=cm" and "--target cm" into name and value.
+    std::string_view option;
+    std::optional<std::string_view> value;
+    if (arg.starts_with("--")) {
+      const std::size_t eq = arg.find('=');
+      option = arg.substr(0, eq);
+      if (eq != std::string_view::npos) value = arg.substr(eq + 1);
+    } else {
+      option = arg.substr(0, 2);
+      if (arg.size() > 2) value = arg.substr(2);
+    }
+    char key = 0;
+    if (option == "-t" || option == "--target") key = 't';
+    if (option == "-d" || option == "--digits") key = 'd';
+    if (option == "-r" || option == "--rule") key = 'r';
+    if (option == "--encoding") key = 'e';
+    if (key == 0) return fail("unknown option " + Quoted(option));
+    if (!value) {
+      if (i + 1 == args.size()) return fail("option " + Quoted(option) + " needs a value");
+      value = args[++i];
+    }
+
+    if (key == 't') {
+      if (o.command != TCommand::FromMm) return fail(Quoted(first) + " takes no target");
+      target_name = *value;
+    } else if (key == 'd') {
+      if (o.command == TCommand::Targets) return fail("'targets' takes no digits");
+      const auto digits = ParseDigits(*value);
+      if (!digits) return fail("DIGITS must be 0 to 9, not " + Quoted(*value));
+      o.digits = *digits;
+    } else if (key == 'r') {
+      if (o.command == TCommand::Targets) return fail("'targets' takes no rule");
+      const auto rule = ParseRule(*value);
+      if (!rule)
+        return fail("RULE must be truncate, roundup or halfup (0, 1, 2), not " + Quoted(*value));
+      o.rule = *rule;
+    } else {
+      const auto encoding = ParseEncoding(*value);
+      if (!encoding) return fail("ENCODING must be utf-8 or cp932, not " + Quoted(*value));
+      o.encoding = *encoding;
+    }
+  }
+
+  if (o.command == TCommand::Targets && !o.texts.empty()) {
+    return fail("'targets' takes no TEXT, got " + Quoted(o.texts.front()));
+  }
+  // The encoding decides how a label is compared, so the target is resolved last.
+  if (target_name) {
+    o.target = ResolveTarget(*target_name, o.encoding);
+    if (o.target < 0)
+      return fail("unknown target " + Quoted(*target_name) + " (see 'kedrow-cli targets')");
+  }
+  return parsed;
+}
+
+}  // namespace kedrow::cli

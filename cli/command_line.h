@@ -1,0 +1,53 @@
+// The arguments of kedrow-cli, read into one value before anything is converted,
+// so that bad usage writes nothing to standard output.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/rounding.h"
+
+namespace kedrow::cli {
+
+enum class TCommand { FromMm, ToMm, Targets, Help, Version };
+
+// How texts cross the program's boundary: UTF-8 converted to CP932 and back, or
+// CP932 bytes passed through unchanged.
+enum class TEncoding { Utf8, Cp932 };
+
+struct TCliOptions {
+  TCommand command = TCommand::Help;
+  int target = 0;  // index into TargetUnits(); the window starts with 0 (mm)
+  int digits = 0;
+  TRoundMode rule = rmTruncate;
+  TEncoding encoding = TEncoding::Utf8;
+  std::vector<std::string_view> texts;  // TEXT arguments; none: read standard input
+};
+
+// Either the options or, for bad usage, a one-line message naming the fault.
+struct TParsedCommandLine {
+  TCliOptions options;
+  std::string error;  // empty when the arguments are good
+};
+
+// Reads the arguments after the program name. Options may stand anywhere before
+// "--"; an argument that begins with '-' but not with "-letter" or "--letter" is a
+// TEXT, so negative quantities need no "--":
+//   {"from-mm", "-t", "cm", "-d2", "15"} -> FromMm, target 1, 2 digits, texts {"15"};
+//   {"to-mm", "-5mm"} -> ToMm, texts {"-5mm"};  {"from-mm", "-x"} -> error.
+TParsedCommandLine ParseCommandLine(std::span<const char* const> args);
+
+// The target list index that `name` means: an index 0-43, a label as the list
+// shows it without its leading full-width space, or the label's ASCII alias; -1
+// for none. In UTF-8 mode the name is converted to CP932 (with the best fits)
+// before it is compared with the labels.
+//   ResolveTarget("cm", ...) -> 1;  ResolveTarget("ft-in-1/16", ...) -> 26;
+//   ResolveTarget("\u00B5m", TEncoding::Utf8) -> 8 (micro sign read as mu).
+int ResolveTarget(std::string_view name, TEncoding encoding);
+
+// The label of a target without its leading full-width space, in CP932.
+std::string_view TargetName(int target);
+
+}  // namespace kedrow::cli

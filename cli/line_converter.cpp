@@ -1,0 +1,79 @@
+#include "cli/line_converter.h"
+
+#include "cli/output.h"
+#include "core/convert_from_mm.h"
+#include "core/cp932.h"
+#include "core/float_store.h"
+#include "core/quantity_text.h"
+
+namespace kedrow::cli {
+namespace {
+
+// Length of the ASCII run at the start of `s`.
+std::size_t AsciiPrefix(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
+bool IsAscii(std::string_view s) {
+  return AsciiPrefix(s) == s.size();
+}
+
+}  // namespace
+
+TLineConverter::TLineConverter(const TCliOptions& options, int diagnostics_fd)
+    : command_(options.command),
+      target_(options.target),
+      digits_(options.digits),
+      rule_(options.rule),
+      utf8_(options.encoding == TEncoding::Utf8),
+      diagnostics_fd_(diagnostics_fd) {}
+
+void TLineConverter::ConvertLine(std::string_view line, std::string& out) {
+  ++line_number_;
+  if (line.empty()) return;
+
+  // Into CP932. ASCII is the same in both encodings, and most lines are ASCII.
+  std::string_view cp932 = line;
+  if (utf8_ && !IsAscii(line)) {
+    bool lossy = false;
+    input_ = Utf8ToCp932(line, &lossy);
+    cp932 = input_;
+    if (lossy) Report("character not representable in CP932, read as '?'");
+  }
+
+  std::string result;
+  try {
+    result = command_ == TCommand::FromMm ? ConvertFromMm(cp932, target_, digits_, rule_)
+                                          : EvaluateQuantityText(cp932, digits_, rule_);
+  } catch (const FloatOverflow&) {
+    failed_ = true;
+    Report("floating-point overflow");
+    return;
+  }
+
+  // Back to UTF-8. An ASCII byte never trails a CP932 lead byte, so the text
+  // splits into its ASCII start and the rest at a character boundary.
+  const std::size_t ascii = utf8_ ? AsciiPrefix(result) : result.size();
+  out.append(result, 0, ascii);
+  if (ascii < result.size()) {
+    const std::string_view tail = std::string_view(result).substr(ascii);
+    if (tail != tail_cp932_) {
+      tail_cp932_ = tail;
+      tail_utf8_ = Cp932ToUtf8(tail);
+    }
+    out += tail_utf8_;
+  }
+}
+
+void TLineConverter::Report(std::string_view what) {
+  message_ = "kedrow-cli: line ";
+  message_ += std::to_string(line_number_);
+  message_ += ": ";
+  message_ += what;
+  message_ += '\n';
+  WriteAll(diagnostics_fd_, message_);
+}
+
+}  // namespace kedrow::cli

@@ -1,0 +1,45 @@
+// One line of kedrow-cli: the encoding boundary, the conversion and its report.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cli/command_line.h"
+
+namespace kedrow::cli {
+
+// Converts lines one after another with one set of options, numbering them from 1
+// for its messages on the diagnostics descriptor:
+//   "kedrow-cli: line N: floating-point overflow" (the line's output is empty), and
+//   "kedrow-cli: line N: ..." when UTF-8 input held what CP932 cannot (written as '?').
+class TLineConverter {
+ public:
+  TLineConverter(const TCliOptions& options, int diagnostics_fd);
+
+  // Appends the result of `line` (without its line break) to `out`. An empty line
+  // gives an empty result.
+  void ConvertLine(std::string_view line, std::string& out);
+
+  // True once any line has failed to convert.
+  bool failed() const { return failed_; }
+
+ private:
+  void Report(std::string_view what);
+
+  TCommand command_;
+  int target_;
+  int digits_;
+  TRoundMode rule_;
+  bool utf8_;
+  int diagnostics_fd_;
+  long long line_number_ = 0;
+  bool failed_ = false;
+  std::string input_;  // the line in CP932, reused to spare an allocation per line
+  std::string message_;
+  // The last non-ASCII end of a result and its UTF-8 form: a single unit's result
+  // ends with the same label on every line.
+  std::string tail_cp932_;
+  std::string tail_utf8_;
+};
+
+}  // namespace kedrow::cli

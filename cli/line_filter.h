@@ -1,0 +1,16 @@
+// kedrow-cli as a line filter: standard input to standard output, line by line.
+#pragma once
+
+#include "cli/line_converter.h"
+#include "cli/output.h"
+
+namespace kedrow::cli {
+
+// Reads `in_fd` to its end and writes one output line per input line: a line ends
+// at LF or CR LF and its output ends the same way; a last line without a break gets
+// none. Memory holds the longest line, not the input. Output is written in large
+// blocks, and whenever the input pauses (so an interactive user sees each answer).
+// Returns false when reading fails, with errno set.
+bool FilterLines(int in_fd, TLineConverter& converter, TOutput& out);
+
+}  // namespace kedrow::cli

@@ -1,0 +1,39 @@
+#include "cli/output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kedrow::cli {
+namespace {
+
+// False with errno set when the descriptor refuses the bytes.
+bool WriteBytes(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TOutput::Flush() {
+  if (!failed_ && !buffer_.empty() && !WriteBytes(fd_, buffer_.data(), buffer_.size())) {
+    failed_ = true;
+    error_ = errno;
+  }
+  buffer_.clear();
+  return !failed_;
+}
+
+void WriteAll(int fd, std::string_view s) {
+  WriteBytes(fd, s.data(), s.size());
+}
+
+}  // namespace kedrow::cli

@@ -1,0 +1,46 @@
+// Buffered writing to a file descriptor: one write(2) per large block, not per line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kedrow::cli {
+
+class TOutput {
+ public:
+  explicit TOutput(int fd) : fd_(fd) { buffer_.reserve(kBlock * 2); }
+  TOutput(const TOutput&) = delete;
+  TOutput& operator=(const TOutput&) = delete;
+
+  void Append(std::string_view s) {
+    buffer_.append(s);
+    FlushIfFull();
+  }
+
+  // The pending bytes, for a writer that appends in place (sparing a copy per
+  // line); call FlushIfFull() after appending.
+  std::string& pending() { return buffer_; }
+  void FlushIfFull() {
+    if (buffer_.size() >= kBlock) Flush();
+  }
+
+  // Writes out what is buffered. False once any write has failed (errno tells why);
+  // after a failure the output is dropped.
+  bool Flush();
+
+  bool failed() const { return failed_; }
+  int error() const { return error_; }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+  int fd_;
+  std::string buffer_;
+  bool failed_ = false;
+  int error_ = 0;
+};
+
+// Writes a whole message to the file descriptor at once, unbuffered (for standard
+// error, whose messages must not wait for standard output).
+void WriteAll(int fd, std::string_view s);
+
+}  // namespace kedrow::cli

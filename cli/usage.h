@@ -1,0 +1,17 @@
+// The texts kedrow-cli shows about itself.
+#pragma once
+
+#include <string_view>
+
+namespace kedrow::cli {
+
+// The short usage shown after a usage error, on standard error.
+extern const std::string_view kUsage;
+
+// The full help of --help, in UTF-8.
+extern const std::string_view kHelp;
+
+// The line of --version.
+extern const std::string_view kVersion;
+
+}  // namespace kedrow::cli
