@@ -227,6 +227,7 @@ void TForm1::ConnectHandlers() {
     connect(list, &QComboBox::activated, this, [this] { RunHandler(&TForm1::Button1Click); });
   }
   connect(Button1, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button1Click); });
+  connect(Button3, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button3Click); });
   for (QPushButton* button : {Button2, Button4}) {
     connect(button, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button2Click); });
   }

@@ -45,6 +45,10 @@ class TForm1 : public QMainWindow {
   void Button1Click();
   // Asks the window to close, exactly as the title-bar button does.
   void Button2Click();
+  // Converts every line of the editor's selection in place, by the upper converter or, when
+  // RadioButton2 is checked, the lower one, and shows the line count. One step of undo.
+  // Throws FloatOverflow when a line leaves the double range; the editor is then unchanged.
+  void Button3Click();
 
   QTabWidget* PageControl1;
   QStatusBar* StatusBar1;
