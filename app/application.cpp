@@ -16,7 +16,8 @@ void UseDesignPixels() {
   if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   }
-  // The editor sizes its font in points; at 96 dpi its 12 points are the window's 16 pixels.
+  // Sizes given in points (the editor's font, the message boxes') count 96 dots per inch, as the
+  // design's pixels do.
   QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
 }
 
