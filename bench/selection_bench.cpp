@@ -1,0 +1,64 @@
+// Converting a selection of many lines, against converting the same lines one by
+// one without cutting or reassembly: the difference is what the cutting costs.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/convert_from_mm.h"
+#include "editor/selection_convert.h"
+
+namespace {
+
+constexpr int kCentimetres = 1;
+constexpr int kTwoDecimals = 2;
+constexpr int kTruncate = 0;
+
+// Millimetre lines of varied length, CR LF after each, as a document selects them.
+std::vector<std::string> MillimetreLines(int count) {
+  std::vector<std::string> lines;
+  lines.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    lines.push_back(std::to_string(i * 37 % 100000) + "." + std::to_string(i % 1000));
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+void BM_ConvertSelection(benchmark::State& state) {
+  const std::string selection = Joined(MillimetreLines(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    kedrow::TSelectionConversion out =
+        kedrow::ConvertSelection(selection, [](std::string_view piece) {
+          return kedrow::ConvertFromMm(piece, kCentimetres, kTwoDecimals, kTruncate);
+        });
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(selection.size()));
+}
+
+// Baseline: the converter alone over the same lines, results appended.
+void BM_ConvertLinesAlone(benchmark::State& state) {
+  const std::vector<std::string> lines = MillimetreLines(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::string out;
+    for (const std::string& line : lines) {
+      out += kedrow::ConvertFromMm(line, kCentimetres, kTwoDecimals, kTruncate);
+      out += "\r\n";
+    }
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_ConvertLinesAlone)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertSelection)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
