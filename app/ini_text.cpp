@@ -114,12 +114,23 @@ bool HasLineBreakOrNul(std::string_view s) {
   return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
+// A lead byte as the last character, with no trail byte after it.
+bool EndsInLeadByte(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (!IsLeadByte(static_cast<unsigned char>(s[i]))) continue;
+    if (i + 1 == s.size()) return true;
+    ++i;  // its trail byte
+  }
+  return false;
+}
+
 bool CanWrite(std::string_view section, std::string_view key, std::string_view value) {
   const std::string_view s = Trim(section), k = Trim(key);
   if (s.empty() || k.empty()) return false;
   if (HasLineBreakOrNul(section) || HasLineBreakOrNul(key) || HasLineBreakOrNul(value))
     return false;
-  if (FindClosingBracket(s) != std::string_view::npos) return false;
+  // A section that ends in a lead byte would take its closing "]" as the trail byte.
+  if (FindClosingBracket(s) != std::string_view::npos || EndsInLeadByte(s)) return false;
   if (k.find('=') != std::string_view::npos) return false;
   return k.front() != '[' && k.front() != ';' && k.front() != '#';
 }
@@ -148,6 +159,9 @@ std::optional<std::string> SetIniValue(std::string_view text, std::string_view s
                                        std::string_view key, std::string_view value) {
   if (!CanWrite(section, key, value)) return std::nullopt;
   const std::string_view sectionName = Trim(section), keyName = Trim(key);
+  // Blanks around a value do not count when it is read; written after the blanks that an
+  // existing line keeps after "=", they would pile up with every write.
+  value = Trim(value);
   const std::string_view lineBreak = FirstLineBreak(text);
 
   TLineReader reader(text);

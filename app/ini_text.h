@@ -25,16 +25,17 @@ namespace kedrow {
 std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
                                         std::string_view key);
 
-// `text` with `key` of `section` set to `value`. An existing key keeps its line, spelling and
-// line break, and only its value changes; a new key goes after the last key of its section; a
-// new section goes at the end. New lines take the text's first line break (LF in a text that
-// has none), and a last line without one gets it first.
+// `text` with `key` of `section` set to `value` (without the blanks around it, which do not
+// count). An existing key keeps its line, spelling and line break, and only its value changes;
+// a new key goes after the last key of its section; a new section goes at the end. New lines take
+// the text's first line break (LF in a text that has none), and a last line without one gets it
+// first.
 //   SetIniValue("", "Form", "F1_X", "192")                  -> "[Form]\nF1_X=192\n"
 //   SetIniValue("[form]\r\nf1_x = 1\r\n", "Form", "F1_X", "2") -> "[form]\r\nf1_x = 2\r\n"
 //   SetIniValue("[Form]\nA=1\n\n[Comb]\n", "Form", "B", "2") -> "[Form]\nA=1\nB=2\n\n[Comb]\n"
 // nullopt, for text that would not read back as written: an empty name (blanks only), a line
-// break or NUL byte in any argument, "]" in the section, "=" in the key or a key that starts
-// with "[", ";" or "#".
+// break or NUL byte in any argument, "]" in the section or a section that ends in the first byte
+// of a two-byte character, "=" in the key or a key that starts with "[", ";" or "#".
 std::optional<std::string> SetIniValue(std::string_view text, std::string_view section,
                                        std::string_view key, std::string_view value);
 

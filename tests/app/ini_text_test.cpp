@@ -79,11 +79,22 @@ TEST(SetIniValue, ChangesOneValueAndKeepsEverythingElse) {
   }
 }
 
+TEST(SetIniValue, BlanksAroundAValueDoNotPileUpWithEachWrite) {
+  const std::string once = SetIniValue("[C]\nA = 1\n", "C", "A", " 2\t").value();
+  EXPECT_EQ(once, "[C]\nA = 2\n");
+  EXPECT_EQ(SetIniValue(once, "C", "A", " 2\t"), once);
+  EXPECT_EQ(SetIniValue("", "C", "A", " 2 "), "[C]\nA=2\n");
+}
+
 TEST(SetIniValue, RefusesWhatWouldNotReadBack) {
   const char* const kText = "[C]\nA=1\n";
   EXPECT_EQ(SetIniValue(kText, "C", "A", "1\n[D]"), std::nullopt);
   EXPECT_EQ(SetIniValue(kText, "C", "A", std::string_view("1\0", 2)), std::nullopt);
   EXPECT_EQ(SetIniValue(kText, "C]", "A", "1"), std::nullopt);
+  // "[C\x81]" would read as a section named "C\x81]": the lead byte takes the bracket.
+  EXPECT_EQ(SetIniValue(kText, "C\x81", "A", "1"), std::nullopt);
+  EXPECT_EQ(SetIniValue(kText, "C\x81 ", "A", "1"), std::nullopt);
+  EXPECT_EQ(SetIniValue(kText, "C\x81\x40", "A", "1"), "[C]\nA=1\n[C\x81\x40]\nA=1\n");
   EXPECT_EQ(SetIniValue(kText, "C", "A=B", "1"), std::nullopt);
   EXPECT_EQ(SetIniValue(kText, "C", ";A", "1"), std::nullopt);
   EXPECT_EQ(SetIniValue(kText, "C", "[A", "1"), std::nullopt);
