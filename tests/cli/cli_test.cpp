@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -95,29 +96,49 @@ std::string Cp932(std::string_view utf8) {
   return kedrow::Utf8ToCp932(utf8);
 }
 
-// One table row: lines of input converted with one set of options.
+// One table row: a line of input converted with one set of options.
 struct TCase {
   std::vector<std::string> options;
   std::string_view input;     // UTF-8; converted to CP932 for the cp932 runs
   std::string_view expected;  // UTF-8
 };
 
-// Every row runs in both encodings through standard input, one line per case, and
-// must give the same text (in that encoding), the lines in order, exit status 0.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  for (std::size_t lf; (lf = text.find('\n', begin)) != std::string::npos; begin = lf + 1) {
+    lines.push_back(text.substr(begin, lf - begin));
+  }
+  if (begin < text.size()) lines.push_back(text.substr(begin));
+  return lines;
+}
+
+// The rows with the same options run as the lines of one input, in both encodings,
+// and each must give its text (in that encoding), with exit status 0 and no message.
 void ExpectRows(const std::vector<TCase>& cases) {
-  for (const TCase& c : cases) {
+  std::map<std::vector<std::string>, std::vector<const TCase*>> groups;
+  for (const TCase& c : cases) groups[c.options].push_back(&c);
+  for (const auto& [options, rows] : groups) {
     for (const bool cp932 : {false, true}) {
       std::vector<std::string> args;
-      for (const auto& a : c.options) args.push_back(cp932 ? Cp932(a) : a);
+      for (const auto& a : options) args.push_back(cp932 ? Cp932(a) : a);
       args.push_back(cp932 ? "--encoding=cp932" : "--encoding=utf-8");
-      const std::string input = std::string(cp932 ? Cp932(c.input) : c.input) + "\n";
-      const std::string expected = std::string(cp932 ? Cp932(c.expected) : c.expected) + "\n";
-      const TRun run = RunCli(args, input);
+      std::string input;
+      for (const TCase* c : rows) input += (cp932 ? Cp932(c->input) : std::string(c->input)) + "\n";
       std::string shown;
-      for (const auto& a : args) shown += a + " ";
-      EXPECT_EQ(run.out, expected) << shown << "‹" << c.input << "›";
-      EXPECT_EQ(run.status, 0) << shown << "‹" << c.input << "›";
-      EXPECT_EQ(run.err, "") << shown << "‹" << c.input << "›";
+      for (const auto& a : options) shown += a + " ";
+      shown += cp932 ? "--encoding=cp932" : "--encoding=utf-8";
+
+      const TRun run = RunCli(args, input);
+      EXPECT_EQ(run.status, 0) << shown;
+      EXPECT_EQ(run.err, "") << shown;
+      const std::vector<std::string> lines = SplitLines(run.out);
+      ASSERT_EQ(lines.size(), rows.size()) << shown << "\n" << run.out;
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string_view expected = rows[i]->expected;
+        EXPECT_EQ(lines[i], cp932 ? Cp932(expected) : std::string(expected))
+            << shown << " ‹" << rows[i]->input << "›";
+      }
     }
   }
 }
@@ -153,14 +174,17 @@ TEST(CliFromMm, GivesTheConversionResults) {
       {{"-t", "mm", "-d", "9", "-r", "truncate"}, "12345678.123456789", "12345678.123456800mm"},
       {{"-t", "mm", "-d", "0", "-r", "truncate"}, "999999999999999", "999999999999999mm"},
       {{"-t", "mm", "-d", "0", "-r", "truncate"}, "1000000000000000", "1E15mm"},
-      {{"-t", "mm", "-d", "0", "-r", "truncate"}, "9999999999999999", "1E16mm"},
+      {{"-t", "mm", "-d", "0", "-r", "truncate"}, "9999999999999999", "1E16mm"},  // nearest: 1E16
       {{"-t", "尺", "-d", "4", "-r", "halfup"}, "1000", "3.3000尺"},
       {{"-t", "ft-in-1/16"}, "1612.9", "5′-3 1/2″"},
       {{}, "-1e3", "13mm"},  // defaults: mm, 0 digits, truncate; signs and letters dropped
+      {{}, "1.2.3", "0mm"},
+      {{}, "１２", "0mm"},  // full-width digits are dropped
   };
   AddAnyRule(cases, {"-t", "cm", "-d", "2"}, "", "");  // an empty line stays empty
   AddAnyRule(cases, {"-t", "cm", "-d", "2"}, " ", "0.00cm");
   AddAnyRule(cases, {"-t", "cm", "-d", "2"}, "15", "1.50cm");
+  AddAnyRule(cases, {"-t", "mm", "-d", "2"}, "-5", "5.00mm");
   AddAnyRule(cases, {"-t", "ft", "-d", "3"}, "304.8", "1.000ft");
   AddAnyRule(cases, {"-t", "Tm", "-d", "9"}, "1", "0.000000000Tm");
   AddAnyRule(cases, {"-t", "pm"}, "1", "1000000000pm");
@@ -199,20 +223,65 @@ TEST(CliFromMm, NamesTargetsByIndexLabelAliasAndBestFit) {
 }
 
 TEST(CliToMm, GivesTheQuantityResults) {
+  // Every documented corner of the reader, as a script sees it.
   std::vector<TCase> cases = {
-      {{"-d", "1", "-r", "halfup"}, "5′-3 1/2″", "1612.9"},
+      {{"-d", "0", "-r", "truncate"}, "1m50cm", "1500"},
+      {{"-d", "0", "-r", "truncate"}, "1m 50cm", "1500"},
+      {{"-d", "1", "-r", "halfup"}, "5′3″", "1600.2"},
+      {{"-d", "1", "-r", "halfup"}, "5’3”", "1600.2"},
       {{"-d", "1", "-r", "halfup"}, "5'3\"", "1600.2"},
-      {{"-d", "2", "-r", "halfup"}, "1丈2尺3寸", "3727.27"},
+      {{"-d", "1", "-r", "halfup"}, "5′-3 1/2″", "1612.9"},
+      {{"-d", "1", "-r", "halfup"}, "10′ 6″", "3200.4"},
+      {{"-d", "2", "-r", "halfup"}, "5 1/2in", "139.70"},
+      {{"-d", "2", "-r", "halfup"}, "5 1/2 in", "5.50"},
+      {{"-d", "1", "-r", "halfup"}, "5 3in", "203.2"},
+      {{"-d", "1", "-r", "halfup"}, "5  3in", "76.2"},
+      {{"-d", "1", "-r", "halfup"}, "1/0in", "25.4"},
+      {{"-d", "3", "-r", "halfup"}, "1/2/4in", "12.700"},
+      {{"-d", "0", "-r", "truncate"}, "1/2", "2"},
+      {{"-d", "1", "-r", "truncate"}, "5 1/2", "2.0"},
+      {{"-d", "3", "-r", "truncate"}, "1尺", "303.030"},
       {{"-d", "3", "-r", "roundup"}, "1尺", "303.031"},
+      {{"-d", "3", "-r", "halfup"}, "1尺", "303.030"},
+      {{"-d", "2", "-r", "halfup"}, "1丈2尺3寸", "3727.27"},
+      {{"-d", "4", "-r", "halfup"}, "1尺 2寸", "363.6364"},
+      {{"-d", "0", "-r", "halfup"}, "-0.4mm", "0"},
       {{"-d", "1", "-r", "roundup"}, "-1.21mm", "-1.2"},
+      {{"-d", "1", "-r", "truncate"}, "-.5mm", "-0.5"},
+      {{"-d", "1", "-r", "truncate"}, "1.5e3mm", "4.5"},
       {{"-d", "1", "-r", "truncate"}, "５．５ｃｍ", "55.0"},
       {{"-d", "9", "-r", "truncate"}, "1NM", "0.000000999"},
+      {{"-d", "0", "-r", "truncate"}, "999999999999999mm", "999999999999999"},
   };
-  AddAnyRule(cases, {"-d", "2"}, "", "");  // an empty line stays empty
-  AddAnyRule(cases, {}, "－５ｍｍ", "-5");
-  AddAnyRule(cases, {}, "  -5mm", "5");
-  AddAnyRule(cases, {}, "1mi 2fur ", "2011680");
-  AddAnyRule(cases, {}, "1Tm", "1E15");
+  const TCase any_rule[] = {
+      {{}, "", ""},  // an empty line stays empty
+      {{}, "5", "5"},
+      {{}, "5 ft", "5"},
+      {{}, "5 ", "0"},
+      {{}, "5/", "0"},
+      {{}, "5-3", "8"},
+      {{}, "1m-50cm", "1500"},
+      {{}, "1m+50cm", "501"},
+      {{}, "1mi 2fur ", "2011680"},
+      {{}, "-5mm", "-5"},
+      {{}, "－５ｍｍ", "-5"},
+      {{}, "ー5mm", "-5"},
+      {{}, "- 5mm", "-5"},
+      {{}, "--5", "-5"},
+      {{}, "  -5mm", "5"},
+      {{}, "-", "0"},
+      {{}, ".5m", "500"},
+      {{}, "1,000mm", "1000"},
+      {{}, "1,5mm", "15"},
+      {{}, "5mm,3mm", "8"},
+      {{}, "1，000mm", "1"},
+      {{}, "1.5.2mm", "0"},
+      {{}, "mm", "0"},
+      {{}, "5xyz", "5"},
+      {{}, "1M", "1852000"},
+      {{}, "1Tm", "1E15"},
+  };
+  for (const TCase& c : any_rule) AddAnyRule(cases, {"-d", "0"}, c.input, c.expected);
   for (auto& c : cases) c.options.insert(c.options.begin(), "to-mm");
   ExpectRows(cases);
 
