@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets: `make run` and `make test` do all the set-up.
 PRESET ?= dev
 
-.PHONY: all deps configure build run test test-asan bench install deb clean
+.PHONY: all deps configure build run test test-asan bench fuzz install deb clean
 
 all: build
 
@@ -25,6 +25,13 @@ test-asan:
 
 bench: build
 	@scripts/run-bench build/$(PRESET)
+
+# Every libFuzzer target (clang, ASan+UBSan) for FUZZ_SECONDS each, one after another.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@scripts/run-fuzz build/fuzz $(FUZZ_SECONDS)
 
 # System-wide (or into PREFIX=DIR) from a release build; as root or with sudo.
 install:

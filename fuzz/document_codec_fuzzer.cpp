@@ -1,0 +1,70 @@
+// A document's bytes decoded for the editor and encoded back.
+//
+// Every byte string is a document the loader accepts, so every one must come back
+// byte for byte from the text it decodes to, and that text must be UTF-8. The same
+// bytes taken as the editor's UTF-8 text must encode either completely or not at
+// all, and what CP932 takes must decode and encode to itself again.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/cp932_exact.h"
+#include "app/document_codec.h"
+#include "fuzz/fuzz_check.h"
+
+namespace {
+
+using kedrow::fuzz::Check;
+using kedrow::fuzz::IsUtf8;
+
+std::size_t LineBreaks(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\n' || (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n'))) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  // Bytes from disk: decode, then encode as read.
+  const kedrow::TDocText doc = kedrow::DecodeDocument(bytes);
+  Check(IsUtf8(doc.utf8), "DecodeDocument: the editor's text is UTF-8");
+  Check(doc.bom ==
+            (doc.encoding == kedrow::TDocEncoding::deUtf8 && bytes.starts_with("\xEF\xBB\xBF")),
+        "DecodeDocument: a byte order mark only for UTF-8 that has one");
+  std::string encoded;
+  kedrow::TUnencodable fault;
+  Check(
+      kedrow::EncodeDocument(doc.utf8, doc.encoding, doc.bom, encoded, &fault) && fault.count == 0,
+      "EncodeDocument: a decoded text always encodes");
+  Check(encoded == bytes, "EncodeDocument: decode then encode gives back the same bytes");
+  const kedrow::TDocText again = kedrow::DecodeDocument(bytes);
+  Check(again.utf8 == doc.utf8 && again.encoding == doc.encoding &&
+            again.lineBreak == doc.lineBreak && again.escaped == doc.escaped,
+        "DecodeDocument: same result on a second call");
+
+  // Lines are counted alike in the bytes and in the text.
+  Check(kedrow::LineOfOffset(doc.utf8, doc.utf8.size()) == LineBreaks(doc.utf8) + 1,
+        "LineOfOffset: the end of the text lies on its last line");
+  Check(LineBreaks(doc.utf8) == LineBreaks(bytes), "DecodeDocument: line breaks pass through");
+
+  // The same bytes as a text typed into the editor, saved as CP932.
+  std::string cp932;
+  kedrow::TUnencodable cp932_fault;
+  const bool held = kedrow::Utf8ToCp932Exact(bytes, cp932, &cp932_fault);
+  Check(held == (cp932_fault.count == 0), "Utf8ToCp932Exact: a fault exactly when it fails");
+  if (held) {
+    Check(IsUtf8(bytes), "Utf8ToCp932Exact: only UTF-8 encodes");
+    Check(cp932.size() <= bytes.size(), "Utf8ToCp932Exact: never longer than the text");
+    std::string twice;
+    Check(kedrow::Utf8ToCp932Exact(kedrow::Cp932ToUtf8Exact(cp932), twice) && twice == cp932,
+          "Utf8ToCp932Exact: what it writes decodes and encodes to itself");
+  } else {
+    Check(cp932_fault.offset < bytes.size(), "Utf8ToCp932Exact: the fault lies in the text");
+  }
+  return 0;
+}
