@@ -1,6 +1,7 @@
 #include "core/func.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -136,6 +137,9 @@ double StrToFloatOrZero(std::string_view text) {
     }
   }
   const bool matched = i == n;
+  // Digits beyond the extended range overflow as they are read, fraction digits too:
+  // scaling the infinity back down would give NaN.
+  if (std::isinf(value)) throw FloatOverflow();
 
   // Step 3: scale by ten to the power (exponent - fraction digits), in extended,
   // negate, and round to a double once. Overflow is decided here, on what was read,

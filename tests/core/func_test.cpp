@@ -103,5 +103,14 @@ TEST(StrToFloatOrZero, OverflowIsDecidedOnTheDigitsRead) {
   EXPECT_EQ(StrToFloatOrZero(digits309 + "x"), 0.0);  // in range, then no match
 }
 
+// Past about 4932 digits the accumulated value leaves the extended range; dividing that
+// infinity by ten to the number of fraction digits must not turn it into NaN.
+TEST(StrToFloatOrZero, DigitsBeyondTheExtendedRangeOverflowBehindAPointToo) {
+  EXPECT_THROW(StrToFloatOrZero("0." + std::string(5000, '1')), FloatOverflow);
+  EXPECT_THROW(StrToFloatOrZero("1." + std::string(5000, '0')), FloatOverflow);
+  // Few significant digits behind that many zeros stay in range and fall to 0.
+  EXPECT_EQ(StrToFloatOrZero("0." + std::string(5000, '0') + "1"), 0.0);
+}
+
 }  // namespace
 }  // namespace kedrow
