@@ -51,7 +51,7 @@ const std::string_view kHelp =
     "  U+00A2 \u00A2 U+00A3 \u00A3 U+00AC \u00AC -> \uFFE0 \uFFE1 \uFFE2     U+00A6 \u00A6 "
     "broken bar   -> \uFFE4 (FA 55)\n"
     "  U+00A5 \u00A5 yen sign         -> 5C            U+203E \u203E overline     -> 7E\n"
-    "  U+00A0 no-break space    -> 20\n"
+    "  U+00A0 no-break space     -> 20\n"
     "A character CP932 cannot hold, or a byte that is not UTF-8, is read as '?' and\n"
     "reported on standard error with its line number; the line is still converted.\n"
     "\n"
