@@ -30,9 +30,9 @@ TLineConverter::TLineConverter(const TCliOptions& options, int diagnostics_fd)
       utf8_(options.encoding == TEncoding::Utf8),
       diagnostics_fd_(diagnostics_fd) {}
 
-void TLineConverter::ConvertLine(std::string_view line, std::string& out) {
+void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool empty_stays_empty) {
   ++line_number_;
-  if (line.empty()) return;
+  if (line.empty() && empty_stays_empty) return;
 
   // Into CP932. ASCII is the same in both encodings, and most lines are ASCII.
   std::string_view cp932 = line;

@@ -16,9 +16,10 @@ class TLineConverter {
  public:
   TLineConverter(const TCliOptions& options, int diagnostics_fd);
 
-  // Appends the result of `line` (without its line break) to `out`. An empty line
-  // gives an empty result.
-  void ConvertLine(std::string_view line, std::string& out);
+  // Appends the result of `line` (without its line break) to `out`. An empty line of
+  // a stream gives an empty result, so blank lines pass through a filter; a TEXT
+  // given explicitly converts even when empty, as the window's boxes do.
+  void ConvertLine(std::string_view line, std::string& out, bool empty_stays_empty = true);
 
   // True once any line has failed to convert.
   bool failed() const { return failed_; }

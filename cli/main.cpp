@@ -64,7 +64,7 @@ int Convert(const TCliOptions& options, TOutput& out) {
   std::string result;
   for (const std::string_view text : options.texts) {
     result.clear();
-    converter.ConvertLine(text, result);
+    converter.ConvertLine(text, result, /*empty_stays_empty=*/false);
     result += '\n';
     out.Append(result);
   }

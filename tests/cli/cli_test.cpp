@@ -289,6 +289,9 @@ TEST(CliToMm, GivesTheQuantityResults) {
   EXPECT_EQ(
       RunCli({"to-mm", "-d", "7", "-r", "halfup", "\u22125\u00B5m", "1\u00C5", "5\u00A01/2in"}).out,
       "-0.0050000\n0.0000001\n139.7000000\n");
+  // An empty TEXT converts like an empty box; only an empty line of a stream stays empty.
+  EXPECT_EQ(RunCli({"to-mm", "-d", "2", ""}).out, "0.00\n");
+  EXPECT_EQ(RunCli({"from-mm", "-t", "cm", "-d", "2", ""}).out, "0.00cm\n");
   // Texts that begin with a minus are texts, not options.
   EXPECT_EQ(RunCli({"to-mm", "-5mm", "--5", "-", "--", "-mm"}).out, "-5\n-5\n0\n0\n");
 }
