@@ -1,5 +1,7 @@
 #include "core/convert_from_mm.h"
 
+#include <array>
+
 #include "core/feet_inch.h"
 #include "core/float_store.h"
 #include "core/func.h"
@@ -17,6 +19,16 @@ constexpr int kFirstJapaneseTarget = 40;
 constexpr const TUnitChain* kJapaneseChains[] = {&ShakuMoChain, &JoMoChain, &RiShakuChain,
                                                  &RiMoChain};
 
+// The unit suffixes, each the label without its spaces, worked out once.
+const std::array<std::string, kTargetCount>& Suffixes() {
+  static const std::array<std::string, kTargetCount> suffixes = [] {
+    std::array<std::string, kTargetCount> s;
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = DeleteSpaces(TargetUnits()[i].label);
+    return s;
+  }();
+  return suffixes;
+}
+
 }  // namespace
 
 std::string ConvertFromMm(std::string_view mm_text, int target, int digits, int rule,
@@ -26,7 +38,7 @@ std::string ConvertFromMm(std::string_view mm_text, int target, int digits, int 
   const TTargetUnit& unit = TargetUnits()[static_cast<std::size_t>(target)];
 
   // Steps 3-5: the suffix, the decimals and the rule (-1: the lists' first entries).
-  const std::string suffix = DeleteSpaces(unit.label);
+  const std::string& suffix = Suffixes()[static_cast<std::size_t>(target)];
   const int d = digits < 0 ? 0 : digits;
   const auto mode = static_cast<TRoundMode>(rule < 0 ? rmTruncate : rule);
 
@@ -37,7 +49,9 @@ std::string ConvertFromMm(std::string_view mm_text, int target, int digits, int 
   switch (unit.kind) {
     case TTargetKind::Single: {
       const double y = StoreDouble(static_cast<long double>(m) * unit.factor);
-      return FormatFixed(RoundToDigits(y, d, mode), d, decimal_separator) + suffix;
+      std::string text = FormatFixed(RoundToDigits(y, d, mode), d, decimal_separator);
+      text += suffix;
+      return text;
     }
     // The compound notations replace step 8 and write their own units.
     case TTargetKind::YardPound:

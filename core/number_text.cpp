@@ -30,14 +30,11 @@ TDigits SignificantDigits(double v, int k) {
   const auto res =
       std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
   // buf holds "D.DDDDDDDDDDDDDDDDDe±XX".
-  std::string d18;
-  d18.reserve(18);
-  const char* p = buf;
-  for (; p != res.ptr && *p != 'e'; ++p) {
-    if (*p != '.') d18.push_back(*p);
-  }
+  char d18[18];
+  d18[0] = buf[0];
+  std::copy(buf + 2, buf + 19, d18 + 1);
   int e10 = 0;
-  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), res.ptr, e10);
+  std::from_chars(buf + 20 + (buf[20] == '+' ? 1 : 0), res.ptr, e10);
   int exponent = e10 + 1;
 
   // Step 2: how many digits to keep.
@@ -46,8 +43,8 @@ TDigits SignificantDigits(double v, int k) {
 
   // Step 3: half up on the 18-digit expansion, with a carry out of the first digit
   // giving the single digit 1 one place higher.
-  std::string kept = d18.substr(0, static_cast<std::size_t>(n));
-  if (d18[static_cast<std::size_t>(n)] >= '5') {
+  std::string kept(d18, static_cast<std::size_t>(n));
+  if (d18[n] >= '5') {
     int i = n - 1;
     for (; i >= 0; --i) {
       if (kept[static_cast<std::size_t>(i)] == '9') {
