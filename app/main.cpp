@@ -8,7 +8,7 @@ int main(int argc, char* argv[]) {
   kedrow::UseDesignPixels();
   QApplication application(argc, argv);
   kedrow::SetUpApplication();
-  kedrow::TForm1 Form1;
+  kedrow::TForm1 Form1(kedrow::ShowErrorBox, nullptr, kedrow::LaunchFromProcess(argc, argv));
   Form1.show();
   return QApplication::exec();
 }

@@ -19,6 +19,7 @@
 #include <exception>
 #include <limits>
 
+#include "app/limited_editor.h"
 #include "app/text_bridge.h"
 #include "app/window_font.h"
 #include "core/convert_from_mm.h"
@@ -114,8 +115,8 @@ void SelectFirstIfNone(QComboBox* list) {
 
 }  // namespace
 
-TForm1::TForm1(TErrorPresenter report, QWidget* parent)
-    : QMainWindow(parent), FReport(std::move(report)) {
+TForm1::TForm1(TErrorPresenter report, QWidget* parent, TLaunch launch)
+    : QMainWindow(parent), FReport(std::move(report)), FLaunch(std::move(launch)) {
   setWindowTitle(u"Kedrow（長さ単位変換）"_s);
   setFont(DesignFont(16));
 
@@ -187,7 +188,7 @@ void TForm1::CreateSecondPage() {
   Button4 = Place(new QPushButton(u"閉じる(&X)"_s, Panel1), 520, 4, 113, 25);
 
   // A plain-text editor: no lexer, no wrapping, both scroll bars, lines ending in CR LF.
-  RichEdit1 = new QsciScintilla(TabSheet2);
+  RichEdit1 = new TLimitedEditor(TabSheet2, kEditorTextLimit);
   RichEdit1->setUtf8(true);
   RichEdit1->setWrapMode(QsciScintilla::WrapNone);
   RichEdit1->setEolMode(QsciScintilla::EolWindows);
@@ -250,8 +251,9 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  FKeepOpen = false;
   RunHandler(&TForm1::FormClose);
-  event->accept();
+  event->setAccepted(!FKeepOpen);
 }
 
 void TForm1::FormShow() {
@@ -263,9 +265,11 @@ void TForm1::FormShow() {
   for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}) {
     list->setCurrentIndex(0);
   }
+  // 2. The settings, each applied at once (form_settings.cpp).
+  ReadSettings();
+  // 3-5. The command-line document (form_document.cpp).
+  OpenCommandLineDocument();
 }
-
-void TForm1::FormClose() {}
 
 void TForm1::ComboBox1Click() {
   Edit2->clear();

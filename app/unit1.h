@@ -3,7 +3,11 @@
 
 #include <QMainWindow>
 
+#include <string>
+
+#include "app/document_codec.h"
 #include "app/error_report.h"
+#include "app/launch.h"
 
 class QCloseEvent;
 class QComboBox;
@@ -30,12 +34,18 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `report` shows the failures that end a handler; the program passes ShowErrorBox.
-  explicit TForm1(TErrorPresenter report = ShowErrorBox, QWidget* parent = nullptr);
+  // `report` shows the failures that end a handler; the program passes ShowErrorBox. `launch`
+  // brings the executable's folder, the command line and the boxes of closing; the program
+  // passes LaunchFromProcess. Without it the window reads and writes no settings and opens no
+  // document.
+  explicit TForm1(TErrorPresenter report = ShowErrorBox, QWidget* parent = nullptr,
+                  TLaunch launch = {});
 
-  // Runs once, just before the window is first shown: defaults, and no conversion.
+  // Runs once, just before the window is first shown: defaults, the settings and the
+  // command-line document; no conversion.
   void FormShow();
-  // Runs on every close, whatever closed the window; the close always goes ahead.
+  // Runs on every close, whatever closed the window: offers to save the document, then stores
+  // the settings. A save that fails keeps the window open, so that the text can be rescued.
   void FormClose();
   // The upper converter: the millimetres of Edit1 in the unit of ComboBox1 into Edit2.
   // Throws FloatOverflow when the value leaves the double range; Edit2 is then left empty.
@@ -98,6 +108,20 @@ class TForm1 : public QMainWindow {
 
   TErrorPresenter FReport;
   bool FShown = false;
+
+  // Start-up and closing: form_settings.cpp, form_document.cpp.
+  void ReadSettings();
+  void WriteSettings();
+  void OpenCommandLineDocument();
+  bool SaveDocumentAtClose();
+
+  TLaunch FLaunch;
+  std::string FExeDir;      // the executable's folder, with its trailing '/'
+  std::string FIniPath;     // the settings file; empty for none
+  std::string FDocPath;     // the command-line document as resolved at start; empty for none
+  TDocText FDocForm;        // how the document was read (encoding, byte order mark), not its text
+  bool FDocLoaded = false;  // false for an unreadable document, which is never overwritten
+  bool FKeepOpen = false;   // set by FormClose when the close must not go ahead
 };
 
 }  // namespace kedrow

@@ -77,4 +77,17 @@ std::size_t Utf16Length(std::string_view utf8) {
   return units;
 }
 
+std::size_t Utf8PrefixWithinUnits(std::string_view utf8, std::size_t units) {
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const unsigned char b = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    const std::size_t need = length == 4 ? 2 : 1;
+    if (need > units || length > utf8.size() - i) break;
+    units -= need;
+    i += length;
+  }
+  return i;
+}
+
 }  // namespace kedrow

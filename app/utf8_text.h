@@ -24,4 +24,9 @@ bool IsValidUtf8(std::string_view bytes);
 //   Utf16Length("aあ😀") -> 4
 std::size_t Utf16Length(std::string_view utf8);
 
+// The bytes of the longest run of whole characters at the start of valid UTF-8 text that takes
+// at most `units` UTF-16 code units.
+//   Utf8PrefixWithinUnits("aあ😀", 3) -> 4 ("aあ": the emoji would need two more)
+std::size_t Utf8PrefixWithinUnits(std::string_view utf8, std::size_t units);
+
 }  // namespace kedrow

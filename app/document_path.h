@@ -1,0 +1,20 @@
+// Which file the command-line argument names.
+#pragma once
+
+#include <string>
+
+namespace kedrow {
+
+// True when something that is not a folder is at `path` (a relative path is taken against the
+// working folder). What kind of file it is, and whether it can be read, loading finds out.
+bool IsExistingFile(const std::string& path);
+
+// The argument as given when it names a file; else, for a relative argument, `exeDir` followed
+// by it when that names a file; else the empty text. The argument is only ever a path: nothing
+// in it is run, expanded or interpreted. A folder and the empty argument name no file, and an
+// absolute path is never put under the executable's folder.
+//   ResolveDocumentPath("a.txt", "/opt/k/") -> "a.txt" when ./a.txt exists,
+//                                              "/opt/k/a.txt" when only that exists, else ""
+std::string ResolveDocumentPath(const std::string& argument, const std::string& exeDir);
+
+}  // namespace kedrow

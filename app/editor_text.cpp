@@ -1,0 +1,43 @@
+#include "app/editor_text.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace kedrow {
+namespace {
+
+using Sci = QsciScintillaBase;
+
+QsciScintilla::EolMode EolModeOf(TLineBreak lineBreak) {
+  switch (lineBreak) {
+    case TLineBreak::lbLf:
+      return QsciScintilla::EolUnix;
+    case TLineBreak::lbCr:
+      return QsciScintilla::EolMac;
+    case TLineBreak::lbCrLf:
+      break;
+  }
+  return QsciScintilla::EolWindows;
+}
+
+}  // namespace
+
+void LoadEditorText(QsciScintilla& editor, std::string_view utf8, TLineBreak lineBreak) {
+  // setText() stops at a NUL byte; an append takes a length. No undo record of 20 MB either.
+  editor.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
+  editor.SendScintilla(Sci::SCI_CLEARALL);
+  editor.SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+  editor.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
+  editor.SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+  editor.SendScintilla(Sci::SCI_SETSAVEPOINT);
+  editor.SendScintilla(Sci::SCI_GOTOPOS, 0UL);
+  editor.setEolMode(EolModeOf(lineBreak));
+}
+
+std::string_view EditorText(QsciScintilla& editor) {
+  const auto length = static_cast<std::size_t>(editor.SendScintilla(Sci::SCI_GETLENGTH));
+  const auto* bytes =
+      static_cast<const char*>(editor.SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
+  return bytes ? std::string_view(bytes, length) : std::string_view();
+}
+
+}  // namespace kedrow

@@ -1,0 +1,82 @@
+// TForm1's settings: the window's placement and the five lists of the first page, read once
+// while the window is first shown and stored at every close.
+#include <QComboBox>
+#include <cstdlib>
+#include <string>
+
+#include "app/settings_location.h"
+#include "app/unit1.h"
+#include "app/unit_ini.h"
+#include "app/window_bounds.h"
+#include "core/func.h"
+
+namespace kedrow {
+namespace {
+
+struct TSetting {
+  const char* section;
+  const char* key;
+};
+
+// In the order they are read and written: the order they stand in a file written from nothing.
+constexpr TSetting kSettings[] = {
+    {"Form", "F1_X"}, {"Form", "F1_Y"}, {"Form", "F1_W"}, {"Form", "F1_H"}, {"Comb", "C1"},
+    {"Comb", "C2"},   {"Comb", "C3"},   {"Comb", "C4"},   {"Comb", "C5"},
+};
+
+// 21 characters of a value are seen: enough for any whole number, and a longer one is cut.
+constexpr int kValueBuffer = 22;
+
+}  // namespace
+
+void TForm1::ReadSettings() {
+  FExeDir = FLaunch.exeDir;
+  FIniPath = SettingsFilePath(FExeDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  QComboBox* const lists[] = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5};
+  for (int i = 0; i < static_cast<int>(std::size(kSettings)); ++i) {
+    std::string text;
+    // A missing or empty value leaves the designed placement or item 0 as it is.
+    if (!IniReadStr(kSettings[i].section, kSettings[i].key, text, FIniPath, kValueBuffer)) continue;
+    const int value = StrToIntOrZero(text);
+    // Each value on its own, at once. A list index out of range selects nothing, and setting
+    // it from code runs no conversion.
+    switch (i) {
+      case 0:
+        SetOuterLeft(*this, value);
+        break;
+      case 1:
+        SetOuterTop(*this, value);
+        break;
+      case 2:
+        SetOuterWidth(*this, value);
+        break;
+      case 3:
+        SetOuterHeight(*this, value);
+        break;
+      default:
+        lists[i - 4]->setCurrentIndex(value);
+        break;
+    }
+  }
+}
+
+void TForm1::WriteSettings() {
+  if (FIniPath.empty()) return;
+  const TOuterBounds bounds = OuterBounds(*this);
+  const int values[] = {bounds.left,
+                        bounds.top,
+                        bounds.width,
+                        bounds.height,
+                        ComboBox1->currentIndex(),
+                        ComboBox2->currentIndex(),
+                        ComboBox3->currentIndex(),
+                        ComboBox4->currentIndex(),
+                        ComboBox5->currentIndex()};
+  MakeSettingsFolder(FIniPath);
+  // One write per key; a failed one is not looked at, and the others are still made.
+  for (int i = 0; i < static_cast<int>(std::size(kSettings)); ++i) {
+    IniWriteStr(kSettings[i].section, kSettings[i].key, std::to_string(values[i]), FIniPath);
+  }
+}
+
+}  // namespace kedrow

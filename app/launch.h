@@ -1,0 +1,27 @@
+// What the window takes from the world around it: the executable's folder, the command line,
+// and the boxes of closing. The program takes them from the process; a test brings its own.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/close_dialogs.h"
+
+class QWidget;
+
+namespace kedrow {
+
+struct TLaunch {
+  std::string exeDir;                  // the executable's folder, with its trailing '/'
+  std::vector<std::string> arguments;  // the command line after the program's name, as bytes
+  std::function<bool(QWidget* owner)> askOverwrite = AskOverwrite;  // true for "はい(&Y)"
+  std::function<void(QWidget* owner, const QString& message)> tellSaveFailure = ShowSaveFailure;
+};
+
+// The process's own: call it once the QApplication has taken its options out of argv. The
+// arguments stay the bytes they were, so a file name that is not UTF-8 still opens.
+TLaunch LaunchFromProcess(int argc, char** argv);
+
+}  // namespace kedrow

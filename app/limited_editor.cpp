@@ -1,0 +1,129 @@
+#include "app/limited_editor.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <algorithm>
+#include <string_view>
+
+#include "app/utf8_text.h"
+
+namespace kedrow {
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// A key whose text is only control characters (Backspace, Ctrl+V and the like) inserts nothing
+// itself; Enter and Tab do.
+bool InsertsText(const QString& text) {
+  if (text.isEmpty()) return false;
+  return std::any_of(text.begin(), text.end(), [](QChar c) {
+    return c == u'\r' || c == u'\t' || (c.unicode() >= 0x20 && c.unicode() != 0x7F);
+  });
+}
+
+// The UTF-16 length of a QString cut to `units`, a surrogate pair never split.
+qsizetype CutUnits(const QString& text, std::int64_t units) {
+  if (units <= 0) return 0;
+  if (text.size() <= units) return text.size();
+  qsizetype n = static_cast<qsizetype>(units);
+  if (text.at(n - 1).isHighSurrogate()) --n;
+  return n;
+}
+
+}  // namespace
+
+TLimitedEditor::TLimitedEditor(QWidget* parent, std::int64_t limit)
+    : QsciScintilla(parent), FLimit(limit) {
+  connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+          [this](int position, int type, const char* text, int length, int, int, int, int, int,
+                 int) { Modified(position, type, text, length); });
+}
+
+void TLimitedEditor::Modified(int position, int type, const char* text, int length) {
+  if (type & Sci::SC_MOD_INSERTTEXT) {
+    // The editor hands over the inserted text, also on undo and redo.
+    const std::string_view inserted =
+        text ? std::string_view(text, static_cast<std::size_t>(length)) : std::string_view();
+    FCount += static_cast<std::int64_t>(Utf16Length(inserted));
+  } else if (type & Sci::SC_MOD_BEFOREDELETE) {
+    // Still in place: a pointer into the editor's own buffer, no copy.
+    const auto* bytes = reinterpret_cast<const char*>(SendScintilla(
+        Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
+    if (bytes)
+      FCount -= static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(length)}));
+  }
+}
+
+std::int64_t TLimitedEditor::Selections() const {
+  std::int64_t units = 0;
+  const long n = SendScintilla(Sci::SCI_GETSELECTIONS);
+  for (long i = 0; i < n; ++i) {
+    const long start = SendScintilla(Sci::SCI_GETSELECTIONNSTART, static_cast<unsigned long>(i));
+    const long end = SendScintilla(Sci::SCI_GETSELECTIONNEND, static_cast<unsigned long>(i));
+    const auto* bytes = reinterpret_cast<const char*>(
+        SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    if (bytes && end > start)
+      units +=
+          static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(end - start)}));
+  }
+  return units;
+}
+
+std::int64_t TLimitedEditor::Room() const {
+  return FLimit - FCount + Selections();
+}
+
+void TLimitedEditor::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  if (InsertsText(text) && !isReadOnly()) {
+    // Enter inserts the editor's line break; each selection gets its own copy.
+    const std::int64_t each =
+        text == QStringLiteral("\r") ? (eolMode() == EolWindows ? 2 : 1) : text.size();
+    const std::int64_t copies = std::max<long>(SendScintilla(Sci::SCI_GETSELECTIONS), 1);
+    if (each * copies > Room()) {
+      event->accept();
+      return;
+    }
+  }
+  QsciScintilla::keyPressEvent(event);
+}
+
+void TLimitedEditor::inputMethodEvent(QInputMethodEvent* event) {
+  const QString commit = event->commitString();
+  const std::int64_t room = Room();
+  if (commit.size() <= room) {
+    QsciScintilla::inputMethodEvent(event);
+    return;
+  }
+  QInputMethodEvent cut(event->preeditString(), event->attributes());
+  cut.setCommitString(commit.left(CutUnits(commit, room)), event->replacementStart(),
+                      event->replacementLength());
+  QsciScintilla::inputMethodEvent(&cut);
+  event->accept();
+}
+
+QByteArray TLimitedEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
+  QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
+  // A paste takes the editor's line break for each of its own: count each at that length.
+  const bool convert = SendScintilla(Sci::SCI_GETPASTECONVERTENDINGS) != 0;
+  const std::int64_t lineBreak = eolMode() == EolWindows ? 2 : 1;
+  std::int64_t room = Room();
+  qsizetype i = 0;
+  const qsizetype n = bytes.size();
+  while (i < n) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    qsizetype length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    std::int64_t units = length == 4 ? 2 : 1;
+    if (convert && (b == '\r' || b == '\n')) {
+      if (b == '\r' && i + 1 < n && bytes[i + 1] == '\n') length = 2;
+      units = lineBreak;
+    }
+    if (units > room || length > n - i) break;
+    room -= units;
+    i += length;
+  }
+  bytes.truncate(i);
+  return bytes;
+}
+
+}  // namespace kedrow

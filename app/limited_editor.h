@@ -1,0 +1,47 @@
+// The editor of the second page: a QScintilla editor held to a number of characters, counted
+// in UTF-16 code units as Qt counts a text's length.
+//
+// What the user types, enters through an input method, pastes or drops is cut to what fits
+// (nothing, when the editor is full), as a limited edit box does; the text it would replace is
+// counted as room. Text put in by the program itself (a loaded document, converted lines) is
+// not held back. The count follows each change of the text, so a keystroke or a paste costs the
+// length of what it inserts or removes, never that of the whole text.
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <cstdint>
+
+namespace kedrow {
+
+// The window's editor as it is built, and once a document has loaded.
+inline constexpr std::int64_t kEditorTextLimit = 4096000;
+inline constexpr std::int64_t kDocumentTextLimit = 2147483632;
+
+class TLimitedEditor : public QsciScintilla {
+  Q_OBJECT
+
+ public:
+  TLimitedEditor(QWidget* parent, std::int64_t limit);
+
+  void SetTextLimit(std::int64_t limit) { FLimit = limit; }
+  std::int64_t TextLimit() const { return FLimit; }
+  // The characters in the editor now.
+  std::int64_t TextCount() const { return FCount; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+
+ private:
+  void Modified(int position, int type, const char* text, int length);
+  // The characters that may still come in, with the selections they would replace.
+  std::int64_t Room() const;
+  std::int64_t Selections() const;
+
+  std::int64_t FLimit;
+  std::int64_t FCount = 0;
+};
+
+}  // namespace kedrow

@@ -1,0 +1,23 @@
+// Where the settings file lives.
+#pragma once
+
+#include <string>
+
+namespace kedrow {
+
+// `exeDir` (with its trailing '/') + "Kedrow.ini" when that file exists or the folder may be
+// written: a portable copy keeps its settings beside itself. Otherwise, as for a copy installed
+// under a read-only folder such as /usr/bin, "kedrow/Kedrow.ini" in the user's configuration
+// folder: `xdgConfigHome` when it is an absolute path, else `home` + "/.config"; null stands for
+// an unset variable. Without either, the executable's folder after all. An empty `exeDir` (no
+// executable known) gives the empty path: no settings at all.
+//   SettingsFilePath("/opt/kedrow/", nullptr, "/home/u") -> "/opt/kedrow/Kedrow.ini" (writable)
+//   SettingsFilePath("/usr/bin/", nullptr, "/home/u")     -> "/home/u/.config/kedrow/Kedrow.ini"
+std::string SettingsFilePath(const std::string& exeDir, const char* xdgConfigHome,
+                             const char* home);
+
+// Makes the folder of a settings file in the user's configuration folder, private to the user,
+// when it is missing; the file itself is the settings writer's. Errors are left to that writer.
+void MakeSettingsFolder(const std::string& iniPath);
+
+}  // namespace kedrow

@@ -1,0 +1,432 @@
+// The window's start and close with a temporary executable folder and working folder: the
+// settings file, the command-line document and the question before it is overwritten.
+#include <Qsci/qsciscintilla.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/close_dialogs.h"
+#include "app/limited_editor.h"
+#include "app/unit1.h"
+#include "app/unit_ini.h"
+#include "tests/app/temp_dir.h"
+
+using namespace Qt::Literals::StringLiterals;
+using kedrow::TForm1;
+using kedrow::testing::ReadBytes;
+using kedrow::testing::TTempDir;
+using kedrow::testing::WriteBytes;
+
+namespace {
+
+constexpr char kFirstRunFile[] =
+    "[Form]\nF1_X=192\nF1_Y=107\nF1_W=657\nF1_H=369\n"
+    "[Comb]\nC1=0\nC2=0\nC3=0\nC4=0\nC5=0\n";
+
+struct TPlacement {
+  int left, top, width, height;
+  int lists[5];
+};
+
+std::string Bytes(const QByteArray& b) {
+  return b.toStdString();
+}
+
+}  // namespace
+
+class TestStartClose : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void firstRunWritesTheExampleFile();
+  void settingsAreAppliedAsRead_data();
+  void settingsAreAppliedAsRead();
+  void maximisedWindowStoresItsMaximisedBounds();
+  void argumentNamesTheDocument_data();
+  void argumentNamesTheDocument();
+  void uneditedDocumentSavesByteForByte_data();
+  void uneditedDocumentSavesByteForByte();
+  void answeringNoLeavesTheFileAndStillStoresSettings();
+  void unreadableDocumentIsNeverOverwritten();
+  void failedSaveKeepsTheWindowOpen();
+  void textLimitIsRaisedOnlyByALoadedDocument();
+  void confirmationBoxAsksWithYesAsDefault();
+
+ private:
+  // A window started with `arguments` from the executable folder, answering `answer` at close.
+  TForm1& Start(std::vector<std::string> arguments = {});
+  std::string Ini() const { return ReadBytes(exe_->Path("Kedrow.ini")); }
+  TPlacement Placement() const;
+
+  std::unique_ptr<TTempDir> exe_;
+  std::unique_ptr<TTempDir> work_;
+  QString oldWorkingFolder_;
+  std::unique_ptr<TForm1> form_;
+  bool answer_ = true;
+  int questions_ = 0;
+  std::vector<QString> failures_;
+};
+
+void TestStartClose::init() {
+  exe_ = std::make_unique<TTempDir>();
+  work_ = std::make_unique<TTempDir>();
+  oldWorkingFolder_ = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(QString::fromStdString(work_->Dir())));
+  answer_ = true;
+  questions_ = 0;
+  failures_.clear();
+}
+
+void TestStartClose::cleanup() {
+  form_.reset();
+  QDir::setCurrent(oldWorkingFolder_);
+  work_.reset();
+  exe_.reset();
+}
+
+TForm1& TestStartClose::Start(std::vector<std::string> arguments) {
+  kedrow::TLaunch launch;
+  launch.exeDir = exe_->Dir();
+  launch.arguments = std::move(arguments);
+  launch.askOverwrite = [this](QWidget*) {
+    ++questions_;
+    return answer_;
+  };
+  launch.tellSaveFailure = [this](QWidget*, const QString& message) {
+    failures_.push_back(message);
+  };
+  form_ = std::make_unique<TForm1>(kedrow::ShowErrorBox, nullptr, std::move(launch));
+  form_->show();
+  return *form_;
+}
+
+TPlacement TestStartClose::Placement() const {
+  const TForm1& f = *form_;
+  return {f.pos().x(),
+          f.pos().y(),
+          f.width() + 8,
+          f.height() + 27,
+          {f.ComboBox1->currentIndex(), f.ComboBox2->currentIndex(), f.ComboBox3->currentIndex(),
+           f.ComboBox4->currentIndex(), f.ComboBox5->currentIndex()}};
+}
+
+void TestStartClose::firstRunWritesTheExampleFile() {
+  TForm1& f = Start();
+  QVERIFY(f.close());
+  QCOMPARE(questions_, 0);
+  QCOMPARE(Ini(), std::string(kFirstRunFile));
+  // The next start reads it back and writes the same file again.
+  Start();
+  QVERIFY(form_->close());
+  QCOMPARE(Ini(), std::string(kFirstRunFile));
+}
+
+void TestStartClose::settingsAreAppliedAsRead_data() {
+  QTest::addColumn<QByteArray>("ini");
+  QTest::addColumn<QList<int>>("expected");  // left, top, width, height, C1..C5
+
+  QTest::newRow("C1=43 selects the last unit")
+      << "[Comb]\nC1=43\n"_ba << QList<int>{192, 107, 657, 369, 43, 0, 0, 0, 0};
+  QTest::newRow("C1=44 selects nothing")
+      << "[Comb]\nC1=44\n"_ba << QList<int>{192, 107, 657, 369, -1, 0, 0, 0, 0};
+  QTest::newRow("C1=-1 selects nothing")
+      << "[Comb]\nC1=-1\n"_ba << QList<int>{192, 107, 657, 369, -1, 0, 0, 0, 0};
+  QTest::newRow("C2=abc is item 0")
+      << "[Comb]\nC2=abc\nC3=2\n"_ba << QList<int>{192, 107, 657, 369, 0, 0, 2, 0, 0};
+  QTest::newRow("F1_X= keeps the designed left")
+      << "[Form]\nF1_X=\nF1_Y=50\n"_ba << QList<int>{192, 50, 657, 369, 0, 0, 0, 0, 0};
+  QTest::newRow("Comb only keeps the designed placement")
+      << "[Comb]\r\nC1=5\r\nC2=9\r\nC3=1\r\nC4=3\r\nC5=2\r\n"_ba
+      << QList<int>{192, 107, 657, 369, 5, 9, 1, 3, 2};
+  QTest::newRow("each placement value on its own")
+      << "[form]\nf1_w = 800\n"_ba << QList<int>{192, 107, 800, 369, 0, 0, 0, 0, 0};
+  QTest::newRow("all nine")
+      << "[Form]\nF1_X=10\nF1_Y=20\nF1_W=700\nF1_H=400\n[Comb]\nC1=1\nC2=2\nC3=2\nC4=4\nC5=1\n"_ba
+      << QList<int>{10, 20, 700, 400, 1, 2, 2, 4, 1};
+  // The first 21 of 30 characters are read: 50, where the whole would be no int32 at all.
+  QTest::newRow("a value of 30 characters is cut to 21")
+      << "[Form]\nF1_X=000000000000000000050123456789\n"_ba
+      << QList<int>{50, 107, 657, 369, 0, 0, 0, 0, 0};
+}
+
+void TestStartClose::settingsAreAppliedAsRead() {
+  QFETCH(QByteArray, ini);
+  QFETCH(QList<int>, expected);
+  WriteBytes(exe_->Path("Kedrow.ini"), Bytes(ini));
+  TForm1& f = Start();
+  const TPlacement p = Placement();
+  QCOMPARE((QList<int>{p.left, p.top, p.width, p.height, p.lists[0], p.lists[1], p.lists[2],
+                       p.lists[3], p.lists[4]}),
+           expected);
+  // Restoring converts nothing.
+  QCOMPARE(f.Edit2->text(), u"（結果）"_s);
+  QCOMPARE(f.Edit4->text(), u"（結果）"_s);
+
+  // Closing writes back what the window shows, a list without selection as -1.
+  QVERIFY(f.close());
+  const char* const keys[][2] = {{"Form", "F1_X"}, {"Form", "F1_Y"}, {"Form", "F1_W"},
+                                 {"Form", "F1_H"}, {"Comb", "C1"},   {"Comb", "C2"},
+                                 {"Comb", "C3"},   {"Comb", "C4"},   {"Comb", "C5"}};
+  for (int i = 0; i < 9; ++i) {
+    std::string value;
+    kedrow::IniReadStr(keys[i][0], keys[i][1], value, exe_->Path("Kedrow.ini"), 22);
+    QCOMPARE(value, std::to_string(expected[i]));
+  }
+}
+
+void TestStartClose::maximisedWindowStoresItsMaximisedBounds() {
+  TForm1& f = Start();
+  f.showMaximized();
+  QTRY_VERIFY(f.isMaximized() && f.width() > 649);
+  const QRect maximised = f.geometry();
+  QVERIFY(f.close());
+  const std::string width = "F1_W=" + std::to_string(maximised.width() + 8) + "\n";
+  QVERIFY2(Ini().find(width) != std::string::npos, Ini().c_str());
+
+  // It reopens as an ordinary window of that size.
+  TForm1& again = Start();
+  QVERIFY(!again.isMaximized());
+  QCOMPARE(again.size(), maximised.size());
+}
+
+void TestStartClose::argumentNamesTheDocument_data() {
+  QTest::addColumn<QList<QByteArray>>("arguments");
+  QTest::addColumn<QByteArray>("opened");  // the text in the editor; "-" for no document
+
+  QTest::newRow("file in the working folder") << QList<QByteArray>{"here.txt"} << "work"_ba;
+  QTest::newRow("working folder before executable folder")
+      << QList<QByteArray>{"both.txt"} << "work both"_ba;
+  QTest::newRow("file in the executable folder") << QList<QByteArray>{"beside.txt"} << "exe"_ba;
+  QTest::newRow("relative path into a subfolder") << QList<QByteArray>{"sub/in.txt"} << "sub"_ba;
+  QTest::newRow("missing absolute path, though the executable folder has that path")
+      << QList<QByteArray>{"/sub/in.txt"} << "-"_ba;
+  QTest::newRow("missing file") << QList<QByteArray>{"none.txt"} << "-"_ba;
+  QTest::newRow("folder") << QList<QByteArray>{"sub"} << "-"_ba;
+  QTest::newRow("empty argument") << QList<QByteArray>{""} << "-"_ba;
+  QTest::newRow("second argument is ignored, also when the first is dropped")
+      << QList<QByteArray>{"none.txt", "here.txt"} << "-"_ba;
+  QTest::newRow("an argument that looks like a command is only a name")
+      << QList<QByteArray>{"$(touch pwned).txt"} << "-"_ba;
+}
+
+void TestStartClose::argumentNamesTheDocument() {
+  QFETCH(QList<QByteArray>, arguments);
+  QFETCH(QByteArray, opened);
+  WriteBytes(work_->Path("here.txt"), "work");
+  WriteBytes(work_->Path("both.txt"), "work both");
+  WriteBytes(exe_->Path("both.txt"), "exe both");
+  WriteBytes(exe_->Path("beside.txt"), "exe");
+  std::filesystem::create_directory(exe_->Path("sub"));
+  std::filesystem::create_directory(work_->Path("sub"));
+  WriteBytes(exe_->Path("sub/in.txt"), "sub");
+
+  std::vector<std::string> args;
+  for (const QByteArray& a : arguments) args.push_back(Bytes(a));
+  TForm1& f = Start(args);
+  answer_ = false;
+  QCOMPARE(f.RichEdit1->text().toUtf8(), opened == "-" ? QByteArray() : opened);
+  QVERIFY(f.close());
+  QCOMPARE(questions_, opened == "-" ? 0 : 1);
+  QVERIFY(!std::filesystem::exists(work_->Path("pwned")));
+}
+
+void TestStartClose::uneditedDocumentSavesByteForByte_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("eolMode");
+
+  QTest::newRow("CP932, CR LF") << "1.0m\r\n\x82\x54\x8E\xDA\r\n"_ba
+                                << int(QsciScintilla::EolWindows);
+  QTest::newRow("UTF-8, LF, no final line break") << "長さ\n1尺"_ba << int(QsciScintilla::EolUnix);
+  QTest::newRow("UTF-8 with byte order mark") << "\xEF\xBB\xBF"
+                                                 "a\r\nb\r\n"_ba
+                                              << int(QsciScintilla::EolWindows);
+  QTest::newRow("CR only") << "a\rb"_ba << int(QsciScintilla::EolMac);
+  QTest::newRow("NUL bytes, duplicate pairs and a stray lead byte")
+      << QByteArray("a\0b\n\x87\x90\xED\x40\x81", 10) << int(QsciScintilla::EolUnix);
+}
+
+void TestStartClose::uneditedDocumentSavesByteForByte() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, eolMode);
+  const std::string path = work_->Path("doc.txt");
+  WriteBytes(path, Bytes(bytes));
+  ::chmod(path.c_str(), 0640);
+  // Different bytes of the same length show that the file is really written.
+  TForm1& f = Start({"doc.txt"});
+  QCOMPARE(int(f.RichEdit1->eolMode()), eolMode);
+  WriteBytes(path, std::string(bytes.size(), 'x'));
+  QVERIFY(f.close());
+  QCOMPARE(questions_, 1);
+  QCOMPARE(ReadBytes(path), Bytes(bytes));
+  QCOMPARE(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+           std::filesystem::perms(0640));
+  QCOMPARE(Ini(), std::string(kFirstRunFile));
+}
+
+void TestStartClose::answeringNoLeavesTheFileAndStillStoresSettings() {
+  const std::string path = work_->Path("doc.txt");
+  WriteBytes(path, "\x82\xA0\r\n");
+  TForm1& f = Start({path});
+  f.RichEdit1->append(u"追加"_s);
+  f.ComboBox3->setCurrentIndex(2);
+  answer_ = false;
+  QVERIFY(f.close());
+  QCOMPARE(questions_, 1);
+  QCOMPARE(ReadBytes(path), std::string("\x82\xA0\r\n"));
+  QVERIFY(Ini().find("C3=2\n") != std::string::npos);
+}
+
+void TestStartClose::unreadableDocumentIsNeverOverwritten() {
+  // A FIFO is a file that cannot be loaded, for root too.
+  const std::string fifo = work_->Path("pipe.txt");
+  QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+  TForm1& f = Start({"pipe.txt"});
+  QVERIFY(f.StatusBar1->currentMessage().startsWith(
+      u"ファイルを開けませんでした（通常のファイルではありません）"_s));
+  QVERIFY(f.RichEdit1->text().isEmpty());
+  f.RichEdit1->setText(u"typed"_s);
+  QVERIFY(f.close());
+  QCOMPARE(questions_, 0);
+  QVERIFY(std::filesystem::is_fifo(fifo));
+  QCOMPARE(Ini(), std::string(kFirstRunFile));
+
+  if (::geteuid() == 0) return;  // root reads any file
+  const std::string locked = work_->Path("locked.txt");
+  WriteBytes(locked, "secret");
+  ::chmod(locked.c_str(), 0200);
+  TForm1& g = Start({"locked.txt"});
+  QVERIFY(g.StatusBar1->currentMessage().contains(u"アクセス権がありません"_s));
+  QVERIFY(g.close());
+  QCOMPARE(questions_, 0);
+  ::chmod(locked.c_str(), 0600);
+  QCOMPARE(ReadBytes(locked), std::string("secret"));
+}
+
+void TestStartClose::failedSaveKeepsTheWindowOpen() {
+  // Text the document's encoding cannot hold: nothing is written, the window stays.
+  const std::string path = work_->Path("doc.txt");
+  WriteBytes(path, "\x82\xA0\r\n");
+  TForm1& f = Start({"doc.txt"});
+  f.RichEdit1->append(u"ok\r\n😀"_s);
+  QVERIFY(!f.close());
+  QVERIFY(f.isVisible());
+  QCOMPARE(failures_.size(), size_t(1));
+  QVERIFY2(failures_[0].contains(u"3 行目"_s) && failures_[0].contains(u"U+1F600"_s),
+           qPrintable(failures_[0]));
+  QCOMPARE(ReadBytes(path), std::string("\x82\xA0\r\n"));
+  QVERIFY(!std::filesystem::exists(exe_->Path("Kedrow.ini")));
+
+  // A write that fails: the document's folder is gone. The next close asks again.
+  const std::string sub = work_->Path("sub");
+  std::filesystem::create_directory(sub);
+  WriteBytes(sub + "/doc.txt", "abc");
+  TForm1& g = Start({"sub/doc.txt"});
+  std::filesystem::remove_all(sub);
+  QVERIFY(!g.close());
+  QCOMPARE(failures_.size(), size_t(2));
+  QVERIFY2(failures_[1].contains(u"ファイルまたはフォルダーがありません"_s),
+           qPrintable(failures_[1]));
+  answer_ = false;
+  QVERIFY(g.close());
+  QCOMPARE(questions_, 3);
+  QCOMPARE(Ini(), std::string(kFirstRunFile));
+}
+
+void TestStartClose::textLimitIsRaisedOnlyByALoadedDocument() {
+  // Lines of 100 characters, CR LF included: the editor's own line break, kept as it is.
+  const QString lines = (QString(98, u'x') + u"\r\n"_s).repeated(kedrow::kEditorTextLimit / 100);
+  QGuiApplication::clipboard()->setText(lines + u"y"_s);
+
+  TForm1& f = Start();
+  f.RichEdit1->paste();
+  QCOMPARE(f.RichEdit1->length(), int(kedrow::kEditorTextLimit));
+  // Full: typing adds nothing; after deleting a line break, two characters fit again.
+  f.RichEdit1->setFocus();
+  QTest::keyClick(f.RichEdit1, Qt::Key_A);
+  QCOMPARE(f.RichEdit1->length(), int(kedrow::kEditorTextLimit));
+  QTest::keyClick(f.RichEdit1, Qt::Key_Backspace);
+  QTest::keyClicks(f.RichEdit1, u"abc"_s);
+  QCOMPARE(f.RichEdit1->length(), int(kedrow::kEditorTextLimit));
+  QVERIFY(f.RichEdit1->text().endsWith(u"xab"_s));
+  // A character beyond U+FFFF counts two and is never split.
+  f.RichEdit1->clear();
+  QGuiApplication::clipboard()->setText(lines.chopped(100) + QString(99, u'x') + u"😀"_s);
+  f.RichEdit1->paste();
+  QCOMPARE(f.RichEdit1->length(), int(kedrow::kEditorTextLimit - 1));
+
+  WriteBytes(work_->Path("doc.txt"), "a");
+  QGuiApplication::clipboard()->setText(lines + u"y"_s);
+  TForm1& g = Start({"doc.txt"});
+  g.RichEdit1->paste();
+  QCOMPARE(g.RichEdit1->length(), int(kedrow::kEditorTextLimit + 2));
+}
+
+void TestStartClose::confirmationBoxAsksWithYesAsDefault() {
+  TForm1& f = Start();
+  struct TSeen {
+    QString caption, text;
+    QMessageBox::Icon icon;
+    QStringList buttons;
+    QString defaultButton, escapeButton;
+    QPoint centre;
+  } seen{};
+  const auto inspectAndPress = [&](Qt::Key key) {
+    QTimer::singleShot(0, [&, key] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      seen.caption = box->windowTitle();
+      seen.text = box->text();
+      seen.icon = box->icon();
+      for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+      seen.buttons.sort();
+      seen.defaultButton = box->defaultButton()->text();
+      seen.escapeButton = box->escapeButton()->text();
+      seen.centre = box->frameGeometry().center();
+      QTest::keyClick(box, key);
+    });
+  };
+  inspectAndPress(Qt::Key_Return);
+  QVERIFY(kedrow::AskOverwrite(&f));
+  QCOMPARE(seen.caption, u"確認"_s);
+  QCOMPARE(seen.text, u"開いたファイルに上書き保存します。よろしいですか？"_s);
+  QCOMPARE(seen.icon, QMessageBox::Question);
+  QCOMPARE(seen.buttons, (QStringList{u"いいえ(&N)"_s, u"はい(&Y)"_s}));
+  QCOMPARE(seen.defaultButton, u"はい(&Y)"_s);
+  QCOMPARE(seen.escapeButton, u"いいえ(&N)"_s);
+  // Centred on the screen, to within the rounding of odd sizes.
+  QVERIFY((seen.centre - f.screen()->geometry().center()).manhattanLength() <= 4);
+
+  inspectAndPress(Qt::Key_Escape);
+  QVERIFY(!kedrow::AskOverwrite(&f));
+}
+
+int main(int argc, char* argv[]) {
+  kedrow::UseDesignPixels();
+  QApplication application(argc, argv);
+  kedrow::SetUpApplication();
+  QApplication::setQuitOnLastWindowClosed(false);
+  TestStartClose test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "start_close_test.moc"
