@@ -1,5 +1,6 @@
 #include "app/limited_editor.h"
 
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <algorithm>
@@ -102,8 +103,15 @@ void TLimitedEditor::inputMethodEvent(QInputMethodEvent* event) {
   event->accept();
 }
 
+void TLimitedEditor::dropEvent(QDropEvent* event) {
+  FDragWithin = event->source() == this || event->source() == viewport();
+  QsciScintilla::dropEvent(event);
+  FDragWithin = false;
+}
+
 QByteArray TLimitedEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
   QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
+  if (FDragWithin) return bytes;
   // A paste takes the editor's line break for each of its own: count each at that length.
   const bool convert = SendScintilla(Sci::SCI_GETPASTECONVERTENDINGS) != 0;
   const std::int64_t lineBreak = eolMode() == EolWindows ? 2 : 1;

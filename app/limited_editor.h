@@ -3,9 +3,10 @@
 //
 // What the user types, enters through an input method, pastes or drops is cut to what fits
 // (nothing, when the editor is full), as a limited edit box does; the text it would replace is
-// counted as room. Text put in by the program itself (a loaded document, converted lines) is
-// not held back. The count follows each change of the text, so a keystroke or a paste costs the
-// length of what it inserts or removes, never that of the whole text.
+// counted as room. Text dragged within the editor is never cut: a move deletes its source. Text put
+// in by the program itself (a loaded document, converted lines) is not held back. The count follows
+// each change of the text, so a keystroke or a paste costs the length of what it inserts or
+// removes, never that of the whole text.
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
@@ -32,6 +33,7 @@ class TLimitedEditor : public QsciScintilla {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
  private:
@@ -42,6 +44,7 @@ class TLimitedEditor : public QsciScintilla {
 
   std::int64_t FLimit;
   std::int64_t FCount = 0;
+  bool FDragWithin = false;  // a drop of text dragged inside the editor is under way
 };
 
 }  // namespace kedrow
