@@ -26,6 +26,8 @@ void SetUpApplication() {
   // The application name, not the display name: Qt appends a display name to every window
   // caption, and the window's caption is its own.
   QApplication::setApplicationName(QStringLiteral("Kedrow"));
+  // Lets Wayland compositors tie the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kedrow.Kedrow"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/kedrow.xpm")));
   MapDesignFontFamily();
 }
