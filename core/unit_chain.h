@@ -52,7 +52,7 @@ extern const TUnitChain RiMoChain;
 // suffix only when that text is not a zero, so the text may end in the space of a
 // step suffix, and a length that writes nothing gives the empty text.
 //   (1000, 2, rmHalfUp, YardPoundChain) -> ‹1yd 3.37in›
-//   (1000, 2, rmHalfUp, ShakuMoChain)   -> ‹3尺 3寸 › (the mō part 0.00 is left out)
+//   (1000, 2, rmHalfUp, ShakuMoChain)   -> ‹3尺 3寸 › (the mō remainder 0.00 is left out)
 //   (25.4, 0, rmTruncate, YardPoundChain) -> ‹› (0.9999999999999999 in truncates to 0)
 // Throws FloatOverflow when m × BasePerMm leaves the double range (m above about
 // 5.4E306 for the chains in mō).

@@ -137,7 +137,7 @@ TEST(JapaneseCompound, EdgeCases) {
       {"1234.5", 2, rmHalfUp, 41, Cat({"4", kShaku, "7", kBu, "3", kRin, "8.50", kMo})},
       {"1234.5", 2, rmHalfUp, 42, Cat({"4.07", kShaku})},
       {"1234.5", 2, rmHalfUp, 43, Cat({"4", kShaku, "7", kBu, "3", kRin, "8.50", kMo})},
-      // The mō part 0.00 is left out; the text ends in the space of "寸 ".
+      // The mō remainder 0.00 is left out; the text ends in the space of "寸 ".
       {"1000", 2, rmHalfUp, 40, Cat({"3", kShaku, "3", kSun})},
       {"1000", 2, rmHalfUp, 41, Cat({"3", kShaku, "3", kSun})},
       {"1000", 2, rmHalfUp, 43, Cat({"3", kShaku, "3", kSun})},
