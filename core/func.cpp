@@ -181,6 +181,7 @@ std::string DeleteSpaces(std::string_view text) {
 
 std::string DigitsAndPoints(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (IsLeadByte(b)) {
