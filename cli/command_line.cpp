@@ -65,8 +65,23 @@ std::optional<TCommand> ParseCommand(std::string_view s) {
   return std::nullopt;
 }
 
+// Control bytes of an argument are shown as \xHH, so a bad argument cannot move the
+// cursor or end the message line on a terminal.
 std::string Quoted(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "'";
+  for (const char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  out += '\'';
+  return out;
 }
 
 }  // namespace

@@ -384,6 +384,10 @@ TEST(CliStatus, BadUsageWritesOnlyToStandardError) {
     EXPECT_EQ(run.out, "") << shown;
     EXPECT_NE(run.err.find("Usage: kedrow-cli"), std::string::npos) << shown;
   }
+  // A control byte in a bad argument is shown escaped, never sent to the terminal.
+  const TRun escape = RunCli({"from-mm", "-t", "c\x1b[2Jm\n", "5"});
+  EXPECT_EQ(escape.status, 2);
+  EXPECT_NE(escape.err.find("'c\\x1B[2Jm\\x0A'"), std::string::npos) << escape.err;
 }
 
 TEST(CliStatus, HelpVersionAndTargetsSucceed) {
