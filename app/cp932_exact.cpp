@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/utf8_text.h"
+#include "core/utf8_text.h"
 
 namespace kedrow {
 namespace {

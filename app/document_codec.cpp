@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/utf8_text.h"
+#include "core/utf8_text.h"
 
 namespace kedrow {
 namespace {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "core/utf8_text.h"
+
 namespace kedrow {
 namespace {
 
@@ -52,24 +54,6 @@ bool IsAscii(std::string_view s) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   }
   return true;
-}
-
-void AppendUtf8(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 // Characters that CP932 holds under another code point, mapped to the code point
@@ -201,7 +185,7 @@ std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
       replaced = true;
       i += static_cast<std::size_t>(-n);
     } else {
-      AppendUtf8(BestFit(cp), clean);
+      AppendUtf8(clean, BestFit(cp));
       i += static_cast<std::size_t>(n);
     }
   }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/utf8_text.h"
+#include "core/utf8_text.h"
 
 namespace kedrow {
 namespace {
