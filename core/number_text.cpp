@@ -131,6 +131,13 @@ std::string FormatFixed(double v, int d, std::string_view decimal_separator) {
 std::string FormatGeneral(double v, std::string_view decimal_separator) {
   std::string out;
   if (NonFinite(v, out)) return out;
+  // A whole number below 10^15 has at most 15 digits, all exact: its text is the
+  // integer's. This is every count of a compound notation, so it is worth the shortcut.
+  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
+    return std::string(buf, res.ptr);
+  }
   const TDigits digits = SignificantDigits(v, kUnlimited);
   if (digits.digits.empty()) return "0";
   if (digits.negative) out.push_back('-');

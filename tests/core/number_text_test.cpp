@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GeneralCase{1e15, "1E15"}, GeneralCase{999999999999999, "999999999999999"},
                       GeneralCase{1.2345678901234567e19, "1.23456789012346E19"},
                       GeneralCase{-2.5, "-2.5"}, GeneralCase{0.1 + 0.2, "0.3"},
-                      GeneralCase{107.99999999999999, "108"},
+                      GeneralCase{107.99999999999999, "108"}, GeneralCase{-12.0, "-12"},
+                      GeneralCase{999999999999998.0, "999999999999998"},
                       GeneralCase{5e-324, "4.94065645841247E-324"}));
 
 }  // namespace
