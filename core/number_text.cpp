@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/decimal_digits.h"
+
 namespace kedrow {
 
 namespace {
@@ -26,16 +28,8 @@ TDigits SignificantDigits(double v, int k) {
   if (v == 0.0) return out;
 
   // Step 1: 18 significant digits, the exact decimal expansion rounded to nearest.
-  char buf[64];
-  const auto res =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
-  // buf holds "D.DDDDDDDDDDDDDDDDDe±XX".
   char d18[18];
-  d18[0] = buf[0];
-  std::copy(buf + 2, buf + 19, d18 + 1);
-  int e10 = 0;
-  std::from_chars(buf + 20 + (buf[20] == '+' ? 1 : 0), res.ptr, e10);
-  int exponent = e10 + 1;
+  int exponent = Digits18(std::fabs(v), d18);
 
   // Step 2: how many digits to keep.
   const int n = std::min(kMaxSignificant, exponent + k);
