@@ -37,13 +37,19 @@ rm -f "$prefix.log"
 # 1. Exactly these files: no test, benchmark, build tool, library or header leaks in.
 expected=(
   bin/kedrow-cli
+  share/bash-completion/completions/kedrow-cli
   share/doc/kedrow/changelog.gz
   share/doc/kedrow/copyright
+  share/fish/vendor_completions.d/kedrow-cli.fish
   share/man/man1/kedrow-cli.1.gz
+  share/zsh/vendor-completions/_kedrow-cli
 )
 if [ "$gui" = 1 ]; then
   expected+=(
     bin/kedrow
+    share/bash-completion/completions/kedrow
+    share/fish/vendor_completions.d/kedrow.fish
+    share/zsh/vendor-completions/_kedrow
     "share/applications/$app_id.desktop"
     "share/icons/hicolor/16x16/apps/$app_id.png"
     "share/icons/hicolor/scalable/apps/$app_id.svg"
@@ -102,6 +108,16 @@ done
 
 expect_eq "changelog" "$(gzip -dc "$prefix/share/doc/kedrow/changelog.gz" | head -n 1 | cut -d ' ' -f 1-2)" \
   "kedrow ($version)"
+
+# The shell completions carry the installed program's targets, and bash loads them.
+for script in bash-completion/completions/kedrow-cli zsh/vendor-completions/_kedrow-cli \
+  fish/vendor_completions.d/kedrow-cli.fish; do
+  grep -qF "$(printf '26\t\xe2\x80\xb2-\xe2\x80\xb31/16\tft-in-1/16')" "$prefix/share/$script" ||
+    fail "$script lacks the target table"
+done
+bash --norc -c 'source "$1" && complete -p kedrow-cli' _ \
+  "$prefix/share/bash-completion/completions/kedrow-cli" >/dev/null ||
+  fail "the installed bash completion does not load"
 
 if [ "$gui" = 1 ]; then
   window=$prefix/bin/kedrow

@@ -1,0 +1,3 @@
+# fish completion for kedrow, the window: --help, --version, or the document to open.
+complete -c kedrow -l help -d 'show the usage'
+complete -c kedrow -l version -d 'show the version'
