@@ -109,6 +109,18 @@ done
 expect_eq "changelog" "$(gzip -dc "$prefix/share/doc/kedrow/changelog.gz" | head -n 1 | cut -d ' ' -f 1-2)" \
   "kedrow ($version)"
 
+# The copyright file is machine-readable: the format line, and a licence paragraph
+# for every licence a Files paragraph names, the programs' being GPL-3+.
+copyright=$prefix/share/doc/kedrow/copyright
+expect_eq "copyright format" "$(head -n 1 "$copyright")" \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+unexplained=$(awk -v RS= '/(^|\n)Files:/ { match($0, /\nLicense: [^\n]+/); used[substr($0, RSTART + 10, RLENGTH - 10)] = 1 }
+                          /^License:/ { split($0, l, "\n"); explained[substr(l[1], 10)] = 1 }
+                          END { for (n in used) if (!(n in explained)) print n }' "$copyright")
+[ -z "$unexplained" ] || fail "copyright has no licence paragraph for: $unexplained"
+grep -qzP 'Files: \*\nCopyright: [^\n]+\nLicense: GPL-3\+\n' "$copyright" ||
+  fail "copyright does not put the programs under GPL-3+"
+
 # The shell completions carry the installed program's targets, and bash loads them.
 for script in bash-completion/completions/kedrow-cli zsh/vendor-completions/_kedrow-cli \
   fish/vendor_completions.d/kedrow-cli.fish; do
@@ -151,6 +163,8 @@ if [ "$gui" = 1 ]; then
     fail "$app_id.metainfo.xml does not launch $app_id.desktop"
   grep -q "<release version=\"$version\"" "$metainfo" ||
     fail "$app_id.metainfo.xml has no release $version"
+  grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
+    fail "$app_id.metainfo.xml does not name the licence of the copyright file"
 
   # 7. The icons: a 16 x 16 PNG and an SVG, named as the menu entry asks.
   png=$prefix/share/icons/hicolor/16x16/apps/$app_id.png
