@@ -1,15 +1,15 @@
 #include "app/error_report.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
+#include "app/message_box.h"
 #include "app/text_bridge.h"
 #include "core/func.h"
 
 namespace kedrow {
 
 void ShowErrorBox(QWidget* owner, const QString& caption, const QString& message) {
-  QMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok, owner);
+  TMessageBox box(QMessageBox::Critical, caption, message, QMessageBox::Ok, owner);
   box.exec();
 }
 

@@ -19,7 +19,8 @@
 #include <exception>
 #include <limits>
 
-#include "app/limited_editor.h"
+#include "app/document_editor.h"
+#include "app/drop_down_list.h"
 #include "app/text_bridge.h"
 #include "app/window_font.h"
 #include "core/convert_from_mm.h"
@@ -85,7 +86,7 @@ class TItemDelegate : public QItemDelegate {
 
 QComboBox* MakeList(QWidget* parent, QStyle* style, const QStringList& items, int left, int top,
                     int width) {
-  auto* list = Place(new QComboBox(parent), left, top, width, 24);
+  auto* list = Place(new TDropDownList(parent), left, top, width, 24);
   list->setStyle(style);
   list->setItemDelegate(new TItemDelegate(list));
   list->addItems(items);
@@ -188,7 +189,7 @@ void TForm1::CreateSecondPage() {
   Button4 = Place(new QPushButton(u"閉じる(&X)"_s, Panel1), 520, 4, 113, 25);
 
   // A plain-text editor: no lexer, no wrapping, both scroll bars, lines ending in CR LF.
-  RichEdit1 = new TLimitedEditor(TabSheet2, kEditorTextLimit);
+  RichEdit1 = new TDocumentEditor(TabSheet2, kEditorTextLimit);
   RichEdit1->setUtf8(true);
   RichEdit1->setWrapMode(QsciScintilla::WrapNone);
   RichEdit1->setEolMode(QsciScintilla::EolWindows);
