@@ -368,6 +368,11 @@ int main(int argc, char* argv[]) {
   kedrow::UseDesignPixels();
   QApplication application(argc, argv);
   kedrow::SetUpApplication();
+  // The boxes take the desktop's font: one of 16 pixels, as Japanese desktops commonly have, for
+  // the same lines on every machine.
+  QFont desktop(u"IPAGothic"_s);
+  desktop.setPixelSize(16);
+  QApplication::setFont(desktop);
   QApplication::setQuitOnLastWindowClosed(false);
   TestWindowPolish test;
   return QTest::qExec(&test, argc, argv);
