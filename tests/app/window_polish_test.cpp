@@ -149,10 +149,10 @@ TForm1& TestWindowPolish::Start(std::vector<std::string> arguments,
 
 void TestWindowPolish::runsAtTheScaleAsked() {
   TForm1& f = Start();
-  const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                           ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                           : 1.0;
-  QCOMPARE(f.devicePixelRatio(), scale);
+  // The scaled runs say which factor they ask Qt for; unscaled, the design's pixels are the
+  // screen's, whatever its dots per inch.
+  const QString scale = qEnvironmentVariable("KEDROW_TEST_SCALE", u"1"_s);
+  QCOMPARE(f.devicePixelRatio(), scale.toDouble());
   // The designed window in its own pixels, whatever the scale.
   QCOMPARE(f.size(), QSize(649, 342));
   QCOMPARE(f.ComboBox1->geometry(), QRect(128, 40, 129, 24));
