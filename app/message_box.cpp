@@ -11,7 +11,10 @@ namespace kedrow {
 
 TMessageBox::TMessageBox(Icon icon, const QString& caption, const QString& text,
                          StandardButtons buttons, QWidget* owner)
-    : QMessageBox(icon, caption, text, buttons, owner) {}
+    : QMessageBox(icon, caption, text, buttons, owner) {
+  // The texts hold file names, which may look like markup: they are shown as they are.
+  setTextFormat(Qt::PlainText);
+}
 
 void TMessageBox::showEvent(QShowEvent* event) {
   KeepLinesWhole();
@@ -42,8 +45,11 @@ void TMessageBox::CentreOnScreen() {
   QWidget* const owner = parentWidget();
   QScreen* const on = owner ? owner->screen() : screen();
   if (!on) return;
+  const QRect screen = on->geometry();
   const QRect frame = frameGeometry();
-  move(on->geometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+  // A box larger than the screen keeps its title bar on it.
+  move(std::max(screen.left(), screen.center().x() - frame.width() / 2),
+       std::max(screen.top(), screen.center().y() - frame.height() / 2));
 }
 
 QString ElideForBox(const QString& text, int width) {

@@ -12,7 +12,8 @@ namespace kedrow {
 // line of its text kept whole. A text is written line by line with '\n', each line a sentence or
 // two short enough for a small screen; Qt would otherwise rewrap the whole text at about half the
 // screen's width, wherever that falls. Only a line wider than two thirds of the screen (at most
-// 640 pixels) wraps, by the usual rules for Japanese text (no line starts with 。、」).
+// 640 pixels) wraps, by the usual rules for Japanese text (no line starts with 。、」). The text is
+// plain text, never markup.
 //
 // Construct it and call exec(), as a QMessageBox; every box of the window must be one of these.
 class TMessageBox : public QMessageBox {

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,7 @@ struct TBoxSeen {
   QRect frame;
   QRect screen;
   QStringList lines;  // the label's lines as laid out at its width
+  Qt::TextFormat format = Qt::AutoText;
 };
 
 // The lines of `label` as Qt breaks them at the label's width, paragraph by paragraph.
@@ -75,6 +77,7 @@ void InspectNextBox(TBoxSeen& seen, Qt::Key key = Qt::Key_Escape) {
     QVERIFY(box);
     seen.text = box->text();
     seen.frame = box->frameGeometry();
+    seen.format = box->textFormat();
     seen.screen = box->screen()->geometry();
     for (QLabel* label : box->findChildren<QLabel*>()) {
       if (label->text() == box->text()) seen.lines = LaidOutLines(*label);
@@ -94,6 +97,7 @@ void VerifyPlacedAndBroken(const TBoxSeen& seen) {
   QVERIFY(seen.screen.contains(seen.frame));
   // Every line of the text stays whole: the box breaks none of them again.
   QCOMPARE(seen.lines, seen.text.split(u'\n'));
+  QCOMPARE(seen.format, Qt::PlainText);
 }
 
 }  // namespace
@@ -120,15 +124,18 @@ class TestWindowPolish : public QObject {
 
   std::unique_ptr<TTempDir> folder_;
   std::unique_ptr<TForm1> form_;
+  QString workingFolder_;
 };
 
 void TestWindowPolish::init() {
   QLocale::setDefault(QLocale::c());
   folder_ = std::make_unique<TTempDir>();
+  workingFolder_ = QDir::currentPath();
 }
 
 void TestWindowPolish::cleanup() {
   form_.reset();
+  QDir::setCurrent(workingFolder_);
   folder_.reset();
 }
 
@@ -258,10 +265,11 @@ void TestWindowPolish::openListNearTheScreensEdgeStaysOnTheScreen() {
 }
 
 void TestWindowPolish::everyBoxIsCentredOnTheScreenWithItsLinesWhole() {
-  // The window away from the centre: the boxes must not follow it.
-  const std::string path = folder_->Path("doc.txt");
-  WriteBytes(path, "\x82\xA0\r\n");
-  TForm1& f = Start({path});
+  // The window away from the centre: the boxes must not follow it. The document's name, as
+  // given and shown in the box, looks like markup.
+  WriteBytes(folder_->Path("<i>doc.txt"), "\x82\xA0\r\n");
+  QVERIFY(QDir::setCurrent(QString::fromStdString(folder_->Dir())));
+  TForm1& f = Start({"<i>doc.txt"});
   f.move(0, 0);
 
   // The question at close.
@@ -276,6 +284,7 @@ void TestWindowPolish::everyBoxIsCentredOnTheScreenWithItsLinesWhole() {
   InspectNextBox(failure, Qt::Key_Return);
   QVERIFY(!f.close());
   VerifyPlacedAndBroken(failure);
+  QVERIFY(failure.text.startsWith(u"<i>doc.txt\n"_s));
   QVERIFY(failure.text.contains(u"U+1F600"_s));
 
   // The default error report of an overflow.
