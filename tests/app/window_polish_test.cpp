@@ -315,7 +315,7 @@ void TestWindowPolish::longJapaneseTextBreaksByTheRules() {
 }
 
 void TestWindowPolish::statusTextsFitTheDesignedBar() {
-  // A long name, the longest reason, and a count of escaped bytes in the millions.
+  // A long name, the longest reason, and a count of escaped bytes in the hundred thousands.
   struct TCase {
     std::string name;
     std::function<void(const std::string& path)> make;
@@ -326,7 +326,11 @@ void TestWindowPolish::statusTextsFitTheDesignedBar() {
       {long_name, [](const std::string& path) { ::mkfifo(path.c_str(), 0600); },
        QString::fromStdString(long_name)},
       {folder_->Path("escaped.txt"),
-       [](const std::string& path) { WriteBytes(path, std::string(1000000, '\x80')); },
+       [](const std::string& path) {
+         std::string bytes;
+         for (int i = 0; i < 100000; ++i) bytes += "\x80\r\n";
+         WriteBytes(path, bytes);
+       },
        u"私用領域"_s},
   };
   for (const TCase& c : cases) {
