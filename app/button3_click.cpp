@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/main_window.h"
 #include "app/text_bridge.h"
-#include "app/unit1.h"
 #include "core/convert_from_mm.h"
-#include "core/cp932.h"
 #include "core/float_store.h"
 #include "core/quantity_text.h"
 #include "core/rounding.h"
 #include "editor/selection_convert.h"
+#include "text/cp932_best_fit.h"
 
 namespace kedrow {
 namespace {

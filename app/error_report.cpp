@@ -4,7 +4,7 @@
 #include <QMessageBox>
 
 #include "app/text_bridge.h"
-#include "core/func.h"
+#include "core/number_readers.h"
 
 namespace kedrow {
 

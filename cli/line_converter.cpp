@@ -2,9 +2,9 @@
 
 #include "cli/output.h"
 #include "core/convert_from_mm.h"
-#include "core/cp932.h"
 #include "core/float_store.h"
 #include "core/quantity_text.h"
+#include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
 namespace {

@@ -11,8 +11,8 @@
 #include "cli/line_filter.h"
 #include "cli/output.h"
 #include "cli/usage.h"
-#include "core/cp932.h"
 #include "core/target_units.h"
+#include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/feet_inch.h"
 #include "core/float_store.h"
-#include "core/func.h"
+#include "core/number_readers.h"
 #include "core/number_text.h"
 #include "core/rounding.h"
 #include "core/target_units.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/float_store.h"
-#include "core/func.h"
+#include "core/number_readers.h"
 #include "core/number_text.h"
 #include "core/suffix_factor.h"
 

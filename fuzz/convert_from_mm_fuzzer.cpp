@@ -14,7 +14,7 @@
 
 #include "core/convert_from_mm.h"
 #include "core/feet_inch.h"
-#include "core/func.h"
+#include "core/number_readers.h"
 #include "core/quantity_text.h"
 #include "core/target_units.h"
 #include "core/unit_chain.h"

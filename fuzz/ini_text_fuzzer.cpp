@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ini_text.h"
-#include "core/func.h"
+#include "core/number_readers.h"
+#include "files/ini_text.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

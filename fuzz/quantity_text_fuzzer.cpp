@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/func.h"
+#include "core/number_readers.h"
 #include "core/quantity_text.h"
 #include "fuzz/fuzz_check.h"
 

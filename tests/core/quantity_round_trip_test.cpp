@@ -28,7 +28,7 @@
 #include <string>
 
 #include "core/convert_from_mm.h"
-#include "core/func.h"
+#include "core/number_readers.h"
 #include "core/quantity_text.h"
 #include "core/suffix_factor.h"
 #include "core/target_units.h"

@@ -1,8 +1,8 @@
-#include "app/document_codec.h"
+#include "files/document_codec.h"
 
 #include <algorithm>
 
-#include "core/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace kedrow {
 namespace {

@@ -1,12 +1,12 @@
-#include "app/unit_ini.h"
+#include "files/ini_file.h"
 
 #include <cstdint>
 #include <optional>
 #include <system_error>
 
-#include "app/ini_text.h"
-#include "app/whole_file.h"
-#include "core/func.h"
+#include "core/number_readers.h"
+#include "files/ini_text.h"
+#include "files/whole_file.h"
 
 namespace kedrow {
 namespace {

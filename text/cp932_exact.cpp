@@ -1,4 +1,4 @@
-#include "app/cp932_exact.h"
+#include "text/cp932_exact.h"
 
 #include <iconv.h>
 
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace kedrow {
 namespace {

@@ -1,5 +1,5 @@
 // The main window driven as a user drives it: picks in the lists, keys, clicks, mnemonics.
-#include "app/unit1.h"
+#include "app/main_window.h"
 
 #include <Qsci/qsciscintilla.h>
 #include <QAbstractItemView>
@@ -378,4 +378,4 @@ int main(int argc, char* argv[]) {
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "unit1_test.moc"
+#include "main_window_test.moc"

@@ -1,4 +1,4 @@
-#include "app/whole_file.h"
+#include "files/whole_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/app/temp_dir.h"
+#include "tests/files/temp_dir.h"
 
 namespace kedrow {
 namespace {

@@ -1,8 +1,8 @@
-#include "app/ini_text.h"
+#include "files/ini_text.h"
 
 #include <cstddef>
 
-#include "core/func.h"
+#include "core/number_readers.h"
 
 namespace kedrow {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/cp932_exact.h"
+#include "text/cp932_exact.h"
 
 namespace kedrow {
 

@@ -1,4 +1,4 @@
-#include "core/cp932.h"
+#include "text/cp932_best_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/func.h"
+#include "core/number_readers.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "app/document_file.h"
+#include "files/document_file.h"
 
-#include "app/whole_file.h"
+#include "files/whole_file.h"
 
 namespace kedrow {
 

@@ -1,4 +1,4 @@
-#include "core/cp932.h"
+#include "text/cp932_best_fit.h"
 
 #include <iconv.h>
 
@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <stdexcept>
 
-#include "core/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace kedrow {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/unit_ini.h"
+#include "files/ini_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/app/temp_dir.h"
+#include "tests/files/temp_dir.h"
 
 namespace kedrow {
 namespace {

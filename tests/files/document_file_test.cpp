@@ -1,11 +1,11 @@
-#include "app/document_file.h"
+#include "files/document_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "tests/app/temp_dir.h"
+#include "tests/files/temp_dir.h"
 
 namespace kedrow {
 namespace {

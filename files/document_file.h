@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/document_codec.h"
+#include "files/document_codec.h"
 
 namespace kedrow {
 

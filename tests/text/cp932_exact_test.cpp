@@ -1,11 +1,11 @@
-#include "app/cp932_exact.h"
+#include "text/cp932_exact.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <string>
 
-#include "core/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace kedrow {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/document_path.h"
+#include "files/document_path.h"
 
 #include <sys/stat.h>
 

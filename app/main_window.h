@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/document_codec.h"
 #include "app/error_report.h"
 #include "app/launch.h"
+#include "files/document_codec.h"
 
 class QCloseEvent;
 class QComboBox;
