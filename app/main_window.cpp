@@ -22,8 +22,7 @@
 #include "app/limited_editor.h"
 #include "app/text_bridge.h"
 #include "app/window_font.h"
-#include "core/convert_from_mm.h"
-#include "core/quantity_text.h"
+#include "core/conversion.h"
 #include "core/rounding.h"
 #include "core/target_units.h"
 
@@ -273,14 +272,11 @@ void TForm1::FormShow() {
 
 void TForm1::ComboBox1Click() {
   Edit2->clear();
-  const int target = ComboBox1->currentIndex();
   // Decimals or a rule picked before any target only empty the result.
-  if (target == -1) return;
+  if (ComboBox1->currentIndex() == -1) return;
   SelectFirstIfNone(ComboBox2);
   SelectFirstIfNone(ComboBox3);
-  const std::string result =
-      ConvertFromMm(ToCp932(Edit1->text()), target, ComboBox2->currentIndex(),
-                    ComboBox3->currentIndex(), DecimalSeparator(QLocale()));
+  const std::string result = Convert(ChosenConversion(TDirection::FromMm), ToCp932(Edit1->text()));
   Edit2->setText(FromCp932(result));
 }
 
@@ -288,10 +284,20 @@ void TForm1::Button1Click() {
   const std::string entry = ToCp932(Edit3->text());
   SelectFirstIfNone(ComboBox4);
   SelectFirstIfNone(ComboBox5);
-  const std::string result = EvaluateQuantityText(
-      entry, ComboBox4->currentIndex(), static_cast<TRoundMode>(ComboBox5->currentIndex()),
-      DecimalSeparator(QLocale()));
-  Edit4->setText(FromCp932(result));
+  Edit4->setText(FromCp932(Convert(ChosenConversion(TDirection::ToMm), entry)));
+}
+
+TConversion TForm1::ChosenConversion(TDirection direction) const {
+  const bool to_mm = direction == TDirection::ToMm;
+  const int digits = (to_mm ? ComboBox4 : ComboBox2)->currentIndex();
+  const int rule = (to_mm ? ComboBox5 : ComboBox3)->currentIndex();
+  TConversion conversion;
+  conversion.direction = direction;
+  conversion.target = to_mm ? 0 : ComboBox1->currentIndex();
+  conversion.digits = digits == -1 ? 0 : digits;
+  conversion.rule = rule == -1 ? rmTruncate : static_cast<TRoundMode>(rule);
+  conversion.decimal_separator = DecimalSeparator(QLocale());
+  return conversion;
 }
 
 void TForm1::Button2Click() {

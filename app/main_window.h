@@ -7,6 +7,7 @@
 
 #include "app/error_report.h"
 #include "app/launch.h"
+#include "core/conversion.h"
 #include "files/document_codec.h"
 
 class QCloseEvent;
@@ -105,6 +106,10 @@ class TForm1 : public QMainWindow {
   void SetTabOrder();
   void ConnectHandlers();
   void RunHandler(void (TForm1::*handler)());
+  // The first page's choices for one converter, with the locale's decimal separator. A list of
+  // decimals or rules with nothing selected counts as its first entry; a target list with
+  // nothing selected gives target -1, which converts to the empty text.
+  TConversion ChosenConversion(TDirection direction) const;
 
   TErrorPresenter FReport;
   bool FShown = false;

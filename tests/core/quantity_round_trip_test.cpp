@@ -96,7 +96,8 @@ TEST(QuantityRoundTrip, EveryNotationReadsBackWithinItsRounding) {
                                         : RandomMillimetres(rng, MaxIntegerDigits(target));
         const double m = std::strtod(mm_text.c_str(), nullptr);
         if (m >= std::pow(10.0, MaxIntegerDigits(target))) continue;  // a fixed value too large
-        const std::string written = ConvertFromMm(mm_text, target, 9, rule);
+        const std::string written =
+            ConvertFromMm(mm_text, target, 9, static_cast<TRoundMode>(rule));
         const std::string back = EvaluateQuantityText(written, 9, rmHalfUp);
         const double read = std::strtod(back.c_str(), nullptr);
         const double bound = notation + 0.5e-9 + 1.2e-14 * m;
