@@ -6,6 +6,7 @@
 #include "core/float_store.h"
 #include "core/number_readers.h"
 #include "core/number_text.h"
+#include "core/reader_chars.h"
 #include "core/rounding.h"
 #include "core/target_units.h"
 #include "core/unit_chain.h"

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/float_store.h"
+#include "core/reader_chars.h"
 
 namespace kedrow {
 
@@ -157,39 +158,13 @@ double StrToFloatOrZero(std::string_view text) {
   return matched ? result : 0.0;
 }
 
-std::string DeleteSpaces(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (IsLeadByte(b)) {
-      if (i + 1 == text.size()) {  // a lead byte with nothing after it stays as it is
-        out.push_back(text[i]);
-        break;
-      }
-      if (!(b == 0x81 && static_cast<unsigned char>(text[i + 1]) == 0x40)) {
-        out.append(text.substr(i, 2));
-      }
-      i += 2;
-      continue;
-    }
-    if (b > 0x20) out.push_back(text[i]);
-    ++i;
-  }
-  return out;
-}
-
 std::string DigitsAndPoints(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (IsLeadByte(b)) {
-      i += 2;
-      continue;
-    }
-    if (IsDigit(text[i]) || text[i] == '.') out.push_back(text[i]);
-    ++i;
+    const std::size_t n = ReaderCharLength(text, i);
+    if (n == 1 && (IsDigit(text[i]) || text[i] == '.')) out.push_back(text[i]);
+    i += n;
   }
   return out;
 }

@@ -1,7 +1,6 @@
-// Text and number helpers over CP932 byte strings.
+// The number readers over CP932 byte strings (characters as reader_chars.h cuts them).
 //
-// A byte 0x80-0x9F or 0xE0-0xFD leads a two-byte character; every other byte is a
-// character of its own. None of these functions reports a malformed text: the
+// None of these functions reports a malformed text: the
 // number readers return 0 for it. Only a magnitude beyond the double range fails,
 // with FloatOverflow (float_store.h).
 #pragma once
@@ -11,11 +10,6 @@
 #include <string_view>
 
 namespace kedrow {
-
-// True for the bytes that lead a two-byte CP932 character.
-constexpr bool IsLeadByte(unsigned char b) {
-  return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFD);
-}
 
 // Blanks, an optional sign, then decimal digits within int32 or a hexadecimal
 // number ("$", "x", "X", "0x", "0X") of at most 32 bits taken as signed; nothing
@@ -28,10 +22,6 @@ std::int32_t StrToIntOrZero(std::string_view text);
 // Throws FloatOverflow when the digits read (even of a text that then fails to
 // match) exceed the double range.
 double StrToFloatOrZero(std::string_view text);
-
-// Drops blanks, control bytes and full-width spaces (0x81 0x40) everywhere.
-// ‹　mm› -> ‹mm›, ‹a b　c› -> ‹abc›.
-std::string DeleteSpaces(std::string_view text);
 
 // Keeps only the one-byte digits and full stops, in order; two-byte characters
 // are skipped whole. ‹1,234.5 mm› -> ‹1234.5›, ‹-1e3› -> ‹13›, ‹１２› -> ‹›.

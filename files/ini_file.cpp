@@ -4,7 +4,7 @@
 #include <optional>
 #include <system_error>
 
-#include "core/number_readers.h"
+#include "core/reader_chars.h"
 #include "files/ini_text.h"
 #include "files/whole_file.h"
 
@@ -28,8 +28,7 @@ bool IniReadStr(std::string_view section, std::string_view key, std::string& val
   const std::size_t limit = static_cast<std::size_t>(bufferSize) - 1;
   std::size_t end = 0;
   while (end < v.size() && v[end] != '\0') {
-    const std::size_t width =
-        IsLeadByte(static_cast<unsigned char>(v[end])) && end + 1 < v.size() ? 2 : 1;
+    const std::size_t width = ReaderCharLength(v, end);
     if (end + width > limit) break;
     end += width;
   }

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "core/number_readers.h"
+#include "core/reader_chars.h"
 
 namespace kedrow {
 namespace {
@@ -28,7 +28,7 @@ char FoldAscii(char c) {
 bool NamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+    if (ReaderCharLength(a, i) == 2) {
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
       ++i;
     } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
@@ -42,7 +42,7 @@ bool NamesEqual(std::string_view a, std::string_view b) {
 std::size_t FindClosingBracket(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == ']') return i;
-    if (IsLeadByte(static_cast<unsigned char>(s[i]))) ++i;
+    if (IsReaderLeadByte(static_cast<unsigned char>(s[i]))) ++i;
   }
   return std::string_view::npos;
 }
@@ -117,7 +117,7 @@ bool HasLineBreakOrNul(std::string_view s) {
 // A lead byte as the last character, with no trail byte after it.
 bool EndsInLeadByte(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (!IsLeadByte(static_cast<unsigned char>(s[i]))) continue;
+    if (!IsReaderLeadByte(static_cast<unsigned char>(s[i]))) continue;
     if (i + 1 == s.size()) return true;
     ++i;  // its trail byte
   }

@@ -16,6 +16,7 @@
 #include "core/feet_inch.h"
 #include "core/number_readers.h"
 #include "core/quantity_text.h"
+#include "core/reader_chars.h"
 #include "core/target_units.h"
 #include "core/unit_chain.h"
 #include "fuzz/fuzz_check.h"

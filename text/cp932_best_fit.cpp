@@ -1,44 +1,18 @@
 #include "text/cp932_best_fit.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <stdexcept>
 
+#include "text/cp932_bytes.h"
+#include "text/iconv_converter.h"
 #include "text/utf8_text.h"
 
 namespace kedrow {
 namespace {
 
-// One iconv descriptor per direction and thread: opening one costs far more than
-// converting a short line, and a descriptor must not be shared between threads.
-class TIconv {
- public:
-  TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
-    }
-  }
-  ~TIconv() { iconv_close(cd_); }
-  TIconv(const TIconv&) = delete;
-  TIconv& operator=(const TIconv&) = delete;
-
-  // Converts as much of [*in, *in + *in_left) as it can into [*out, *out + *out_left)
-  // and returns errno of the stop (0 when all input was consumed).
-  int Convert(const char** in, std::size_t* in_left, char** out, std::size_t* out_left) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-    char* src = const_cast<char*>(*in);              // iconv's signature; it does not write
-    const std::size_t r = iconv(cd_, &src, in_left, out, out_left);
-    *in = src;
-    return r == static_cast<std::size_t>(-1) ? errno : 0;
-  }
-
- private:
-  iconv_t cd_;
-};
-
+// One iconv descriptor per direction and thread.
 TIconv& Cp932Decoder() {
   thread_local TIconv cd("UTF-8", "CP932");
   return cd;
@@ -92,44 +66,6 @@ char32_t BestFit(char32_t cp) {
   }
 }
 
-// Length of the well-formed UTF-8 character at s[0] (Unicode Table 3-7), or the
-// negated length of its maximal invalid subpart, which becomes one '?'.
-int Utf8Sequence(std::string_view s, char32_t* cp) {
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  int len;
-  unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
-    if (b0 == 0xED) hi = 0x9F;  // no surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    if (b0 == 0xF0) lo = 0x90;  // no overlong forms
-    if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return -1;  // a stray continuation byte, 0xC0, 0xC1 or 0xF5-0xFF
-  }
-  char32_t value = b0 & (0x7F >> len);
-  for (int i = 1; i < len; ++i) {
-    if (static_cast<std::size_t>(i) >= s.size()) return -i;
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) return -i;
-    value = (value << 6) | (b & 0x3F);
-  }
-  *cp = value;
-  return len;
-}
-
-int Utf8Length(unsigned char lead) {
-  return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-}
-
-bool IsCp932Lead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932) {
@@ -150,7 +86,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     // An undefined byte or pair: one U+FFFD. A lead byte takes its trail byte with
     // it unless that is ASCII, which may be a delimiter the reader still needs.
     std::size_t skip = 1;
-    if (src_left >= 2 && IsCp932Lead(static_cast<unsigned char>(src[0])) &&
+    if (src_left >= 2 && IsCp932LeadByte(static_cast<unsigned char>(src[0])) &&
         static_cast<unsigned char>(src[1]) >= 0x80) {
       skip = 2;
     }
@@ -179,14 +115,14 @@ std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
       continue;
     }
     char32_t cp = 0;
-    const int n = Utf8Sequence(utf8.substr(i), &cp);
-    if (n < 0) {
+    const std::size_t n = DecodeUtf8Char(utf8, i, cp);
+    if (n == 0) {
       clean += '?';
       replaced = true;
-      i += static_cast<std::size_t>(-n);
+      i += InvalidUtf8Length(utf8, i);
     } else {
       AppendUtf8(clean, BestFit(cp));
-      i += static_cast<std::size_t>(n);
+      i += n;
     }
   }
 
@@ -203,7 +139,7 @@ std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
     if (err == 0) break;
     if (err != EILSEQ && err != EINVAL) throw std::runtime_error("CP932 encoding failed");
     const std::size_t skip =
-        std::min<std::size_t>(src_left, Utf8Length(static_cast<unsigned char>(*src)));
+        std::min<std::size_t>(src_left, Utf8CharLength(static_cast<unsigned char>(*src)));
     src += skip;
     src_left -= skip;
     *dst++ = '?';

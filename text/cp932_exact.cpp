@@ -1,13 +1,11 @@
 #include "text/cp932_exact.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <stdexcept>
 #include <vector>
 
+#include "text/cp932_bytes.h"
+#include "text/iconv_converter.h"
 #include "text/utf8_text.h"
 
 namespace kedrow {
@@ -16,13 +14,6 @@ namespace {
 constexpr char32_t kNone = 0xFFFFFFFF;
 constexpr std::uint16_t kNoBytes = 0xFFFF;  // never a CP932 pair: FF is no trail byte
 constexpr char32_t kEscapeBase = 0xF0000;
-
-constexpr bool IsLead(unsigned b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-constexpr bool IsTrail(unsigned b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
 
 // The glibc table, asked once per byte, pair and BMP character; about 90,000 small
 // conversions, a few milliseconds at the first use.
@@ -33,31 +24,15 @@ struct TTables {
   std::vector<std::uint16_t> encode;  // BMP character -> byte (< 0x100) or pair; else kNoBytes
 };
 
-class TIconv {
- public:
-  TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-  }
-  TIconv(const TIconv&) = delete;
-  TIconv& operator=(const TIconv&) = delete;
-  ~TIconv() { iconv_close(cd_); }
-
-  // Converts a whole input, or returns false.
-  bool Convert(const char* in, std::size_t inLength, char* out, std::size_t outCapacity,
-               std::size_t& outLength) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char* ip = const_cast<char*>(in);
-    char* op = out;
-    std::size_t il = inLength, ol = outCapacity;
-    if (iconv(cd_, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) return false;
-    outLength = outCapacity - ol;
-    return true;
-  }
-
- private:
-  iconv_t cd_;
-};
+// Converts a whole input, or returns false.
+bool ConvertWhole(TIconv& cd, const char* in, std::size_t in_length, char* out,
+                  std::size_t out_capacity, std::size_t& out_length) {
+  char* dst = out;
+  std::size_t dst_left = out_capacity;
+  if (cd.Convert(&in, &in_length, &dst, &dst_left) != 0 || in_length != 0) return false;
+  out_length = out_capacity - dst_left;
+  return true;
+}
 
 TTables BuildTables() {
   TTables t;
@@ -71,8 +46,8 @@ TTables BuildTables() {
   const auto decode = [&](const unsigned char* bytes, std::size_t n) -> char32_t {
     wchar_t out[2];
     std::size_t length;
-    if (!decoder.Convert(reinterpret_cast<const char*>(bytes), n, reinterpret_cast<char*>(out),
-                         sizeof out, length) ||
+    if (!ConvertWhole(decoder, reinterpret_cast<const char*>(bytes), n,
+                      reinterpret_cast<char*>(out), sizeof out, length) ||
         length != sizeof(wchar_t))
       return kNone;
     return static_cast<char32_t>(out[0]);
@@ -81,8 +56,8 @@ TTables BuildTables() {
     const wchar_t in = static_cast<wchar_t>(c);
     unsigned char out[4];
     std::size_t length;
-    if (!encoder.Convert(reinterpret_cast<const char*>(&in), sizeof in,
-                         reinterpret_cast<char*>(out), sizeof out, length))
+    if (!ConvertWhole(encoder, reinterpret_cast<const char*>(&in), sizeof in,
+                      reinterpret_cast<char*>(out), sizeof out, length))
       return 0;
     if (length == 1) return 0x100 + out[0];
     if (length == 2) return static_cast<std::uint32_t>(out[0]) << 8 | out[1];
@@ -90,7 +65,7 @@ TTables BuildTables() {
   };
 
   for (unsigned b = 0; b < 0x100; ++b) {
-    if (IsLead(b)) continue;
+    if (IsCp932LeadByte(b)) continue;
     const unsigned char byte = static_cast<unsigned char>(b);
     const char32_t c = decode(&byte, 1);
     if (c != kNone && c < 0x10000 && encode(c) == 0x100 + b) {
@@ -99,9 +74,9 @@ TTables BuildTables() {
     }
   }
   for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-    if (!IsLead(lead)) continue;
+    if (!IsCp932LeadByte(lead)) continue;
     for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-      if (!IsTrail(trail)) continue;
+      if (!IsCp932TrailByte(trail)) continue;
       const unsigned char bytes[2] = {static_cast<unsigned char>(lead),
                                       static_cast<unsigned char>(trail)};
       const char32_t c = decode(bytes, 2);
@@ -135,7 +110,7 @@ bool EscapedBytes(const TTables& t, char32_t c, std::string& out) {
     out += static_cast<char>(v);
     return true;
   }
-  if (!IsLead(v >> 8) || !IsTrail(v & 0xFF) || t.pair[v] != kNone) return false;
+  if (!IsCp932LeadByte(v >> 8) || !IsCp932TrailByte(v & 0xFF) || t.pair[v] != kNone) return false;
   out += static_cast<char>(v >> 8);
   out += static_cast<char>(v & 0xFF);
   return true;
@@ -154,8 +129,8 @@ std::string Cp932ToUtf8Exact(std::string_view cp932, std::size_t* escaped) {
     if (b < 0x80) {  // the table maps ASCII to itself
       out += static_cast<char>(b);
       ++i;
-    } else if (IsLead(b)) {
-      if (i + 1 < n && IsTrail(static_cast<unsigned char>(cp932[i + 1]))) {
+    } else if (IsCp932LeadByte(b)) {
+      if (i + 1 < n && IsCp932TrailByte(static_cast<unsigned char>(cp932[i + 1]))) {
         const unsigned code = b << 8 | static_cast<unsigned char>(cp932[i + 1]);
         const char32_t c = t.pair[code];
         if (c == kNone) ++escapes;

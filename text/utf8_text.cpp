@@ -2,34 +2,57 @@
 
 namespace kedrow {
 
-std::size_t DecodeUtf8Char(std::string_view utf8, std::size_t at, char32_t& character) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]); };
-  const unsigned char b0 = byte(at);
+namespace {
+
+// The character at `at` by Unicode's Table 3-7 of well-formed byte sequences: its length, or the
+// negated length of its maximal invalid subpart.
+int DecodeAt(std::string_view utf8, std::size_t at, char32_t& character) {
+  const auto b0 = static_cast<unsigned char>(utf8[at]);
   if (b0 < 0x80) {
     character = b0;
     return 1;
   }
-  std::size_t length;
-  char32_t c;
-  char32_t min;
+  int length;
+  unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
   if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2, c = b0 & 0x1F, min = 0x80;
+    length = 2;
   } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3, c = b0 & 0x0F, min = 0x800;
+    length = 3;
+    if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
+    if (b0 == 0xED) hi = 0x9F;  // no surrogates
   } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4, c = b0 & 0x07, min = 0x10000;
+    length = 4;
+    if (b0 == 0xF0) lo = 0x90;  // no overlong forms
+    if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
   } else {
-    return 0;
+    return -1;  // a stray continuation byte, 0xC0, 0xC1 or 0xF5-0xFF
   }
-  if (utf8.size() - at < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned char b = byte(at + i);
-    if ((b & 0xC0) != 0x80) return 0;
+  char32_t c = b0 & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    if (at + static_cast<std::size_t>(i) >= utf8.size()) return -i;
+    const auto b = static_cast<unsigned char>(utf8[at + static_cast<std::size_t>(i)]);
+    if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) return -i;
     c = (c << 6) | (b & 0x3F);
   }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
   character = c;
   return length;
+}
+
+}  // namespace
+
+std::size_t DecodeUtf8Char(std::string_view utf8, std::size_t at, char32_t& character) {
+  const int length = DecodeAt(utf8, at, character);
+  return length > 0 ? static_cast<std::size_t>(length) : 0;
+}
+
+std::size_t InvalidUtf8Length(std::string_view utf8, std::size_t at) {
+  char32_t ignored;
+  const int length = DecodeAt(utf8, at, ignored);
+  return length < 0 ? static_cast<std::size_t>(-length) : 0;
+}
+
+std::size_t Utf8CharLength(unsigned char lead) {
+  return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -80,8 +103,7 @@ std::size_t Utf16Length(std::string_view utf8) {
 std::size_t Utf8PrefixWithinUnits(std::string_view utf8, std::size_t units) {
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const unsigned char b = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    const std::size_t length = Utf8CharLength(static_cast<unsigned char>(utf8[i]));
     const std::size_t need = length == 4 ? 2 : 1;
     if (need > units || length > utf8.size() - i) break;
     units -= need;

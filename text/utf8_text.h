@@ -14,6 +14,14 @@ namespace kedrow {
 //   DecodeUtf8Char("aあ", 1, c) -> 3, c == U+3042;   DecodeUtf8Char("\xC0\x80", 0, c) -> 0
 std::size_t DecodeUtf8Char(std::string_view utf8, std::size_t at, char32_t& character);
 
+// Where DecodeUtf8Char finds no character: the bytes one replacement stands for, the maximal
+// subpart of a character gone wrong (Unicode's practice), 1 to 3; 0 where there is a character.
+//   InvalidUtf8Length("\xE3\x81a", 0) -> 2;   InvalidUtf8Length("\xC0\x80", 0) -> 1
+std::size_t InvalidUtf8Length(std::string_view utf8, std::size_t at);
+
+// The length of a well-formed character from its first byte.
+std::size_t Utf8CharLength(unsigned char lead);
+
 // Appends the UTF-8 form of a character (not a surrogate, at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t character);
 

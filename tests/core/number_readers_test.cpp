@@ -5,9 +5,24 @@
 #include <string>
 
 #include "core/float_store.h"
+#include "core/reader_chars.h"
 
 namespace kedrow {
 namespace {
+
+// The readers' lead bytes are 0x80-0x9F and 0xE0-0xFD, wider than CP932's 0x81-0x9F, 0xE0-0xFC.
+TEST(ReaderCharLength, LeadBytesAtTheEdgesOfBothRanges) {
+  const struct {
+    unsigned char byte;
+    std::size_t length;
+  } kRows[] = {{0x7F, 1}, {0x80, 2}, {0x9F, 2}, {0xA0, 1}, {0xDF, 1},
+               {0xE0, 2}, {0xFC, 2}, {0xFD, 2}, {0xFE, 1}, {0xFF, 1}};
+  for (const auto& row : kRows) {
+    const std::string text{static_cast<char>(row.byte), 'A'};
+    EXPECT_EQ(ReaderCharLength(text, 0), row.length) << std::hex << int{row.byte};
+    EXPECT_EQ(ReaderCharLength(text.substr(0, 1), 0), 1u) << "alone at the end";
+  }
+}
 
 TEST(DeleteSpaces, DropsBlanksControlBytesAndFullWidthSpaces) {
   EXPECT_EQ(DeleteSpaces("\x81\x40mm"), "mm");

@@ -30,6 +30,7 @@
 #include "core/convert_from_mm.h"
 #include "core/number_readers.h"
 #include "core/quantity_text.h"
+#include "core/reader_chars.h"
 #include "core/suffix_factor.h"
 #include "core/target_units.h"
 
