@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/printable.h"
+
 namespace kedrow::cli {
 namespace {
 
@@ -22,7 +24,7 @@ struct TGoodArgs {
 };
 
 void PrintTo(const TGoodArgs& row, std::ostream* os) {
-  for (const char* arg : row.args) *os << '\'' << arg << "' ";
+  for (const char* arg : row.args) *os << '\'' << test::Printable(arg) << "' ";
 }
 
 class ParseCommandLineGood : public testing::TestWithParam<TGoodArgs> {};
@@ -109,7 +111,8 @@ struct TBadArgs {
 };
 
 void PrintTo(const TBadArgs& row, std::ostream* os) {
-  for (const char* arg : row.args) *os << '\'' << arg << "' ";
+  for (const char* arg : row.args) *os << '\'' << test::Printable(arg) << "' ";
+  if (row.args.empty()) *os << "no arguments";
 }
 
 class ParseCommandLineBad : public testing::TestWithParam<TBadArgs> {};

@@ -6,6 +6,7 @@
 
 #include "core/float_store.h"
 #include "core/reader_chars.h"
+#include "tests/printable.h"
 
 namespace kedrow {
 namespace {
@@ -54,6 +55,10 @@ struct IntCase {
   std::int32_t value;
 };
 
+void PrintTo(const IntCase& c, std::ostream* os) {
+  *os << '"' << test::Printable(c.text) << '"';
+}
+
 class StrToIntOrZeroTest : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(StrToIntOrZeroTest, ReadsDelphiStyleIntegers) {
@@ -75,6 +80,10 @@ struct FloatCase {
   const char* text;
   double value;
 };
+
+void PrintTo(const FloatCase& c, std::ostream* os) {
+  *os << '"' << test::Printable(c.text) << '"';
+}
 
 class StrToFloatOrZeroTest : public ::testing::TestWithParam<FloatCase> {};
 
