@@ -29,8 +29,8 @@
 
 #include "app/application.h"
 #include "app/close_dialogs.h"
-#include "app/unit1.h"
-#include "tests/app/temp_dir.h"
+#include "app/main_window.h"
+#include "tests/files/temp_dir.h"
 
 using namespace Qt::Literals::StringLiterals;
 using kedrow::TForm1;
