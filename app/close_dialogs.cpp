@@ -1,42 +1,27 @@
 #include "app/close_dialogs.h"
 
-#include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <QWidget>
+
+#include "app/message_box.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kedrow {
-namespace {
-
-// Qt centres a box on its owner unless it has been placed already.
-void CentreOnScreen(QMessageBox& box, QWidget* owner) {
-  QScreen* screen = owner ? owner->screen() : box.screen();
-  if (!screen) return;
-  box.adjustSize();
-  const QRect frame = box.frameGeometry();
-  box.move(screen->geometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
-}
-
-}  // namespace
 
 bool AskOverwrite(QWidget* owner) {
-  QMessageBox box(QMessageBox::Question, u"確認"_s,
+  TMessageBox box(QMessageBox::Question, u"確認"_s,
                   u"開いたファイルに上書き保存します。よろしいですか？"_s, QMessageBox::NoButton,
                   owner);
   QPushButton* yes = box.addButton(u"はい(&Y)"_s, QMessageBox::YesRole);
   QPushButton* no = box.addButton(u"いいえ(&N)"_s, QMessageBox::NoRole);
   box.setDefaultButton(yes);
   box.setEscapeButton(no);
-  CentreOnScreen(box, owner);
   box.exec();
   return box.clickedButton() == yes;
 }
 
 void ShowSaveFailure(QWidget* owner, const QString& message) {
-  QMessageBox box(QMessageBox::Warning, u"Kedrow"_s, message, QMessageBox::Ok, owner);
-  CentreOnScreen(box, owner);
+  TMessageBox box(QMessageBox::Warning, u"Kedrow"_s, message, QMessageBox::Ok, owner);
   box.exec();
 }
 

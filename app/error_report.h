@@ -16,8 +16,8 @@ namespace kedrow {
 using TErrorPresenter =
     std::function<void(QWidget* owner, const QString& caption, const QString& message)>;
 
-// The application's modal message box: the caption, an error icon, the message, one OK button.
-// Returns when the user has dismissed it.
+// The application's modal message box: the caption, an error icon, the message, one OK button,
+// centred on the screen like every box of the window. Returns when the user has dismissed it.
 void ShowErrorBox(QWidget* owner, const QString& caption, const QString& message);
 
 // A failure's CP932 message as the report shows it: a full stop is added unless the message is

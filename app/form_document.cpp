@@ -2,15 +2,17 @@
 // saving at every close, and never lost on the way.
 #include <Qsci/qsciscintilla.h>
 #include <QFile>
-#include <QStatusBar>
+#include <QFileInfo>
 #include <string_view>
 
-#include "app/document_file.h"
-#include "app/document_path.h"
 #include "app/editor_text.h"
 #include "app/file_error_text.h"
 #include "app/limited_editor.h"
-#include "app/unit1.h"
+#include "app/main_window.h"
+#include "app/message_box.h"
+#include "app/status_message.h"
+#include "files/document_file.h"
+#include "files/document_path.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,6 +26,10 @@ QString PathText(const std::string& path) {
 QString EncodingName(TDocEncoding encoding) {
   return encoding == TDocEncoding::deUtf8 ? u"UTF-8"_s : u"Shift_JIS (CP932)"_s;
 }
+
+// A path in the save-failure box is cut in the middle beyond this, about the width of the box's
+// longest sentence, so that the box does not grow with a deep folder.
+constexpr int kBoxPathWidth = 464;
 
 QString CharacterText(char32_t c) {
   const QString code = u"U+%1"_s.arg(static_cast<uint>(c), 4, 16, QChar(u'0')).toUpper();
@@ -47,21 +53,30 @@ void TForm1::OpenCommandLineDocument() {
   // 5. The whole file. One that cannot be read stays unread and is never overwritten.
   TDocText doc;
   if (const std::error_code error = LoadDocument(FDocPath, doc)) {
-    StatusBar1->showMessage(
-        u"ファイルを開けませんでした（%1）: %2"_s.arg(FileErrorText(error), PathText(FDocPath)));
+    // The file's name while it fits the bar; the whole path in the tooltip.
+    const QString path = PathText(FDocPath);
+    const QString failed = u"ファイルを開けませんでした（%1）"_s.arg(FileErrorText(error));
+    ShowStatus(
+        StatusBar1,
+        {failed + u": "_s + QFileInfo(path).fileName(), failed, u"ファイルを開けませんでした"_s},
+        failed + u"\n"_s + path);
     return;
   }
   // The document comes in whole, however long; from now on the editor holds one this long.
-  // RichEdit1 is made as a TLimitedEditor (unit1.cpp).
+  // RichEdit1 is made as a TLimitedEditor (main_window.cpp).
   static_cast<TLimitedEditor*>(RichEdit1)->SetTextLimit(kDocumentTextLimit);
   LoadEditorText(*RichEdit1, doc.utf8, doc.lineBreak);
   doc.utf8 = std::string();
   FDocForm = std::move(doc);
   FDocLoaded = true;
   if (FDocForm.escaped != 0) {
-    StatusBar1->showMessage(
-        u"文字にならないバイトが %1 か所あります。私用領域の文字で表示し、保存するときは元のバイトに戻します。"_s
-            .arg(FDocForm.escaped));
+    const QString count = QString::number(FDocForm.escaped);
+    ShowStatus(
+        StatusBar1,
+        {u"文字にならないバイトが %1 か所あります（保存時は元に戻します）"_s.arg(count)},
+        u"文字にならないバイトが %1 か所あります。\n"
+        u"私用領域の文字（U+F0000 から U+FFFFF）で表示し、保存するときは元のバイトに戻します。"_s
+            .arg(count));
   }
 }
 
@@ -80,20 +95,21 @@ bool TForm1::SaveDocumentAtClose() {
   const TSaveResult result = SaveDocument(FDocPath, text, FDocForm);
   if (result.ok()) return true;
 
+  // One sentence or two a line, each short enough for the box to keep it whole.
   QString what;
   if (result.unencodable.count != 0) {
-    what = u"%1 行目の %2 など %3 文字は %4 で保存できません。"_s.arg(
+    what = u"%1 で保存できない文字が %2 文字あります。\n最初は %3 行目の %4 です。"_s.arg(
+        EncodingName(FDocForm.encoding), QString::number(result.unencodable.count),
         QString::number(LineOfOffset(text, result.unencodable.offset)),
-        CharacterText(result.unencodable.character), QString::number(result.unencodable.count),
-        EncodingName(FDocForm.encoding));
+        CharacterText(result.unencodable.character));
   } else {
     what = u"保存できませんでした（%1）。"_s.arg(FileErrorText(result.error));
   }
-  FLaunch.tellSaveFailure(
-      this,
-      u"%1\n%2\n\nファイルは元のままです。ウィンドウは閉じずに残します。テキストを直すか、"
-      u"コピーして退避してください。次に閉じるときに「いいえ」を選ぶと、保存せずに終了します。"_s
-          .arg(PathText(FDocPath), what));
+  FLaunch.tellSaveFailure(this,
+                          u"%1\n%2\n\nファイルは元のままです。ウィンドウは閉じずに残します。\n"
+                          u"テキストを直すか、コピーして退避してください。\n"
+                          u"次に閉じるときに「いいえ」を選ぶと、保存せずに終了します。"_s.arg(
+                              ElideForBox(PathText(FDocPath), kBoxPathWidth), what));
   return false;
 }
 

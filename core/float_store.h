@@ -8,9 +8,19 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace kedrow {
+
+// The last digit of every result is decided by steps held in the x87 80-bit extended format and
+// rounded to a double only where stored. A long double of any other width (64 bits on ARM and
+// MSVC, 128 on others) gives other digits, so such a target must not build.
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384 &&
+                  std::numeric_limits<long double>::min_exponent == -16381,
+              "Kedrow needs long double to be the x87 80-bit extended format (64-bit "
+              "significand, 15-bit exponent): every digit it writes is decided in it");
 
 // Thrown when a stored result leaves the double range. what() is the overflow
 // message in CP932 bytes, as the window's error report shows it (without the

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <ostream>
+
 namespace kedrow {
 namespace {
 
@@ -10,6 +13,10 @@ struct FixedCase {
   int d;
   const char* text;
 };
+
+void PrintTo(const FixedCase& c, std::ostream* os) {
+  *os << std::setprecision(17) << c.v << " d" << c.d;
+}
 
 class FormatFixedTest : public ::testing::TestWithParam<FixedCase> {};
 
@@ -48,6 +55,10 @@ struct GeneralCase {
   const char* text;
 };
 
+void PrintTo(const GeneralCase& c, std::ostream* os) {
+  *os << std::setprecision(17) << c.v;
+}
+
 class FormatGeneralTest : public ::testing::TestWithParam<GeneralCase> {};
 
 TEST_P(FormatGeneralTest, WritesTheShortestOfFixedAndScientific) {
@@ -59,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GeneralCase{0, "0"}, GeneralCase{-0.0, "0"}, GeneralCase{1200, "1200"},
                       GeneralCase{1234.5, "1234.5"}, GeneralCase{0.05, "0.05"},
                       GeneralCase{0.0001, "0.0001"}, GeneralCase{0.00015, "0.00015"},
-                      GeneralCase{0.000015, "1.5E-5"}, GeneralCase{1.5e-5, "1.5E-5"},
-                      GeneralCase{1e15, "1E15"}, GeneralCase{999999999999999, "999999999999999"},
+                      GeneralCase{0.000015, "1.5E-5"}, GeneralCase{1e15, "1E15"},
+                      GeneralCase{999999999999999, "999999999999999"},
                       GeneralCase{1.2345678901234567e19, "1.23456789012346E19"},
                       GeneralCase{-2.5, "-2.5"}, GeneralCase{0.1 + 0.2, "0.3"},
                       GeneralCase{107.99999999999999, "108"}, GeneralCase{-12.0, "-12"},

@@ -4,13 +4,14 @@
 
 #include <string>
 
-#include "core/cp932.h"
 #include "core/float_store.h"
+#include "tests/core/table_rows.h"
 
 namespace kedrow {
 namespace {
 
-constexpr int kAnyRule = -1;  // the row holds under every rule
+using test::Cp932;
+using test::kEveryRule;
 
 struct TRow {
   const char* entry;  // UTF-8 here, CP932 when evaluated
@@ -20,18 +21,11 @@ struct TRow {
   const char* why;
 };
 
-std::string Cp932(const char* utf8) {
-  bool lossy = false;
-  std::string text = Utf8ToCp932(utf8, &lossy);
-  EXPECT_FALSE(lossy) << utf8;
-  return text;
-}
-
 void CheckRows(const TRow* begin, const TRow* end) {
   for (const TRow* row = begin; row != end; ++row) {
     const std::string entry = Cp932(row->entry);
     for (int rule = rmTruncate; rule <= rmHalfUp; ++rule) {
-      if (row->rule != kAnyRule && row->rule != rule) continue;
+      if (row->rule != kEveryRule && row->rule != rule) continue;
       EXPECT_EQ(EvaluateQuantityText(entry, row->d, static_cast<TRoundMode>(rule)), row->result)
           << "‹" << row->entry << "› d=" << row->d << " rule=" << rule << ": " << row->why;
     }
@@ -41,8 +35,8 @@ void CheckRows(const TRow* begin, const TRow* end) {
 // The documented corners, every one of them.
 TEST(EvaluateQuantityText, DocumentedCorners) {
   const TRow kRows[] = {
-      {"", 2, kAnyRule, "0.00", "nothing to add"},
-      {"5", 0, kAnyRule, "5", "a bare number is millimetres"},
+      {"", 2, kEveryRule, "0.00", "nothing to add"},
+      {"5", 0, kEveryRule, "5", "a bare number is millimetres"},
       {"1m50cm", 0, rmTruncate, "1500", "1 x 1000 + 50 x 10"},
       {"1m 50cm", 0, rmTruncate, "1500", "the space after a unit holds 0 as the whole part"},
       {"5′3″", 1, rmHalfUp, "1600.2", "5 x 304.8 + 3 x 25.4"},
@@ -51,47 +45,47 @@ TEST(EvaluateQuantityText, DocumentedCorners) {
       {"10′ 6″", 1, rmHalfUp, "3200.4", ""},
       {"5 1/2in", 2, rmHalfUp, "139.70", "mixed fraction, 5.5 inches"},
       {"5 1/2 in", 2, rmHalfUp, "5.50", "‹ in› is an unlisted unit; the fraction still forms"},
-      {"5 ft", 0, kAnyRule, "5", "‹ ft› is an unlisted unit"},
+      {"5 ft", 0, kEveryRule, "5", "‹ ft› is an unlisted unit"},
       {"5 3in", 1, rmHalfUp, "203.2", "whole part + pending, 8 inches"},
       {"5  3in", 1, rmHalfUp, "76.2", "the second space drops the 5"},
       {"1/0in", 1, rmHalfUp, "25.4", "a zero denominator counts as 1"},
       {"1/2/4in", 3, rmHalfUp, "12.700", "the later slash replaces the numerator: 2/4 inch"},
       {"1/2", 0, rmTruncate, "2", "a trailing number is added alone; the numerator is dropped"},
       {"5 1/2", 1, rmTruncate, "2.0", "as above"},
-      {"5 ", 0, kAnyRule, "0", "a trailing space adds the whole part, which is 0"},
-      {"5/", 0, kAnyRule, "0", "a trailing slash adds the numerator, which is 0"},
-      {"5-3", 0, kAnyRule, "8", "a minus between numbers adds"},
-      {"1m-50cm", 0, kAnyRule, "1500", "a minus after a unit is a separator"},
-      {"1m+50cm", 0, kAnyRule, "501", "‹m+› is an unlisted unit"},
+      {"5 ", 0, kEveryRule, "0", "a trailing space adds the whole part, which is 0"},
+      {"5/", 0, kEveryRule, "0", "a trailing slash adds the numerator, which is 0"},
+      {"5-3", 0, kEveryRule, "8", "a minus between numbers adds"},
+      {"1m-50cm", 0, kEveryRule, "1500", "a minus after a unit is a separator"},
+      {"1m+50cm", 0, kEveryRule, "501", "‹m+› is an unlisted unit"},
       {"1尺", 3, rmTruncate, "303.030", ""},
       {"1尺", 3, rmRoundUp, "303.031", ""},
       {"1尺", 3, rmHalfUp, "303.030", ""},
       {"1丈2尺3寸", 2, rmHalfUp, "3727.27", "units follow each other without separators"},
       {"1尺 2寸", 4, rmHalfUp, "363.6364", ""},
-      {"1mi 2fur ", 0, kAnyRule, "2011680", "the yard-pound text reads back, trailing space too"},
-      {"-5mm", 0, kAnyRule, "-5", "leading minus"},
-      {"－５ｍｍ", 0, kAnyRule, "-5", "full-width minus and digits"},
-      {"ー5mm", 0, kAnyRule, "-5", "the prolonged sound mark counts as minus"},
-      {"- 5mm", 0, kAnyRule, "-5", ""},
-      {"--5", 0, kAnyRule, "-5", "the second minus is a separator"},
-      {"  -5mm", 0, kAnyRule, "5", "after leading spaces the minus is no sign"},
-      {"-", 0, kAnyRule, "0", "a lone minus at the end is no sign"},
+      {"1mi 2fur ", 0, kEveryRule, "2011680", "the yard-pound text reads back, trailing space too"},
+      {"-5mm", 0, kEveryRule, "-5", "leading minus"},
+      {"－５ｍｍ", 0, kEveryRule, "-5", "full-width minus and digits"},
+      {"ー5mm", 0, kEveryRule, "-5", "the prolonged sound mark counts as minus"},
+      {"- 5mm", 0, kEveryRule, "-5", ""},
+      {"--5", 0, kEveryRule, "-5", "the second minus is a separator"},
+      {"  -5mm", 0, kEveryRule, "5", "after leading spaces the minus is no sign"},
+      {"-", 0, kEveryRule, "0", "a lone minus at the end is no sign"},
       {"-0.4mm", 0, rmHalfUp, "0", "zero carries no minus sign"},
       {"-1.21mm", 1, rmRoundUp, "-1.2", "1.21 x 10 + 0.9 stays below 13"},
       {"-.5mm", 1, rmTruncate, "-0.5", "‹.5› reads as 0.5"},
-      {".5m", 0, kAnyRule, "500", ""},
-      {"1,000mm", 0, kAnyRule, "1000", "the comma inside a number is dropped"},
-      {"1,5mm", 0, kAnyRule, "15", "the comma is no decimal point"},
-      {"5mm,3mm", 0, kAnyRule, "8", "a comma after a unit is a unit text of its own"},
-      {"1，000mm", 0, kAnyRule, "1", "the full-width comma is an unlisted unit"},
-      {"1.5.2mm", 0, kAnyRule, "0", "not a number"},
+      {".5m", 0, kEveryRule, "500", ""},
+      {"1,000mm", 0, kEveryRule, "1000", "the comma inside a number is dropped"},
+      {"1,5mm", 0, kEveryRule, "15", "the comma is no decimal point"},
+      {"5mm,3mm", 0, kEveryRule, "8", "a comma after a unit is a unit text of its own"},
+      {"1，000mm", 0, kEveryRule, "1", "the full-width comma is an unlisted unit"},
+      {"1.5.2mm", 0, kEveryRule, "0", "not a number"},
       {"1.5e3mm", 1, rmTruncate, "4.5", "‹e› is an unlisted unit"},
       {"５．５ｃｍ", 1, rmTruncate, "55.0", ""},
-      {"mm", 0, kAnyRule, "0", "no number"},
-      {"5xyz", 0, kAnyRule, "5", "unlisted unit, factor 1"},
-      {"1M", 0, kAnyRule, "1852000", "nautical mile"},
+      {"mm", 0, kEveryRule, "0", "no number"},
+      {"5xyz", 0, kEveryRule, "5", "unlisted unit, factor 1"},
+      {"1M", 0, kEveryRule, "1852000", "nautical mile"},
       {"1NM", 9, rmTruncate, "0.000000999", "the double for 1e-6 lies just below it"},
-      {"1Tm", 0, kAnyRule, "1E15", "16 integer digits: general format"},
+      {"1Tm", 0, kEveryRule, "1E15", "16 integer digits: general format"},
       {"999999999999999mm", 0, rmTruncate, "999999999999999", "15 integer digits stay fixed"},
   };
   CheckRows(std::begin(kRows), std::end(kRows));
@@ -100,10 +94,10 @@ TEST(EvaluateQuantityText, DocumentedCorners) {
 // Unit texts reach the table whole: case, width and spaces around them decide.
 TEST(EvaluateQuantityText, UnitTextsAreTakenWhole) {
   const TRow kRows[] = {
-      {"1MM", 0, kAnyRule, "1", "millimetres, not megametres"},
-      {"1Mm", 0, kAnyRule, "1000000000", "megametres"},
-      {"1m", 0, kAnyRule, "1000", "the metre is lower case only"},
-      {"1ＭＭ", 0, kAnyRule, "1", "full-width MM is millimetres too"},
+      {"1MM", 0, kEveryRule, "1", "millimetres, not megametres"},
+      {"1Mm", 0, kEveryRule, "1000000000", "megametres"},
+      {"1m", 0, kEveryRule, "1000", "the metre is lower case only"},
+      {"1ＭＭ", 0, kEveryRule, "1", "full-width MM is millimetres too"},
       {"1PM", 9, rmHalfUp, "0.000000001", "picometres"},
       {"2μμ", 9, rmHalfUp, "0.000002000", "mu mu is the nanometre"},
       {"2μ", 3, rmHalfUp, "0.002", "mu alone is the micrometre"},
@@ -113,7 +107,7 @@ TEST(EvaluateQuantityText, UnitTextsAreTakenWhole) {
       {"2'", 1, rmHalfUp, "609.6", "the ASCII apostrophe is the foot"},
       {"2\"", 1, rmHalfUp, "50.8", "the ASCII quotation mark is the inch"},
       {"1ft′", 1, rmHalfUp, "1.0", "a prime joins a unit text: ‹ft′› is unlisted"},
-      {"1m/", 0, kAnyRule, "1", "a slash joins a unit text: ‹m/› is unlisted"},
+      {"1m/", 0, kEveryRule, "1", "a slash joins a unit text: ‹m/› is unlisted"},
       {"1／2in", 1, rmHalfUp, "12.7", "the full-width slash is a slash"},
       {"1Å", 9, rmHalfUp, "0.000000100", "the angstrom sign"},
       {"1里", 3, rmHalfUp, "3927272.727", "the double nearest 43200000/11"},

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <ostream>
+
+#include "tests/core/table_rows.h"
 
 namespace kedrow {
 namespace {
@@ -14,6 +18,10 @@ struct RoundCase {
   double expected;
   const char* why;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* os) {
+  *os << std::setprecision(17) << c.x << " d" << c.d << " " << test::RuleName(c.rule);
+}
 
 class RoundToDigitsTest : public ::testing::TestWithParam<RoundCase> {};
 

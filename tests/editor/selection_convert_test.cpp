@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ struct Row {
   std::string_view text;
   std::size_t line_count;
 };
+
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class SelectionTable : public testing::TestWithParam<Row> {};
 
@@ -63,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"LfEditorBlankLine", "A\n\nB", "\n", "<A>\n<B>\n", 3},
         Row{"LfEditorKeepsCrInPiece", "A\r\nB", "\n", "<A\r>\n<B>\n", 2},
         Row{"CrEditor", "A\rB", "\r", "<A>\r<B>\r", 2},
-        Row{"NoLineBreakIsOnePiece", "A\r\nB", "", "<A\r\nB>", 1}),
-    [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+        Row{"NoLineBreakIsOnePiece", "A\r\nB", "", "<A\r\nB>", 1}));
 
 TEST(ConvertSelection, ConvertsEachNonEmptyPieceOnceInOrder) {
   std::vector<std::string> seen;
