@@ -10,7 +10,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
-#include "app/unit1.h"
+#include "app/main_window.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -4,7 +4,7 @@
 
 #include "app/application.h"
 #include "app/help_request.h"
-#include "app/unit1.h"
+#include "app/main_window.h"
 
 int main(int argc, char* argv[]) {
   // Answered on the terminal before Qt looks for a display, so they work over ssh and in scripts.

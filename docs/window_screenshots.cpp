@@ -20,7 +20,7 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/unit1.h"
+#include "app/main_window.h"
 #include "core/target_units.h"
 
 using namespace Qt::Literals::StringLiterals;

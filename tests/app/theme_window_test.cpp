@@ -9,7 +9,7 @@
 #include "app/application.h"
 #include "app/heading_label.h"
 #include "app/text_contrast.h"
-#include "app/unit1.h"
+#include "app/main_window.h"
 
 using kedrow::ContrastRatio;
 using kedrow::HeadingBackground;

@@ -1,0 +1,36 @@
+#include "files/settings_location.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kedrow {
+
+std::string SettingsFilePath(const std::string& exeDir, const char* xdgConfigHome,
+                             const char* home) {
+  if (exeDir.empty()) return {};
+  const std::string beside = exeDir + "Kedrow.ini";
+  if (::access(beside.c_str(), F_OK) == 0 || ::access(exeDir.c_str(), W_OK) == 0) return beside;
+  std::string config;
+  if (xdgConfigHome && xdgConfigHome[0] == '/') {
+    config = xdgConfigHome;
+  } else if (home && home[0] != '\0') {
+    config = std::string(home) + "/.config";
+  } else {
+    return beside;
+  }
+  return config + "/kedrow/Kedrow.ini";
+}
+
+void MakeSettingsFolder(const std::string& iniPath) {
+  const std::size_t slash = iniPath.rfind('/');
+  if (slash == std::string::npos || slash == 0) return;
+  // Every missing folder on the way, from the outermost; an existing one is left as it is.
+  for (std::size_t at = iniPath.find('/', 1); at != std::string::npos && at <= slash;
+       at = iniPath.find('/', at + 1)) {
+    if (::mkdir(iniPath.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST) return;
+  }
+}
+
+}  // namespace kedrow
