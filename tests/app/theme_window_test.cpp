@@ -8,8 +8,8 @@
 
 #include "app/application.h"
 #include "app/heading_label.h"
-#include "app/text_contrast.h"
 #include "app/main_window.h"
+#include "app/text_contrast.h"
 
 using kedrow::ContrastRatio;
 using kedrow::HeadingBackground;
