@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets: `make run` and `make test` do all the set-up.
 PRESET ?= dev
 
-.PHONY: all deps configure build run test test-asan bench fuzz install deb clean
+.PHONY: all deps configure build run test test-asan bench fuzz screenshots install deb clean
 
 all: build
 
@@ -25,6 +25,11 @@ test-asan:
 
 bench: build
 	@scripts/run-bench build/$(PRESET)
+
+# The README's pictures, taken again from the real window offscreen and kept small.
+screenshots: build
+	@build/$(PRESET)/docs/kedrow_screenshots docs
+	@optipng -quiet -o7 -strip all docs/window-converters.png docs/window-editor.png
 
 # Every libFuzzer target (clang, ASan+UBSan) for FUZZ_SECONDS each, one after another.
 FUZZ_SECONDS ?= 60

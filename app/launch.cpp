@@ -3,13 +3,15 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include "app/help_request.h"
+
 namespace kedrow {
 
 TLaunch LaunchFromProcess(int argc, char** argv) {
   TLaunch launch;
   launch.exeDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
   if (launch.exeDir.empty() || launch.exeDir.back() != '/') launch.exeDir += '/';
-  for (int i = 1; i < argc; ++i) launch.arguments.emplace_back(argv[i]);
+  launch.arguments = WindowArguments({argv + 1, argv + argc});
   return launch;
 }
 

@@ -21,7 +21,8 @@ struct TLaunch {
 };
 
 // The process's own: call it once the QApplication has taken its options out of argv. The
-// arguments stay the bytes they were, so a file name that is not UTF-8 still opens.
+// arguments stay the bytes they were, so a file name that is not UTF-8 still opens; a leading
+// "--" is dropped (WindowArguments).
 TLaunch LaunchFromProcess(int argc, char** argv);
 
 }  // namespace kedrow

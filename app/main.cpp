@@ -1,10 +1,17 @@
 // kedrow: the length converter's window.
 #include <QApplication>
+#include <cstdio>
 
 #include "app/application.h"
+#include "app/help_request.h"
 #include "app/main_window.h"
 
 int main(int argc, char* argv[]) {
+  // Answered on the terminal before Qt looks for a display, so they work over ssh and in scripts.
+  if (const auto text = kedrow::InformationRequested({argv + 1, argv + argc})) {
+    const bool written = std::fwrite(text->data(), 1, text->size(), stdout) == text->size();
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
+  }
   kedrow::UseDesignPixels();
   QApplication application(argc, argv);
   kedrow::SetUpApplication();

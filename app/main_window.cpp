@@ -8,7 +8,6 @@
 #include <QItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +20,9 @@
 
 #include "app/document_editor.h"
 #include "app/drop_down_list.h"
+#include "app/editor_theme.h"
+#include "app/form_accessibility.h"
+#include "app/heading_label.h"
 #include "app/text_bridge.h"
 #include "app/window_font.h"
 #include "core/conversion.h"
@@ -45,14 +47,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, in
   return label;
 }
 
-// A heading: large type on an opaque sky-blue strip.
+// A heading: large type on an opaque sky-blue strip, its text readable under any theme.
 QLabel* MakeHeading(QWidget* parent, const QString& caption, int left, int top) {
-  QLabel* label = MakeLabel(parent, caption, left, top, 144, 24);
+  auto* label = Place(new THeadingLabel(caption, parent), left, top, 144, 24);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setFont(DesignFont(24));
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, QColor(166, 202, 240));
-  label->setPalette(palette);
-  label->setAutoFillBackground(true);
   return label;
 }
 
@@ -130,6 +129,8 @@ TForm1::TForm1(TErrorPresenter report, QWidget* parent, TLaunch launch)
   CreateSecondPage();
   SetTabOrder();
   ConnectHandlers();
+  NameControlsForScreenReaders(*this);
+  connect(this, &TForm1::ResultShown, this, &AnnounceResult);
 
   // Client area 649 x 342; the frame's top-left corner goes to 192, 107.
   resize(649, 342);
@@ -200,6 +201,7 @@ void TForm1::CreateSecondPage() {
   QFont editor_font(QFontInfo(font()).family());
   editor_font.setPointSizeF(16.0 * 72.0 / RichEdit1->logicalDpiY());
   RichEdit1->setFont(editor_font);
+  FollowThemeColours(*RichEdit1);
 
   auto* layout = new QVBoxLayout(TabSheet2);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -221,13 +223,19 @@ void TForm1::SetTabOrder() {
 void TForm1::ConnectHandlers() {
   // `activated` is the user's pick only (also of the entry already shown); a selection set from
   // code, as at start, converts nothing. Typing converts nothing either.
+  const auto to_unit = [this] {
+    RunHandler(&TForm1::ComboBox1Click);
+    emit ResultShown(Edit2);
+  };
+  const auto to_mm = [this] {
+    RunHandler(&TForm1::Button1Click);
+    emit ResultShown(Edit4);
+  };
   for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
-    connect(list, &QComboBox::activated, this, [this] { RunHandler(&TForm1::ComboBox1Click); });
+    connect(list, &QComboBox::activated, this, to_unit);
   }
-  for (QComboBox* list : {ComboBox4, ComboBox5}) {
-    connect(list, &QComboBox::activated, this, [this] { RunHandler(&TForm1::Button1Click); });
-  }
-  connect(Button1, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button1Click); });
+  for (QComboBox* list : {ComboBox4, ComboBox5}) connect(list, &QComboBox::activated, this, to_mm);
+  connect(Button1, &QPushButton::clicked, this, to_mm);
   connect(Button3, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button3Click); });
   for (QPushButton* button : {Button2, Button4}) {
     connect(button, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button2Click); });

@@ -96,6 +96,11 @@ class TForm1 : public QMainWindow {
   QPushButton* Button4;
   QsciScintilla* RichEdit1;
 
+ signals:
+  // A converter shows a result the user asked for: a pick in its lists or the arrow button, not
+  // the lines of Button3Click. Screen readers are told (AnnounceResult).
+  void ResultShown(QLineEdit* box);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

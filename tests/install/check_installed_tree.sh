@@ -51,11 +51,16 @@ if [ "$gui" = 1 ]; then
     share/fish/vendor_completions.d/kedrow.fish
     share/zsh/vendor-completions/_kedrow
     "share/applications/$app_id.desktop"
-    "share/icons/hicolor/16x16/apps/$app_id.png"
+    share/doc/kedrow/window-converters.png
+    share/doc/kedrow/window-editor.png
     "share/icons/hicolor/scalable/apps/$app_id.svg"
     "share/man/man1/kedrow.1.gz"
     "share/metainfo/$app_id.metainfo.xml"
   )
+  icon_sizes=(16 24 32 48 64 128 256)
+  for size in "${icon_sizes[@]}"; do
+    expected+=("share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+  done
 fi
 installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 wanted=$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)
@@ -166,10 +171,17 @@ if [ "$gui" = 1 ]; then
   grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
     fail "$app_id.metainfo.xml does not name the licence of the copyright file"
 
-  # 7. The icons: a 16 x 16 PNG and an SVG, named as the menu entry asks.
-  png=$prefix/share/icons/hicolor/16x16/apps/$app_id.png
-  expect_eq "16x16 icon signature" "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" "89504e470d0a1a0a"
-  expect_eq "16x16 icon size" "$(od -An -tu1 -j 16 -N 8 "$png" | tr -s ' ' | sed 's/^ //')" "0 0 0 16 0 0 0 16"
+  # 7. The icons: a PNG of each size, as its folder says, and the SVG they come from,
+  # named as the menu entry asks.
+  for size in "${icon_sizes[@]}"; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+    # The PNG signature, then the header chunk (13 bytes, "IHDR") with the width and
+    # height as big-endian 32-bit numbers.
+    expect_eq "${size}x${size} icon signature" "$(head -c 16 "$png" | od -An -tx1 | tr -d ' \n')" \
+      "89504e470d0a1a0a0000000d49484452"
+    expect_eq "${size}x${size} icon size" "$(od -An -tu4 --endian=big -j 16 -N 8 "$png" | tr -s ' ' | sed 's/^ //')" \
+      "$size $size"
+  done
   grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" ||
     fail "the scalable icon is not an SVG"
 fi

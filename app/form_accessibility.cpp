@@ -1,0 +1,75 @@
+#include "app/form_accessibility.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include "app/main_window.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kedrow {
+namespace {
+
+void Describe(QWidget* control, const QString& name, const QString& description = {}) {
+  control->setAccessibleName(name);
+  control->setAccessibleDescription(description);
+}
+
+// A list and the label it is read by. Where Qt speaks a list's current entry as its name, as it
+// does on Linux, a screen reader names the list by its label: the label takes the list's name,
+// which says which converter it belongs to.
+void DescribeList(QComboBox* list, QLabel* label, const QString& name, const QString& description) {
+  Describe(list, name, description);
+  label->setBuddy(list);
+  label->setAccessibleName(name);
+}
+
+}  // namespace
+
+void NameControlsForScreenReaders(TForm1& form) {
+  Describe(form.PageControl1, u"ページ"_s);
+  Describe(form.StatusBar1, u"状態"_s);
+
+  // 入力→変換: two sentences, each with its own decimals and rule.
+  Describe(form.Edit1, u"長さ（mm）"_s, u"各種単位に換算するミリメートルの値"_s);
+  // The target list has no label of its own; the heading of its converter reads for it.
+  Describe(form.ComboBox1, u"換算先の単位"_s, u"換算先の単位。選ぶとすぐに換算します"_s);
+  form.Label1->setBuddy(form.ComboBox1);
+  Describe(form.Edit2, u"換算結果"_s, u"mm→各種単位の結果"_s);
+  DescribeList(form.ComboBox2, form.Label3, u"丸め　小数点以下桁数（mm→各種単位）"_s,
+               u"丸めて残す小数点以下の桁数。選ぶとすぐに換算します"_s);
+  DescribeList(form.ComboBox3, form.Label4, u"すぐ下の桁を（mm→各種単位）"_s,
+               u"切り捨て・切り上げ・四捨五入。選ぶとすぐに換算します"_s);
+  Describe(form.Edit3, u"単位付きの長さ"_s, u"例：1m50cm、5′-3 1/2″、1丈2尺3寸"_s);
+  Describe(form.Button1, u"mmに換算"_s, u"単位付きの長さをミリメートルに換算します"_s);
+  Describe(form.Edit4, u"換算結果（mm）"_s, u"各種単位→mmの結果"_s);
+  DescribeList(form.ComboBox4, form.Label9, u"丸め　小数点以下桁数（各種単位→mm）"_s,
+               u"丸めて残す小数点以下の桁数。選ぶとすぐに換算します"_s);
+  DescribeList(form.ComboBox5, form.Label10, u"すぐ下の桁を（各種単位→mm）"_s,
+               u"切り捨て・切り上げ・四捨五入。選ぶとすぐに換算します"_s);
+  Describe(form.Button2, u"閉じる"_s);
+
+  // エディタ→変換: the direction, the two buttons and the document.
+  Describe(form.RadioButton1, u"mm→各単位"_s,
+           u"選択した各行のミリメートル値を前頁の単位に換算します"_s);
+  Describe(form.RadioButton2, u"各単位→mm"_s,
+           u"選択した各行の単位付きの長さをミリメートルに換算します"_s);
+  Describe(form.Button3, u"選択部を変換"_s,
+           u"選択した行をすべて、前頁の単位・桁数・丸め方でその場で換算します"_s);
+  Describe(form.Button4, u"閉じる"_s);
+  Describe(form.RichEdit1, u"エディタ"_s, u"換算する行を選択します"_s);
+}
+
+void AnnounceResult(QLineEdit* resultBox) {
+  QAccessibleValueChangeEvent event(resultBox, resultBox->text());
+  QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace kedrow

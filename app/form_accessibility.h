@@ -1,0 +1,20 @@
+// What a screen reader says about the window: a name for every control a user reaches with the
+// keyboard, a description where the name alone leaves the control's purpose open, and an
+// announcement when a converter writes its result.
+#pragma once
+
+class QLineEdit;
+
+namespace kedrow {
+
+class TForm1;
+
+// Names each edit box, list, button, radio button and the editor after its caption or the label
+// beside it, unique on its page: the two converters' lists of decimals and rules say which
+// converter they belong to.
+void NameControlsForScreenReaders(TForm1& form);
+
+// Tells assistive technology that `resultBox` holds a new result, as the value of the box.
+void AnnounceResult(QLineEdit* resultBox);
+
+}  // namespace kedrow

@@ -1,0 +1,28 @@
+// What `kedrow --help` and `kedrow --version` print, and how the command line is split between
+// those requests and the window's document. Qt-free: read before any window can exist.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kedrow {
+
+// The text to print and exit with when the arguments after the program's name ask for the help
+// (-h, --help) or the version (--version); nullopt when the window should open. The arguments are
+// looked through up to a
+// "--", which ends the options; the first request found wins. Anything else, an unknown "-x"
+// included, is left to the window, which takes the first argument as its document.
+//   {"--help"}                -> the usage text
+//   {"notes.txt", "--version"} -> "kedrow (Kedrow) 0.1.0\n"
+//   {"--", "--help"}          -> nullopt: a document named --help
+//   {"./--help"}              -> nullopt: the same document
+std::optional<std::string_view> InformationRequested(const std::vector<std::string>& arguments);
+
+// The arguments the window reads, the first being its document: those given, without a leading
+// "--" that marks the document as a name, not an option.
+//   {"--", "--help"} -> {"--help"}      {"a.txt", "--"} -> {"a.txt", "--"}
+std::vector<std::string> WindowArguments(std::vector<std::string> arguments);
+
+}  // namespace kedrow

@@ -1,0 +1,141 @@
+// What a screen reader learns from the window: a name for every control, and the results.
+#include "app/form_accessibility.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "app/application.h"
+#include "app/main_window.h"
+
+using namespace Qt::Literals::StringLiterals;
+using kedrow::TForm1;
+
+namespace {
+
+QString Spoken(QWidget* control, QAccessible::Text what) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+  return accessible ? accessible->text(what) : QString();
+}
+
+// What names a control to a screen reader: the labels it is read by, if any (on Linux Qt names a
+// list by its current entry and leaves the rest to them), else its own name.
+QString Named(QWidget* control) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+  if (!accessible) return {};
+  QStringList labels;
+  for (const auto& [label, relation] : accessible->relations(QAccessible::Label)) {
+    labels << label->text(QAccessible::Name);
+  }
+  return labels.isEmpty() ? accessible->text(QAccessible::Name) : labels.join(u' ');
+}
+
+// The controls of a page a user reaches with Tab, in their parents' order.
+std::vector<QWidget*> KeyboardControls(QWidget* page, QWidget* strip) {
+  std::vector<QWidget*> controls;
+  for (QWidget* parent : {page, strip}) {
+    if (!parent) continue;
+    for (QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (w->focusPolicy() & Qt::TabFocus) controls.push_back(w);
+    }
+  }
+  return controls;
+}
+
+}  // namespace
+
+class TestFormAccessibility : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void everyControlHasANameOfItsOwnOnItsPage();
+  void resultsTheUserAskedForAreAnnounced();
+
+ private:
+  std::unique_ptr<TForm1> form_;
+};
+
+void TestFormAccessibility::init() {
+  form_ = std::make_unique<TForm1>();
+  form_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void TestFormAccessibility::cleanup() {
+  form_.reset();
+}
+
+void TestFormAccessibility::everyControlHasANameOfItsOwnOnItsPage() {
+  TForm1& f = *form_;
+  struct Page {
+    QWidget* page;
+    QWidget* strip;
+    size_t controls;  // edits, lists and buttons; radio buttons and the editor
+  };
+  for (const Page& p : {Page{f.TabSheet1, nullptr, 11}, Page{f.TabSheet2, f.Panel1, 5}}) {
+    const std::vector<QWidget*> controls = KeyboardControls(p.page, p.strip);
+    QCOMPARE(controls.size(), p.controls);
+    QSet<QString> names;
+    for (QWidget* control : controls) {
+      const QString name = Named(control);
+      QVERIFY2(!name.trimmed().isEmpty(), control->metaObject()->className());
+      QVERIFY2(!names.contains(name), qPrintable(name));
+      names.insert(name);
+    }
+  }
+  // A caption that says nothing by itself is not the name.
+  QVERIFY(Spoken(f.Button1, QAccessible::Name) != u"→"_s);
+  QVERIFY(!Spoken(f.Button1, QAccessible::Description).isEmpty());
+  QVERIFY(!Spoken(f.Edit3, QAccessible::Description).isEmpty());
+}
+
+void TestFormAccessibility::resultsTheUserAskedForAreAnnounced() {
+  // Qt hands the announcement to the desktop's accessibility bus, which the offscreen platform
+  // has not: what is checked here is which results are announced.
+  TForm1& f = *form_;
+  qRegisterMetaType<QLineEdit*>();
+  QSignalSpy announced(&f, &TForm1::ResultShown);
+  const auto last = [&] { return announced.takeLast().at(0).value<QLineEdit*>(); };
+
+  QTest::keyClick(f.ComboBox1, Qt::Key_Down);
+  QCOMPARE(f.Edit2->text(), u"0cm"_s);
+  QCOMPARE(last(), f.Edit2);
+  QTest::mouseClick(f.Button1, Qt::LeftButton);
+  QCOMPARE(f.Edit4->text(), u"1000"_s);
+  QCOMPARE(last(), f.Edit4);
+  QTest::keyClick(f.ComboBox5, Qt::Key_Down);
+  QCOMPARE(last(), f.Edit4);
+
+  // The editor's conversion drives the boxes line by line; a screen reader would hear every line
+  // of a long selection.
+  f.PageControl1->setCurrentWidget(f.TabSheet2);
+  f.RichEdit1->setText(u"10\r\n20\r\n30\r\n"_s);
+  f.RichEdit1->selectAll();
+  QTest::mouseClick(f.Button3, Qt::LeftButton);
+  QCOMPARE(f.RichEdit1->text(), u"1cm\r\n2cm\r\n3cm\r\n"_s);
+  QVERIFY(announced.isEmpty());
+}
+
+int main(int argc, char* argv[]) {
+  kedrow::UseDesignPixels();
+  QApplication application(argc, argv);
+  kedrow::SetUpApplication();
+  QApplication::setQuitOnLastWindowClosed(false);
+  TestFormAccessibility test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "form_accessibility_test.moc"
