@@ -19,19 +19,30 @@ void CentreOnScreen(QMessageBox& box, QWidget* owner) {
   box.move(screen->geometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
-}  // namespace
-
-bool AskOverwrite(QWidget* owner) {
-  QMessageBox box(QMessageBox::Question, u"確認"_s,
-                  u"開いたファイルに上書き保存します。よろしいですか？"_s, QMessageBox::NoButton,
-                  owner);
+bool AskYesNo(QWidget* owner, const QString& question, bool yesByDefault) {
+  QMessageBox box(QMessageBox::Question, u"確認"_s, question, QMessageBox::NoButton, owner);
   QPushButton* yes = box.addButton(u"はい(&Y)"_s, QMessageBox::YesRole);
   QPushButton* no = box.addButton(u"いいえ(&N)"_s, QMessageBox::NoRole);
-  box.setDefaultButton(yes);
+  box.setDefaultButton(yesByDefault ? yes : no);
   box.setEscapeButton(no);
   CentreOnScreen(box, owner);
   box.exec();
   return box.clickedButton() == yes;
+}
+
+}  // namespace
+
+bool AskOverwrite(QWidget* owner) {
+  return AskYesNo(owner, u"開いたファイルに上書き保存します。よろしいですか？"_s, true);
+}
+
+bool AskOverwriteChanged(QWidget* owner) {
+  return AskYesNo(owner, u"ファイルは他のプログラムによって変更されています。上書きしますか？"_s,
+                  false);
+}
+
+bool AskCreate(QWidget* owner) {
+  return AskYesNo(owner, u"ファイルがないため、新しく作成して保存します。よろしいですか？"_s, true);
 }
 
 void ShowSaveFailure(QWidget* owner, const QString& message) {
