@@ -10,6 +10,7 @@
 #include "app/editor_text.h"
 #include "app/file_error_text.h"
 #include "app/limited_editor.h"
+#include "app/longest_line.h"
 #include "app/unit1.h"
 #include "app/whole_file.h"
 
@@ -69,6 +70,10 @@ void TForm1::OpenCommandLineDocument() {
     StatusBar1->showMessage(
         u"文字にならないバイトが %1 か所あります。私用領域の文字で表示し、保存するときは元のバイトに戻します。"_s
             .arg(FDocForm.escaped));
+  } else if (const std::size_t longest = LongestLineBytes(EditorText(*RichEdit1));
+             longest >= kSlowLineBytes) {
+    StatusBar1->showMessage(
+        u"%1 バイトの長い行があり、エディタの表示と編集に時間がかかります。"_s.arg(longest));
   }
 }
 

@@ -78,6 +78,7 @@ class TestStartClose : public QObject {
   void placementIsBroughtOntoTheScreen_data();
   void placementIsBroughtOntoTheScreen();
   void settingsLinkToNothingYetCreatesItsTarget();
+  void longLineIsNotedInTheStatusBar();
   void settingsFileThatCannotBeWrittenGivesWay();
 
  private:
@@ -549,8 +550,7 @@ void TestStartClose::placementIsBroughtOntoTheScreen_data() {
   QTest::newRow("32768 pixels each way")
       << "[Form]\nF1_X=192\nF1_Y=107\nF1_W=32768\nF1_H=32768\n"_ba << QRect(0, 0, -1, -1);
   QTest::newRow("far off to the left") << "[Form]\nF1_X=-100000\n"_ba << QRect(0, 107, 657, 369);
-  QTest::newRow("far below")
-      << "[Form]\nF1_X=10\nF1_Y=100000\n"_ba << QRect(10, -1, 657, 369);
+  QTest::newRow("far below") << "[Form]\nF1_X=10\nF1_Y=100000\n"_ba << QRect(10, -1, 657, 369);
 }
 
 void TestStartClose::placementIsBroughtOntoTheScreen() {
@@ -573,6 +573,16 @@ void TestStartClose::placementIsBroughtOntoTheScreen() {
            Ini().c_str());
   QVERIFY2(Ini().find("F1_X=" + std::to_string(want.x()) + "\n") != std::string::npos,
            Ini().c_str());
+}
+
+void TestStartClose::longLineIsNotedInTheStatusBar() {
+  // The editor lays out a line whole: the user is told why its page is slow to show.
+  WriteBytes(work_->Path("short.txt"),
+             std::string(999999, 'x') + "\r\n" + std::string(999999, 'y'));
+  QVERIFY(Start({"short.txt"}).StatusBar1->currentMessage().isEmpty());
+  WriteBytes(work_->Path("long.txt"), "a\n" + std::string(1000000, 'x'));
+  QCOMPARE(Start({"long.txt"}).StatusBar1->currentMessage(),
+           u"1000000 バイトの長い行があり、エディタの表示と編集に時間がかかります。"_s);
 }
 
 void TestStartClose::settingsLinkToNothingYetCreatesItsTarget() {
