@@ -49,6 +49,9 @@ void TForm1::OpenCommandLineDocument() {
   if (FDocPath.empty()) {
     FDocPath = NewDocumentPath(FLaunch.arguments.front());
     FDocNew = !FDocPath.empty();
+    if (FDocNew)
+      StatusBar1->showMessage(
+          u"新しいファイル（閉じるときに作成できます）: %1"_s.arg(PathText(FDocPath)));
     return;
   }
 

@@ -502,19 +502,19 @@ void TestStartClose::newDocumentIsCreatedWhenTheUserWroteText_data() {
   QTest::addColumn<bool>("madeMeanwhile");  // another program creates the file first
   QTest::addColumn<QString>("asked");
   QTest::addColumn<QByteArray>("after");  // the file; "-" for none
-  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("status");    // at the end; "+" for the note of the start
 
   QTest::newRow("nothing typed: nothing asked")
-      << QString() << true << false << QString() << "-"_ba << QString();
-  QTest::newRow("typed text is created as CP932") << u"1尺\r\n2寸"_s << true << false << u"create"_s
-                                                  << "1\x8E\xDA\r\n2\x90\xA1"_ba << QString();
+      << QString() << true << false << QString() << "-"_ba << u"+"_s;
+  QTest::newRow("typed text is created as CP932")
+      << u"1尺\r\n2寸"_s << true << false << u"create"_s << "1\x8E\xDA\r\n2\x90\xA1"_ba << u"+"_s;
   QTest::newRow("no keeps the name free")
-      << u"1尺"_s << false << false << u"create"_s << "-"_ba << QString();
+      << u"1尺"_s << false << false << u"create"_s << "-"_ba << u"+"_s;
   QTest::newRow("text beyond CP932 is created as UTF-8")
       << u"1尺 😀"_s << true << false << u"create"_s << "1\xE5\xB0\xBA \xF0\x9F\x98\x80"_ba
       << u"Shift_JIS (CP932) で表せない文字があるため、UTF-8 で保存します。"_s;
   QTest::newRow("made by another program meanwhile: Enter keeps it")
-      << u"mine"_s << false << true << u"changed"_s << "theirs"_ba << QString();
+      << u"mine"_s << false << true << u"changed"_s << "theirs"_ba << u"+"_s;
 }
 
 void TestStartClose::newDocumentIsCreatedWhenTheUserWroteText() {
@@ -526,6 +526,8 @@ void TestStartClose::newDocumentIsCreatedWhenTheUserWroteText() {
   QFETCH(QString, status);
   TForm1& f = Start({"new.txt"});
   QVERIFY(f.RichEdit1->text().isEmpty());
+  const QString note = u"新しいファイル（閉じるときに作成できます）: new.txt"_s;
+  QCOMPARE(f.StatusBar1->currentMessage(), note);
   f.RichEdit1->setText(typed);
   if (madeMeanwhile) WriteBytes(work_->Path("new.txt"), "theirs");
   answer_ = answer;
@@ -535,7 +537,7 @@ void TestStartClose::newDocumentIsCreatedWhenTheUserWroteText() {
     QVERIFY(!std::filesystem::exists(work_->Path("new.txt")));
   else
     QCOMPARE(ReadBytes(work_->Path("new.txt")), Bytes(after));
-  QCOMPARE(f.StatusBar1->currentMessage(), status);
+  QCOMPARE(f.StatusBar1->currentMessage(), status == u"+"_s ? note : status);
   QCOMPARE(Ini(), std::string(kFirstRunFile));
 }
 
