@@ -2,22 +2,18 @@
 // converter of the first page that the radio buttons choose.
 #include <Qsci/qsciscintilla.h>
 #include <QByteArray>
-#include <QComboBox>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <string>
 #include <string_view>
 
+#include "app/main_window.h"
 #include "app/text_bridge.h"
-#include "app/unit1.h"
-#include "core/convert_from_mm.h"
-#include "core/cp932.h"
+#include "core/conversion.h"
 #include "core/float_store.h"
-#include "core/quantity_text.h"
-#include "core/rounding.h"
 #include "editor/selection_convert.h"
+#include "text/cp932_best_fit.h"
 
 namespace kedrow {
 namespace {
@@ -74,17 +70,9 @@ void TForm1::Button3Click() {
   // reads (a list with nothing selected counts as its first entry there too): a million lines
   // through the boxes would take many seconds for the same texts. The boxes are driven for the
   // last line converted, and for a failing one, so they show what the handler leaves.
-  const std::string separator = DecimalSeparator(QLocale());
-  const int target = ComboBox1->currentIndex();
-  const int mm_digits = ComboBox2->currentIndex();
-  const int mm_rule = ComboBox3->currentIndex();
-  const int quantity_digits = ComboBox4->currentIndex();
-  const auto quantity_rule = static_cast<TRoundMode>(ComboBox5->currentIndex());
+  const TConversion conversion = ChosenConversion(to_mm ? TDirection::ToMm : TDirection::FromMm);
   const auto directly = [&](std::string_view piece) {
-    const std::string cp932 = Utf8ToCp932(piece);
-    return Cp932ToUtf8(to_mm
-                           ? EvaluateQuantityText(cp932, quantity_digits, quantity_rule, separator)
-                           : ConvertFromMm(cp932, target, mm_digits, mm_rule, separator));
+    return Cp932ToUtf8(Convert(conversion, Utf8ToCp932(piece)));
   };
 
   // 3.-9. Cut, count, convert and reassemble.

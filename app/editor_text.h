@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/document_codec.h"
+#include "files/document_codec.h"
 
 class QsciScintilla;
 

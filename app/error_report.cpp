@@ -4,7 +4,7 @@
 #include <QMessageBox>
 
 #include "app/text_bridge.h"
-#include "core/func.h"
+#include "core/reader_chars.h"
 
 namespace kedrow {
 
@@ -17,12 +17,11 @@ std::string WithFullStop(std::string_view message) {
   // Walk by characters: only the last character decides, and a trail byte may look like ASCII.
   bool last_is_single_low = false;
   for (size_t i = 0; i < message.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(message[i]);
-    if (IsLeadByte(byte) && i + 1 < message.size()) {
+    if (ReaderCharLength(message, i) == 2) {
       ++i;
       last_is_single_low = false;
     } else {
-      last_is_single_low = byte <= 0x2E;
+      last_is_single_low = static_cast<unsigned char>(message[i]) <= 0x2E;
     }
   }
   std::string text(message);

@@ -1,6 +1,6 @@
 #include "app/file_error_text.h"
 
-#include "app/whole_file.h"
+#include "files/whole_file.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -5,14 +5,14 @@
 #include <QStatusBar>
 #include <string_view>
 
-#include "app/document_file.h"
-#include "app/document_path.h"
 #include "app/editor_text.h"
 #include "app/file_error_text.h"
 #include "app/limited_editor.h"
-#include "app/longest_line.h"
-#include "app/unit1.h"
-#include "app/whole_file.h"
+#include "app/main_window.h"
+#include "files/document_file.h"
+#include "files/document_path.h"
+#include "files/longest_line.h"
+#include "files/whole_file.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,7 +63,7 @@ void TForm1::OpenCommandLineDocument() {
     return;
   }
   // The document comes in whole, however long; from now on the editor holds one this long.
-  // RichEdit1 is made as a TLimitedEditor (unit1.cpp).
+  // RichEdit1 is made as a TLimitedEditor (main_window.cpp).
   static_cast<TLimitedEditor*>(RichEdit1)->SetTextLimit(kDocumentTextLimit);
   LoadEditorText(*RichEdit1, doc.utf8, doc.lineBreak);
   doc.utf8 = std::string();

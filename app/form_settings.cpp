@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/settings_location.h"
-#include "app/unit1.h"
-#include "app/unit_ini.h"
+#include "app/main_window.h"
 #include "app/window_bounds.h"
 #include "app/window_placement.h"
-#include "core/func.h"
+#include "core/number_readers.h"
+#include "files/ini_file.h"
+#include "files/settings_location.h"
 
 namespace kedrow {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace kedrow {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "core/cp932.h"
+#include "text/cp932_best_fit.h"
 
 namespace kedrow {
 

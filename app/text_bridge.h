@@ -1,7 +1,7 @@
 // Where Qt's Unicode texts meet the CP932 byte strings of the conversions.
 //
-// Decoding and encoding go through core/cp932.h (glibc iconv with the Windows table and the
-// usual best fits), never through Qt's Shift_JIS codec, which rotates control bytes.
+// Decoding and encoding go through text/cp932_best_fit.h (glibc iconv with the Windows table and
+// the usual best fits), never through Qt's Shift_JIS codec, which rotates control bytes.
 #pragma once
 
 #include <QLocale>

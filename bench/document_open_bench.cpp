@@ -23,8 +23,8 @@
 #include <iterator>
 #include <string>
 
-#include "app/cp932_exact.h"
-#include "app/unit1.h"
+#include "app/main_window.h"
+#include "text/cp932_exact.h"
 
 namespace {
 

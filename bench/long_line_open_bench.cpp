@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/unit1.h"
+#include "app/main_window.h"
 
 namespace {
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kCentimetres = 1;
 constexpr int kTwoDecimals = 2;
-constexpr int kTruncate = 0;
+constexpr kedrow::TRoundMode kTruncate = kedrow::rmTruncate;
 
 // Millimetre lines of varied length, CR LF after each, as a document selects them.
 std::vector<std::string> MillimetreLines(int count) {

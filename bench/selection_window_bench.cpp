@@ -19,7 +19,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/unit1.h"
+#include "app/main_window.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <optional>
 
-#include "core/cp932.h"
 #include "core/target_units.h"
+#include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
 namespace {

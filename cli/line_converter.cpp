@@ -1,10 +1,8 @@
 #include "cli/line_converter.h"
 
 #include "cli/output.h"
-#include "core/convert_from_mm.h"
-#include "core/cp932.h"
 #include "core/float_store.h"
-#include "core/quantity_text.h"
+#include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
 namespace {
@@ -23,10 +21,11 @@ bool IsAscii(std::string_view s) {
 }  // namespace
 
 TLineConverter::TLineConverter(const TCliOptions& options, int diagnostics_fd)
-    : command_(options.command),
-      target_(options.target),
-      digits_(options.digits),
-      rule_(options.rule),
+    : conversion_{.direction =
+                      options.command == TCommand::ToMm ? TDirection::ToMm : TDirection::FromMm,
+                  .target = options.target,
+                  .digits = options.digits,
+                  .rule = options.rule},
       utf8_(options.encoding == TEncoding::Utf8),
       diagnostics_fd_(diagnostics_fd) {}
 
@@ -45,8 +44,7 @@ void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool e
 
   std::string result;
   try {
-    result = command_ == TCommand::FromMm ? ConvertFromMm(cp932, target_, digits_, rule_)
-                                          : EvaluateQuantityText(cp932, digits_, rule_);
+    result = Convert(conversion_, cp932);
   } catch (const FloatOverflow&) {
     failed_ = true;
     Report("floating-point overflow");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "core/conversion.h"
 
 namespace kedrow::cli {
 
@@ -27,10 +28,7 @@ class TLineConverter {
  private:
   void Report(std::string_view what);
 
-  TCommand command_;
-  int target_;
-  int digits_;
-  TRoundMode rule_;
+  TConversion conversion_;
   bool utf8_;
   int diagnostics_fd_;
   long long line_number_ = 0;

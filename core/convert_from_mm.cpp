@@ -4,8 +4,9 @@
 
 #include "core/feet_inch.h"
 #include "core/float_store.h"
-#include "core/func.h"
+#include "core/number_readers.h"
 #include "core/number_text.h"
+#include "core/reader_chars.h"
 #include "core/rounding.h"
 #include "core/target_units.h"
 #include "core/unit_chain.h"
@@ -31,7 +32,7 @@ const std::array<std::string, kTargetCount>& Suffixes() {
 
 }  // namespace
 
-std::string ConvertFromMm(std::string_view mm_text, int target, int digits, int rule,
+std::string ConvertFromMm(std::string_view mm_text, int target, int digits, TRoundMode rule,
                           std::string_view decimal_separator) {
   // Step 2: no target selected, no result.
   if (target < 0 || target >= kTargetCount) return {};
@@ -40,7 +41,7 @@ std::string ConvertFromMm(std::string_view mm_text, int target, int digits, int 
   // Steps 3-5: the suffix, the decimals and the rule (-1: the lists' first entries).
   const std::string& suffix = Suffixes()[static_cast<std::size_t>(target)];
   const int d = digits < 0 ? 0 : digits;
-  const auto mode = static_cast<TRoundMode>(rule < 0 ? rmTruncate : rule);
+  const TRoundMode mode = rule < 0 ? rmTruncate : rule;
 
   // Step 6: only one-byte digits and full stops count, so m is never negative.
   const double m = StrToFloatOrZero(DigitsAndPoints(mm_text));

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/rounding.h"
+
 namespace kedrow {
 
 // Reads the millimetre text with DigitsAndPoints and StrToFloatOrZero (so the value
@@ -11,10 +13,11 @@ namespace kedrow {
 // `rule` and returns the text. A target outside 0..43 (-1: nothing selected) gives
 // the empty text; digits -1 counts as 0 and rule -1 as rmTruncate (the caller
 // selects the lists' first entries itself).
-//   ConvertFromMm("15", 1, 2, 0) -> ‹1.50cm›;  ConvertFromMm("1e3", 0, 0, 0) -> ‹13mm›;
-//   ConvertFromMm("25.4", 13, 0, 0) -> ‹0in› (25.4 * the inch factor is just below 1).
+//   ConvertFromMm("15", 1, 2, rmTruncate) -> ‹1.50cm›;  ConvertFromMm("1e3", 0, 0, rmTruncate) ->
+//   ‹13mm›; ConvertFromMm("25.4", 13, 0, rmTruncate) -> ‹0in› (25.4 * the inch factor is just below
+//   1).
 // Throws FloatOverflow when the value or a stored product leaves the double range.
-std::string ConvertFromMm(std::string_view mm_text, int target, int digits, int rule,
+std::string ConvertFromMm(std::string_view mm_text, int target, int digits, TRoundMode rule,
                           std::string_view decimal_separator = ".");
 
 }  // namespace kedrow

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "core/float_store.h"
-#include "core/func.h"
+#include "core/number_readers.h"
 #include "core/number_text.h"
+#include "core/reader_chars.h"
 #include "core/suffix_factor.h"
 
 namespace kedrow {
@@ -223,8 +224,7 @@ std::string EvaluateQuantityText(std::string_view entry, int digits, TRoundMode 
   // a lead byte at the very end is a character by itself.
   TQuantityReader reader;
   for (std::size_t i = 0; i < entry.size();) {
-    const std::size_t n =
-        IsLeadByte(static_cast<unsigned char>(entry[i])) && i + 1 < entry.size() ? 2 : 1;
+    const std::size_t n = ReaderCharLength(entry, i);
     reader.Take(MapChar(entry.substr(i, n)));
     i += n;
   }

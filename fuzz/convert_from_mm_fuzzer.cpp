@@ -14,8 +14,9 @@
 
 #include "core/convert_from_mm.h"
 #include "core/feet_inch.h"
-#include "core/func.h"
+#include "core/number_readers.h"
 #include "core/quantity_text.h"
+#include "core/reader_chars.h"
 #include "core/target_units.h"
 #include "core/unit_chain.h"
 #include "fuzz/fuzz_check.h"
@@ -125,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3) return 0;
   const int target = data[0] % (kedrow::kTargetCount + 2) - 1;
   const int digits = data[1] % 11 - 1;
-  const int rule = data[2] % 4 - 1;
+  const auto rule = static_cast<kedrow::TRoundMode>(data[2] % 4 - 1);
   const std::string_view text(reinterpret_cast<const char*>(data) + 3, size - 3);
 
   auto convert = [&](std::string_view t, std::string_view separator) {

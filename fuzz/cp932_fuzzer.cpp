@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/cp932.h"
 #include "fuzz/fuzz_check.h"
+#include "text/cp932_best_fit.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/cp932_exact.h"
-#include "app/document_codec.h"
+#include "files/document_codec.h"
 #include "fuzz/fuzz_check.h"
+#include "text/cp932_exact.h"
 
 namespace {
 

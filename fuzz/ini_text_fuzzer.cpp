@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ini_text.h"
-#include "core/func.h"
+#include "core/reader_chars.h"
+#include "files/ini_text.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -50,7 +50,7 @@ void CollectNames(std::string_view text, std::vector<std::string>& sections,
     if (line.starts_with('[')) {
       std::size_t close = 1;
       while (close < line.size() && line[close] != ']')
-        close += kedrow::IsLeadByte(static_cast<unsigned char>(line[close])) ? 2 : 1;
+        close += kedrow::IsReaderLeadByte(static_cast<unsigned char>(line[close])) ? 2 : 1;
       if (sections.size() < 12)
         sections.emplace_back(Trim(line.substr(1, std::min(close, line.size()) - 1)));
     } else if (const std::size_t eq = line.find('='); eq != std::string_view::npos) {
@@ -63,7 +63,7 @@ void CollectNames(std::string_view text, std::vector<std::string>& sections,
 bool Refused(std::string_view section, std::string_view key, std::string_view value) {
   const std::string_view breaks("\r\n\0", 3);
   const std::string_view s = Trim(section), k = Trim(key);
-  return s.empty() || kedrow::IsLeadByte(static_cast<unsigned char>(s.back())) || k.empty() ||
+  return s.empty() || kedrow::IsReaderLeadByte(static_cast<unsigned char>(s.back())) || k.empty() ||
          section.find_first_of(breaks) != std::string_view::npos ||
          key.find_first_of(breaks) != std::string_view::npos ||
          value.find_first_of(breaks) != std::string_view::npos ||

@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/func.h"
+#include "core/number_readers.h"
+#include "core/reader_chars.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -149,7 +150,7 @@ void CheckCleaners(std::string_view text) {
   Check(kedrow::DeleteSpaces(spaces) == spaces, "DeleteSpaces: a second pass changes nothing");
   for (std::size_t i = 0; i < spaces.size(); ++i) {
     const auto b = static_cast<unsigned char>(spaces[i]);
-    if (kedrow::IsLeadByte(b) && i + 1 < spaces.size()) {
+    if (kedrow::ReaderCharLength(spaces, i) == 2) {
       Check(!(b == 0x81 && spaces[i + 1] == '\x40'), "DeleteSpaces: no full-width space left");
       ++i;
     } else {

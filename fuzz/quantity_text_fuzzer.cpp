@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/func.h"
 #include "core/quantity_text.h"
+#include "core/reader_chars.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -61,7 +61,7 @@ std::string FullWidthTwin(std::string_view entry) {
   std::string out;
   for (std::size_t i = 0; i < entry.size();) {
     const char c = entry[i];
-    if (kedrow::IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < entry.size()) {
+    if (kedrow::ReaderCharLength(entry, i) == 2) {
       out.append(entry.substr(i, 2));
       i += 2;
       continue;

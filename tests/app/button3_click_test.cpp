@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/unit1.h"
+#include "app/main_window.h"
 
 using namespace Qt::Literals::StringLiterals;
 using kedrow::TForm1;

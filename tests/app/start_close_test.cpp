@@ -24,9 +24,9 @@
 #include "app/application.h"
 #include "app/close_dialogs.h"
 #include "app/limited_editor.h"
-#include "app/unit1.h"
-#include "app/unit_ini.h"
-#include "tests/app/temp_dir.h"
+#include "app/main_window.h"
+#include "files/ini_file.h"
+#include "tests/files/temp_dir.h"
 
 using namespace Qt::Literals::StringLiterals;
 using kedrow::TForm1;

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/cp932.h"
+#include "text/cp932_best_fit.h"
 
 namespace {
 

@@ -57,7 +57,7 @@ void CheckRows(const std::vector<Row>& rows) {
     const int rule_last = row.rule == kAny ? 2 : row.rule;
     for (int d = d_first; d <= d_last; ++d) {
       for (int rule = rule_first; rule <= rule_last; ++rule) {
-        EXPECT_EQ(ConvertFromMm(row.mm, row.target, d, rule), row.text)
+        EXPECT_EQ(ConvertFromMm(row.mm, row.target, d, static_cast<TRoundMode>(rule)), row.text)
             << "mm " << row.mm << ", target " << row.target << ", d " << d << ", rule " << rule;
       }
     }

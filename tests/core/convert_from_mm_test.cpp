@@ -28,7 +28,7 @@ TEST_P(ConvertFromMmTest, SingleUnits) {
   const ConvertCase& c = GetParam();
   for (int rule = 0; rule < 3; ++rule) {
     if (c.rule != kAnyRule && rule != c.rule) continue;
-    EXPECT_EQ(ConvertFromMm(c.mm, c.target, c.d, rule), c.text)
+    EXPECT_EQ(ConvertFromMm(c.mm, c.target, c.d, static_cast<TRoundMode>(rule)), c.text)
         << "‹" << c.mm << "› target " << c.target << " d=" << c.d << " rule " << rule << ": "
         << c.why;
   }
@@ -69,16 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"1000", 0, -1, -1, "1000mm", "no selection counts as 0 and truncate"}));
 
 TEST(ConvertFromMm, NoTargetGivesTheEmptyText) {
-  EXPECT_EQ(ConvertFromMm("1.0", -1, 2, 0), "");
-  EXPECT_EQ(ConvertFromMm("1.0", kTargetCount, 2, 0), "");
+  EXPECT_EQ(ConvertFromMm("1.0", -1, 2, rmTruncate), "");
+  EXPECT_EQ(ConvertFromMm("1.0", kTargetCount, 2, rmTruncate), "");
 }
 
 TEST(ConvertFromMm, OverflowAbandonsTheConversion) {
   const std::string digits310 = "1" + std::string(309, '0');
-  EXPECT_THROW(ConvertFromMm(digits310, 0, 0, 0), FloatOverflow);
+  EXPECT_THROW(ConvertFromMm(digits310, 0, 0, rmTruncate), FloatOverflow);
   // In range as millimetres, beyond it in picometres.
-  EXPECT_THROW(ConvertFromMm("2" + std::string(299, '0'), 10, 0, 0), FloatOverflow);
-  EXPECT_EQ(ConvertFromMm("1" + std::string(299, '0'), 10, 0, 0), "1E308pm");
+  EXPECT_THROW(ConvertFromMm("2" + std::string(299, '0'), 10, 0, rmTruncate), FloatOverflow);
+  EXPECT_EQ(ConvertFromMm("1" + std::string(299, '0'), 10, 0, rmTruncate), "1E308pm");
 }
 
 // Every target label starts with the full-width space and has a distinct ASCII alias.

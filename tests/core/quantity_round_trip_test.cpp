@@ -28,8 +28,9 @@
 #include <string>
 
 #include "core/convert_from_mm.h"
-#include "core/func.h"
+#include "core/number_readers.h"
 #include "core/quantity_text.h"
+#include "core/reader_chars.h"
 #include "core/suffix_factor.h"
 #include "core/target_units.h"
 
@@ -96,7 +97,8 @@ TEST(QuantityRoundTrip, EveryNotationReadsBackWithinItsRounding) {
                                         : RandomMillimetres(rng, MaxIntegerDigits(target));
         const double m = std::strtod(mm_text.c_str(), nullptr);
         if (m >= std::pow(10.0, MaxIntegerDigits(target))) continue;  // a fixed value too large
-        const std::string written = ConvertFromMm(mm_text, target, 9, rule);
+        const std::string written =
+            ConvertFromMm(mm_text, target, 9, static_cast<TRoundMode>(rule));
         const std::string back = EvaluateQuantityText(written, 9, rmHalfUp);
         const double read = std::strtod(back.c_str(), nullptr);
         const double bound = notation + 0.5e-9 + 1.2e-14 * m;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/cp932.h"
 #include "core/float_store.h"
+#include "text/cp932_best_fit.h"
 
 namespace kedrow {
 namespace {

@@ -1,0 +1,307 @@
+#include "app/main_window.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFrame>
+#include <QItemDelegate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <exception>
+#include <limits>
+
+#include "app/limited_editor.h"
+#include "app/text_bridge.h"
+#include "app/window_font.h"
+#include "core/conversion.h"
+#include "core/rounding.h"
+#include "core/target_units.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kedrow {
+namespace {
+
+template <class Widget>
+Widget* Place(Widget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(left, top, width, height);
+  return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, int width,
+                  int height) {
+  auto* label = Place(new QLabel(caption, parent), left, top, width, height);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+// A heading: large type on an opaque sky-blue strip.
+QLabel* MakeHeading(QWidget* parent, const QString& caption, int left, int top) {
+  QLabel* label = MakeLabel(parent, caption, left, top, 144, 24);
+  label->setFont(DesignFont(24));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Window, QColor(166, 202, 240));
+  label->setPalette(palette);
+  label->setAutoFillBackground(true);
+  return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, int left, int top, int width) {
+  auto* edit = Place(new QLineEdit(parent), left, top, width, 24);
+  // Not length-limited: a long line handed over from the editor must arrive whole.
+  edit->setMaxLength(std::numeric_limits<int>::max());
+  return edit;
+}
+
+// Drop-down lists open as a scrolling list below the box, not as a menu over it: some styles
+// would otherwise show all 44 units at once, taller than the screen.
+class TDropDownStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+// List items are 16 pixels high, one line of the window's font.
+class TItemDelegate : public QItemDelegate {
+ public:
+  using QItemDelegate::QItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QItemDelegate::sizeHint(option, index).width(), 16};
+  }
+};
+
+QComboBox* MakeList(QWidget* parent, QStyle* style, const QStringList& items, int left, int top,
+                    int width) {
+  auto* list = Place(new QComboBox(parent), left, top, width, 24);
+  list->setStyle(style);
+  list->setItemDelegate(new TItemDelegate(list));
+  list->addItems(items);
+  return list;
+}
+
+QStringList TargetItems() {
+  QStringList items;
+  for (const TTargetUnit& unit : TargetUnits()) items << FromCp932(unit.label);
+  return items;
+}
+
+QStringList DigitItems() {
+  QStringList items;
+  for (int d = 0; d <= 9; ++d) items << QString::number(d) + u"桁"_s;
+  return items;
+}
+
+QStringList RuleItems() {
+  return {u"切り捨て"_s, u"切り上げ"_s, u"四捨五入"_s};
+}
+
+// A list with nothing selected is read as its first entry, which it then shows.
+void SelectFirstIfNone(QComboBox* list) {
+  if (list->currentIndex() == -1) list->setCurrentIndex(0);
+}
+
+}  // namespace
+
+TForm1::TForm1(TErrorPresenter report, QWidget* parent, TLaunch launch)
+    : QMainWindow(parent), FReport(std::move(report)), FLaunch(std::move(launch)) {
+  setWindowTitle(u"Kedrow（長さ単位変換）"_s);
+  setFont(DesignFont(16));
+
+  PageControl1 = new QTabWidget(this);
+  setCentralWidget(PageControl1);
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setFixedHeight(19);
+  setStatusBar(StatusBar1);
+
+  CreateFirstPage();
+  CreateSecondPage();
+  SetTabOrder();
+  ConnectHandlers();
+
+  // Client area 649 x 342; the frame's top-left corner goes to 192, 107.
+  resize(649, 342);
+  move(192, 107);
+}
+
+void TForm1::CreateFirstPage() {
+  // No layout: every control keeps its place when the window is resized.
+  TabSheet1 = new QWidget;
+  PageControl1->addTab(TabSheet1, u"入力→変換"_s);
+  QWidget* page = TabSheet1;
+  auto* list_style = new TDropDownStyle;
+  list_style->setParent(this);
+
+  Label1 = MakeHeading(page, u"mm→各種単位"_s, 8, 8);
+  Label2 = MakeLabel(page, u"mm"_s, 96, 48, 16, 16);
+  Label3 = MakeLabel(page, u"丸め　小数点以下桁数"_s, 16, 80, 160, 16);
+  Label4 = MakeLabel(page, u"すぐ下の桁を"_s, 264, 80, 96, 16);
+  Label5 = MakeLabel(
+      page, u"※フィート・インチ分数表記を除く（インチ部を四捨五入して分数表記になります）"_s, 16,
+      104, 494, 13);
+  Label5->setFont(DesignFont(13));
+  Label6 = MakeHeading(page, u"各種単位→mm"_s, 8, 136);
+  Label7 = MakeLabel(page, u"mm"_s, 616, 176, 16, 16);
+  Label8 = MakeLabel(page, u"※単位付きで入力して下さい"_s, 8, 200, 208, 16);
+  Label9 = MakeLabel(page, u"丸め　小数点以下桁数"_s, 368, 208, 160, 16);
+  Label10 = MakeLabel(page, u"すぐ下の桁を"_s, 408, 240, 96, 16);
+
+  Edit1 = MakeEdit(page, 16, 40, 73);
+  ComboBox1 = MakeList(page, list_style, TargetItems(), 128, 40, 129);
+  Edit2 = MakeEdit(page, 264, 40, 369);
+  Edit2->setText(u"（結果）"_s);
+  ComboBox2 = MakeList(page, list_style, DigitItems(), 184, 72, 73);
+  ComboBox3 = MakeList(page, list_style, RuleItems(), 368, 72, 97);
+  Edit3 = MakeEdit(page, 8, 168, 345);
+  Button1 = Place(new QPushButton(u"→"_s, page), 360, 168, 49, 25);
+  Edit4 = MakeEdit(page, 416, 168, 193);
+  ComboBox4 = MakeList(page, list_style, DigitItems(), 536, 200, 73);
+  ComboBox5 = MakeList(page, list_style, RuleItems(), 512, 232, 97);
+  Button2 = Place(new QPushButton(u"閉じる(&X)"_s, page), 216, 224, 137, 33);
+}
+
+void TForm1::CreateSecondPage() {
+  TabSheet2 = new QWidget;
+  PageControl1->addTab(TabSheet2, u"エディタ→変換"_s);
+
+  Panel1 = new QFrame(TabSheet2);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setFixedHeight(33);
+  Label11 = MakeLabel(Panel1, u"(前頁参照)"_s, 8, 8, 80, 16);
+  // Siblings in one parent: Qt keeps exactly one of the two checked.
+  RadioButton1 = Place(new QRadioButton(u"mm→各単位"_s, Panel1), 104, 8, 121, 17);
+  RadioButton2 = Place(new QRadioButton(u"各単位→mm"_s, Panel1), 232, 8, 121, 17);
+  RadioButton1->setChecked(true);
+  Button3 = Place(new QPushButton(u"選択部を変換(&T)"_s, Panel1), 360, 4, 153, 25);
+  Button4 = Place(new QPushButton(u"閉じる(&X)"_s, Panel1), 520, 4, 113, 25);
+
+  // A plain-text editor: no lexer, no wrapping, both scroll bars, lines ending in CR LF.
+  RichEdit1 = new TLimitedEditor(TabSheet2, kEditorTextLimit);
+  RichEdit1->setUtf8(true);
+  RichEdit1->setWrapMode(QsciScintilla::WrapNone);
+  RichEdit1->setEolMode(QsciScintilla::EolWindows);
+  RichEdit1->setMarginWidth(1, 0);
+  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The editor hands font names to its engine as Latin-1 and sizes in points: give it the family
+  // that is really drawn and the points that make the window's 16 pixels.
+  QFont editor_font(QFontInfo(font()).family());
+  editor_font.setPointSizeF(16.0 * 72.0 / RichEdit1->logicalDpiY());
+  RichEdit1->setFont(editor_font);
+
+  auto* layout = new QVBoxLayout(TabSheet2);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel1);
+  layout->addWidget(RichEdit1, 1);
+}
+
+void TForm1::SetTabOrder() {
+  QWidget* first_page[] = {Edit1,   ComboBox1, Edit2,     ComboBox2, ComboBox3, Edit3,
+                           Button1, Edit4,     ComboBox4, ComboBox5, Button2};
+  for (size_t i = 1; i < std::size(first_page); ++i) setTabOrder(first_page[i - 1], first_page[i]);
+  QWidget* second_page[] = {RadioButton1, RadioButton2, Button3, Button4, RichEdit1};
+  for (size_t i = 1; i < std::size(second_page); ++i) {
+    setTabOrder(second_page[i - 1], second_page[i]);
+  }
+}
+
+void TForm1::ConnectHandlers() {
+  // `activated` is the user's pick only (also of the entry already shown); a selection set from
+  // code, as at start, converts nothing. Typing converts nothing either.
+  for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
+    connect(list, &QComboBox::activated, this, [this] { RunHandler(&TForm1::ComboBox1Click); });
+  }
+  for (QComboBox* list : {ComboBox4, ComboBox5}) {
+    connect(list, &QComboBox::activated, this, [this] { RunHandler(&TForm1::Button1Click); });
+  }
+  connect(Button1, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button1Click); });
+  connect(Button3, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button3Click); });
+  for (QPushButton* button : {Button2, Button4}) {
+    connect(button, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button2Click); });
+  }
+}
+
+void TForm1::RunHandler(void (TForm1::*handler)()) {
+  try {
+    (this->*handler)();
+  } catch (const std::exception& failure) {
+    ReportFailure(FReport, this, failure);
+  }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  if (!FShown) {
+    FShown = true;
+    RunHandler(&TForm1::FormShow);
+  }
+  QMainWindow::showEvent(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FKeepOpen = false;
+  RunHandler(&TForm1::FormClose);
+  event->setAccepted(!FKeepOpen);
+}
+
+void TForm1::FormShow() {
+  // 1. Defaults. Setting a selection from code runs no handler, so both results stay "（結果）".
+  Edit1->setText(u"1.0"_s);
+  Edit2->setText(u"（結果）"_s);
+  Edit3->setText(u"1.0m"_s);
+  Edit4->setText(u"（結果）"_s);
+  for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}) {
+    list->setCurrentIndex(0);
+  }
+  // 2. The settings, each applied at once (form_settings.cpp).
+  ReadSettings();
+  // 3-5. The command-line document (form_document.cpp).
+  OpenCommandLineDocument();
+}
+
+void TForm1::ComboBox1Click() {
+  Edit2->clear();
+  // Decimals or a rule picked before any target only empty the result.
+  if (ComboBox1->currentIndex() == -1) return;
+  SelectFirstIfNone(ComboBox2);
+  SelectFirstIfNone(ComboBox3);
+  const std::string result = Convert(ChosenConversion(TDirection::FromMm), ToCp932(Edit1->text()));
+  Edit2->setText(FromCp932(result));
+}
+
+void TForm1::Button1Click() {
+  const std::string entry = ToCp932(Edit3->text());
+  SelectFirstIfNone(ComboBox4);
+  SelectFirstIfNone(ComboBox5);
+  Edit4->setText(FromCp932(Convert(ChosenConversion(TDirection::ToMm), entry)));
+}
+
+TConversion TForm1::ChosenConversion(TDirection direction) const {
+  const bool to_mm = direction == TDirection::ToMm;
+  const int digits = (to_mm ? ComboBox4 : ComboBox2)->currentIndex();
+  const int rule = (to_mm ? ComboBox5 : ComboBox3)->currentIndex();
+  TConversion conversion;
+  conversion.direction = direction;
+  conversion.target = to_mm ? 0 : ComboBox1->currentIndex();
+  conversion.digits = digits == -1 ? 0 : digits;
+  conversion.rule = rule == -1 ? rmTruncate : static_cast<TRoundMode>(rule);
+  conversion.decimal_separator = DecimalSeparator(QLocale());
+  return conversion;
+}
+
+void TForm1::Button2Click() {
+  close();
+}
+
+}  // namespace kedrow

@@ -1,0 +1,137 @@
+// The main window: two converters on the first page, a plain-text editor on the second.
+#pragma once
+
+#include <QMainWindow>
+
+#include <string>
+
+#include "app/error_report.h"
+#include "files/file_stamp.h"
+#include "app/launch.h"
+#include "core/conversion.h"
+#include "files/document_codec.h"
+
+class QCloseEvent;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QShowEvent;
+class QStatusBar;
+class QTabWidget;
+class QWidget;
+class QsciScintilla;
+
+namespace kedrow {
+
+// The one window of the program. Every control is a named member that the handlers reach
+// directly; the window owns them all. Positions are fixed pixels at 96 dpi.
+//
+// Handlers run from Qt events go through one boundary (RunHandler): a failure ends the handler
+// where it stands and goes to the error report, never into Qt's event loop. Called directly, as
+// one handler calls another, they let the failure through to the caller.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `report` shows the failures that end a handler; the program passes ShowErrorBox. `launch`
+  // brings the executable's folder, the command line and the boxes of closing; the program
+  // passes LaunchFromProcess. Without it the window reads and writes no settings and opens no
+  // document.
+  explicit TForm1(TErrorPresenter report = ShowErrorBox, QWidget* parent = nullptr,
+                  TLaunch launch = {});
+
+  // Runs once, just before the window is first shown: defaults, the settings and the
+  // command-line document; no conversion.
+  void FormShow();
+  // Runs on every close, whatever closed the window: offers to save the document, then stores
+  // the settings. A save that fails keeps the window open, so that the text can be rescued.
+  void FormClose();
+  // The upper converter: the millimetres of Edit1 in the unit of ComboBox1 into Edit2.
+  // Throws FloatOverflow when the value leaves the double range; Edit2 is then left empty.
+  void ComboBox1Click();
+  // The lower converter: the quantity of Edit3 in millimetres into Edit4.
+  // Throws FloatOverflow when the value leaves the double range; Edit4 then keeps its text.
+  void Button1Click();
+  // Asks the window to close, exactly as the title-bar button does.
+  void Button2Click();
+  // Converts every line of the editor's selection in place, by the upper converter or, when
+  // RadioButton2 is checked, the lower one, and shows the line count. One step of undo.
+  // Throws FloatOverflow when a line leaves the double range; the editor is then unchanged.
+  void Button3Click();
+
+  QTabWidget* PageControl1;
+  QStatusBar* StatusBar1;
+
+  QWidget* TabSheet1;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QLabel* Label6;
+  QLabel* Label7;
+  QLabel* Label8;
+  QLabel* Label9;
+  QLabel* Label10;
+  QLineEdit* Edit1;
+  QComboBox* ComboBox1;
+  QLineEdit* Edit2;
+  QComboBox* ComboBox2;
+  QComboBox* ComboBox3;
+  QLineEdit* Edit3;
+  QPushButton* Button1;
+  QLineEdit* Edit4;
+  QComboBox* ComboBox4;
+  QComboBox* ComboBox5;
+  QPushButton* Button2;
+
+  QWidget* TabSheet2;
+  QFrame* Panel1;
+  QLabel* Label11;
+  QRadioButton* RadioButton1;
+  QRadioButton* RadioButton2;
+  QPushButton* Button3;
+  QPushButton* Button4;
+  QsciScintilla* RichEdit1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateFirstPage();
+  void CreateSecondPage();
+  void SetTabOrder();
+  void ConnectHandlers();
+  void RunHandler(void (TForm1::*handler)());
+  // The first page's choices for one converter, with the locale's decimal separator. A list of
+  // decimals or rules with nothing selected counts as its first entry; a target list with
+  // nothing selected gives target -1, which converts to the empty text.
+  TConversion ChosenConversion(TDirection direction) const;
+
+  TErrorPresenter FReport;
+  bool FShown = false;
+
+  // Start-up and closing: form_settings.cpp, form_document.cpp.
+  void ReadSettings();
+  void KeepOnScreen();
+  void WriteSettings();
+  void OpenCommandLineDocument();
+  bool OfferDocumentAtClose();
+  bool SaveDocumentAtClose();
+
+  TLaunch FLaunch;
+  std::string FExeDir;      // the executable's folder, with its trailing '/'
+  std::string FIniPath;     // the settings file; empty for none
+  std::string FDocPath;     // the command-line document as resolved at start; empty for none
+  TDocText FDocForm;        // how the document was read (encoding, byte order mark), not its text
+  bool FDocLoaded = false;  // false for an unreadable document, which is never overwritten
+  bool FDocNew = false;     // FDocPath names no file yet: it is created if the user wrote text
+  TFileStamp FDocStamp;     // the bytes loaded, to tell whether another program changed the file
+  bool FKeepOpen = false;   // set by FormClose when the close must not go ahead
+};
+
+}  // namespace kedrow

@@ -1,0 +1,97 @@
+#include "cli/run.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "cli/command_line.h"
+#include "cli/line_converter.h"
+#include "cli/line_filter.h"
+#include "cli/output.h"
+#include "cli/usage.h"
+#include "core/target_units.h"
+#include "text/cp932_best_fit.h"
+
+namespace kedrow::cli {
+namespace {
+
+void ReportError(std::string_view what, int error) {
+  std::string message = "kedrow-cli: ";
+  message += what;
+  message += ": ";
+  message += std::strerror(error);
+  message += '\n';
+  WriteAll(STDERR_FILENO, message);
+}
+
+int Finish(TOutput& out, bool failed) {
+  if (!out.Flush()) {
+    ReportError("write error", out.error());
+    return kExitFailed;
+  }
+  return failed ? kExitFailed : kExitOk;
+}
+
+int ListTargets(const TCliOptions& options, TOutput& out) {
+  for (int i = 0; i < kTargetCount; ++i) {
+    const std::string_view name = TargetName(i);
+    out.Append(std::to_string(i));
+    out.Append("\t");
+    out.Append(options.encoding == TEncoding::Utf8 ? Cp932ToUtf8(name) : std::string(name));
+    out.Append("\t");
+    out.Append(TargetUnits()[static_cast<std::size_t>(i)].alias);
+    out.Append("\n");
+  }
+  return Finish(out, false);
+}
+
+int Convert(const TCliOptions& options, TOutput& out) {
+  TLineConverter converter(options, STDERR_FILENO);
+  if (options.texts.empty()) {
+    if (!FilterLines(STDIN_FILENO, converter, out)) {
+      ReportError("standard input", errno);
+      out.Flush();
+      return kExitFailed;
+    }
+    return Finish(out, converter.failed());
+  }
+  std::string result;
+  for (const std::string_view text : options.texts) {
+    result.clear();
+    converter.ConvertLine(text, result, /*empty_stays_empty=*/false);
+    result += '\n';
+    out.Append(result);
+  }
+  return Finish(out, converter.failed());
+}
+
+}  // namespace
+
+int Run(std::span<const char* const> args) {
+  const TParsedCommandLine parsed = ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    WriteAll(STDERR_FILENO, "kedrow-cli: " + parsed.error + "\n");
+    WriteAll(STDERR_FILENO, kUsage);
+    return kExitUsage;
+  }
+  const TCliOptions& options = parsed.options;
+  TOutput out(STDOUT_FILENO);
+  switch (options.command) {
+    case TCommand::Help:
+      out.Append(kHelp);
+      return Finish(out, false);
+    case TCommand::Version:
+      out.Append(kVersion);
+      return Finish(out, false);
+    case TCommand::Targets:
+      return ListTargets(options, out);
+    case TCommand::FromMm:
+    case TCommand::ToMm:
+      return Convert(options, out);
+  }
+  return kExitUsage;
+}
+
+}  // namespace kedrow::cli

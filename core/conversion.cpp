@@ -1,0 +1,19 @@
+#include "core/conversion.h"
+
+#include "core/convert_from_mm.h"
+#include "core/quantity_text.h"
+
+namespace kedrow {
+
+std::string Convert(const TConversion& conversion, std::string_view cp932_text) {
+  const TConversion& c = conversion;
+  switch (c.direction) {
+    case TDirection::FromMm:
+      return ConvertFromMm(cp932_text, c.target, c.digits, c.rule, c.decimal_separator);
+    case TDirection::ToMm:
+      return EvaluateQuantityText(cp932_text, c.digits, c.rule, c.decimal_separator);
+  }
+  return {};
+}
+
+}  // namespace kedrow

@@ -1,0 +1,172 @@
+#include "core/number_readers.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "core/float_store.h"
+#include "core/reader_chars.h"
+
+namespace kedrow {
+
+namespace {
+
+constexpr bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// 10^n in extended precision, correctly rounded. Up to 10^27 the power is exact
+// (5^27 < 2^64), so the table is built by exact multiplications; beyond that the
+// correctly rounded value is what glibc's strtold yields for "1e<n>" (infinity past
+// the extended range, which then overflows or underflows as the arithmetic says).
+long double PowerOfTen(long n) {
+  static const auto kExact = [] {
+    std::array<long double, 28> t{};
+    long double p = 1.0L;
+    for (auto& v : t) {
+      v = p;
+      p *= 10.0L;
+    }
+    return t;
+  }();
+  if (n < static_cast<long>(kExact.size())) return kExact[static_cast<std::size_t>(n)];
+  const std::string text = "1e" + std::to_string(n);
+  return std::strtold(text.c_str(), nullptr);
+}
+
+}  // namespace
+
+std::int32_t StrToIntOrZero(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == n) return 0;
+
+  bool hex = false;
+  if (text[i] == '$' || text[i] == 'x' || text[i] == 'X') {
+    hex = true;
+    ++i;
+  } else if (text[i] == '0' && i + 1 < n && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i == n) return 0;
+
+  if (hex) {
+    std::uint64_t value = 0;
+    for (; i < n; ++i) {
+      const int h = HexValue(text[i]);
+      if (h < 0) return 0;
+      value = value * 16 + static_cast<std::uint64_t>(h);
+      if (value > 0xFFFFFFFFu) return 0;
+    }
+    // The 32-bit pattern is taken as signed; a minus negates it (wrapping like the
+    // two's-complement register it stands for).
+    std::uint32_t bits = static_cast<std::uint32_t>(value);
+    if (negative) bits = 0u - bits;
+    return static_cast<std::int32_t>(bits);
+  }
+
+  std::int64_t value = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(text[i])) return 0;
+    value = value * 10 + (text[i] - '0');
+    if (value > 2147483648LL) return 0;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<std::int32_t>::max()) return 0;
+  return static_cast<std::int32_t>(value);
+}
+
+double StrToFloatOrZero(std::string_view text) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+    if (i == n) return 0.0;  // a sign needs something after it
+  }
+
+  // Step 1: every digit of the integer and fraction parts, accumulated as
+  // value * 10 + digit; the product and the sum are each rounded to extended.
+  long double value = 0.0L;
+  long fraction_digits = 0;
+  auto accumulate = [&](char c) {
+    value = value * 10.0L;
+    value = value + static_cast<long double>(c - '0');
+  };
+  while (i < n && IsDigit(text[i])) accumulate(text[i++]);
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(text[i])) {
+      accumulate(text[i++]);
+      if (fraction_digits < std::numeric_limits<int>::max()) ++fraction_digits;
+    }
+  }
+
+  // Step 2: an optional exponent; it only counts when it has at least one digit.
+  long exponent = 0;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    std::size_t j = i + 1;
+    bool exponent_negative = false;
+    if (j < n && (text[j] == '+' || text[j] == '-')) {
+      exponent_negative = text[j] == '-';
+      ++j;
+    }
+    if (j < n && IsDigit(text[j])) {
+      for (; j < n && IsDigit(text[j]); ++j) {
+        // Saturate: any exponent this large already leaves the extended range.
+        if (exponent < 100000) exponent = exponent * 10 + (text[j] - '0');
+      }
+      if (exponent_negative) exponent = -exponent;
+      i = j;
+    }
+  }
+  const bool matched = i == n;
+  // Digits beyond the extended range overflow as they are read, fraction digits too:
+  // scaling the infinity back down would give NaN.
+  if (std::isinf(value)) throw FloatOverflow();
+
+  // Step 3: scale by ten to the power (exponent - fraction digits), in extended,
+  // negate, and round to a double once. Overflow is decided here, on what was read,
+  // before the text is judged.
+  if (value != 0.0L) {
+    const long power = exponent - fraction_digits;
+    if (power > 0) {
+      value = value * PowerOfTen(power);
+    } else if (power < 0) {
+      value = value / PowerOfTen(-power);
+    }
+  }
+  if (negative) value = -value;
+  const double result = StoreDouble(value);
+  return matched ? result : 0.0;
+}
+
+std::string DigitsAndPoints(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = ReaderCharLength(text, i);
+    if (n == 1 && (IsDigit(text[i]) || text[i] == '.')) out.push_back(text[i]);
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace kedrow

@@ -1,0 +1,31 @@
+// Characters of a CP932 text as the readers cut them, and DeleteSpaces.
+//
+// The readers' rule is wider than CP932's own lead bytes (0x81-0x9F, 0xE0-0xFC; see
+// text/cp932_bytes.h): a byte 0x80-0x9F or 0xE0-0xFD leads a two-byte character whatever byte
+// follows it, and a lead byte at the very end is a character by itself. Every other byte is a
+// character of its own. The number and quantity readers, the settings file and the error report
+// all walk by this rule, so that a trail byte that looks like ASCII is never read as ASCII.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kedrow {
+
+// True for the bytes the readers take as the first of two.
+constexpr bool IsReaderLeadByte(unsigned char b) {
+  return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFD);
+}
+
+// The length of the character at text[at] (at < text.size()): 2 for a reader lead byte with a
+// byte after it, else 1.  ReaderCharLength("\x82\xA0", 0) -> 2;  ReaderCharLength("a\x82", 1) -> 1.
+constexpr std::size_t ReaderCharLength(std::string_view text, std::size_t at) {
+  return IsReaderLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+// Drops blanks, control bytes and full-width spaces (0x81 0x40) everywhere.
+// ‹　mm› -> ‹mm›, ‹a b　c› -> ‹abc›.
+std::string DeleteSpaces(std::string_view text);
+
+}  // namespace kedrow

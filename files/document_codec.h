@@ -1,0 +1,41 @@
+// A document's bytes as the editor's UTF-8 text, and back, byte for byte.
+//
+// A document whose bytes are UTF-8 throughout and hold at least one multi-byte sequence (a byte
+// order mark counts) is UTF-8; any other is CP932 (cp932_exact.h keeps the bytes that have no
+// character). Line breaks pass through untouched, whatever they are, and so does a missing final
+// line break: an unedited text encodes to exactly the bytes it was decoded from.
+//   DecodeDocument("a\r\nb")           -> CP932, no BOM, CR LF, text "a\r\nb"
+//   DecodeDocument("\xEF\xBB\xBFあ\n")  -> UTF-8, BOM, LF, text "あ\n"
+//   DecodeDocument("\x82\xA0\r")       -> CP932, no BOM, CR, text "あ\r"
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "text/cp932_exact.h"
+
+namespace kedrow {
+
+enum class TDocEncoding { deCp932, deUtf8 };
+enum class TLineBreak { lbCrLf, lbLf, lbCr };
+
+struct TDocText {
+  TDocEncoding encoding = TDocEncoding::deCp932;
+  bool bom = false;                           // UTF-8 only: the file began with EF BB BF
+  TLineBreak lineBreak = TLineBreak::lbCrLf;  // the first one in the file; CR LF when none
+  std::string utf8;                           // the text, without the byte order mark
+  std::size_t escaped = 0;                    // CP932 only: private-use characters for bytes
+};
+
+TDocText DecodeDocument(std::string_view bytes);
+
+// The bytes of `utf8` in `encoding` (after EF BB BF when `bom`). Returns false with `fault` filled
+// when the encoding cannot hold a character of the text, or the text is not UTF-8.
+bool EncodeDocument(std::string_view utf8, TDocEncoding encoding, bool bom, std::string& bytes,
+                    TUnencodable* fault = nullptr);
+
+// The 1-based line of a byte offset; CR LF, LF and a lone CR each end a line.
+std::size_t LineOfOffset(std::string_view text, std::size_t offset);
+
+}  // namespace kedrow

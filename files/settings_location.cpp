@@ -1,0 +1,45 @@
+#include "files/settings_location.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "files/whole_file.h"
+
+namespace kedrow {
+
+std::string SettingsFilePath(const std::string& exeDir, const char* xdgConfigHome,
+                             const char* home) {
+  if (exeDir.empty()) return {};
+  const std::string beside = exeDir + "Kedrow.ini";
+  // One that is there but cannot be written would keep every change from being stored: the
+  // configuration folder then holds the settings, read and written.
+  struct stat st {};
+  if (::stat(beside.c_str(), &st) == 0) {
+    if (!WriteAccess(beside)) return beside;
+  } else if (::access(exeDir.c_str(), W_OK) == 0) {
+    return beside;
+  }
+  std::string config;
+  if (xdgConfigHome && xdgConfigHome[0] == '/') {
+    config = xdgConfigHome;
+  } else if (home && home[0] != '\0') {
+    config = std::string(home) + "/.config";
+  } else {
+    return beside;
+  }
+  return config + "/kedrow/Kedrow.ini";
+}
+
+void MakeSettingsFolder(const std::string& iniPath) {
+  const std::size_t slash = iniPath.rfind('/');
+  if (slash == std::string::npos || slash == 0) return;
+  // Every missing folder on the way, from the outermost; an existing one is left as it is.
+  for (std::size_t at = iniPath.find('/', 1); at != std::string::npos && at <= slash;
+       at = iniPath.find('/', at + 1)) {
+    if (::mkdir(iniPath.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST) return;
+  }
+}
+
+}  // namespace kedrow

@@ -1,0 +1,146 @@
+// The option parser of kedrow-cli, in-process: one row per command line.
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kedrow::cli {
+namespace {
+
+struct TGoodArgs {
+  std::vector<const char*> args;
+  TCommand command;
+  int target;
+  int digits;
+  TRoundMode rule;
+  TEncoding encoding;
+  std::vector<std::string_view> texts;
+};
+
+void PrintTo(const TGoodArgs& row, std::ostream* os) {
+  for (const char* arg : row.args) *os << '\'' << arg << "' ";
+}
+
+class ParseCommandLineGood : public testing::TestWithParam<TGoodArgs> {};
+
+TEST_P(ParseCommandLineGood, ReadsEveryChoice) {
+  const TGoodArgs& row = GetParam();
+  const TParsedCommandLine parsed = ParseCommandLine(row.args);
+  ASSERT_EQ(parsed.error, "");
+  const TCliOptions& o = parsed.options;
+  EXPECT_EQ(o.command, row.command);
+  EXPECT_EQ(o.target, row.target);
+  EXPECT_EQ(o.digits, row.digits);
+  EXPECT_EQ(o.rule, row.rule);
+  EXPECT_EQ(o.encoding, row.encoding);
+  EXPECT_EQ(o.texts, row.texts);
+}
+
+constexpr auto kUtf8 = TEncoding::Utf8;
+constexpr auto kCp932 = TEncoding::Cp932;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseCommandLineGood,
+    testing::Values(
+        // Defaults: millimetres, no decimals, cut off, UTF-8, standard input.
+        TGoodArgs{{"from-mm"}, TCommand::FromMm, 0, 0, rmTruncate, kUtf8, {}},
+        TGoodArgs{{"from-mm", "-t", "cm", "-d2", "15"},
+                  TCommand::FromMm,
+                  1,
+                  2,
+                  rmTruncate,
+                  kUtf8,
+                  {"15"}},
+        // Every spelling of an option: joined, separate, long with '=' and with a space.
+        TGoodArgs{{"from-mm", "-tin", "--digits=3", "--rule", "halfup", "1", "2"},
+                  TCommand::FromMm,
+                  13,
+                  3,
+                  rmHalfUp,
+                  kUtf8,
+                  {"1", "2"}},
+        TGoodArgs{{"from-mm", "--target=ft-in-1/16", "-r1", "7"},
+                  TCommand::FromMm,
+                  26,
+                  0,
+                  rmRoundUp,
+                  kUtf8,
+                  {"7"}},
+        // Options may follow the texts; the last of a repeated option wins.
+        TGoodArgs{
+            {"to-mm", "5m", "-d", "1", "-d", "4"}, TCommand::ToMm, 0, 4, rmTruncate, kUtf8, {"5m"}},
+        // A '-' that does not start "-letter" is a text: negative quantities need no "--".
+        TGoodArgs{{"to-mm", "-5mm", "-", "--5", "-.5"},
+                  TCommand::ToMm,
+                  0,
+                  0,
+                  rmTruncate,
+                  kUtf8,
+                  {"-5mm", "-", "--5", "-.5"}},
+        TGoodArgs{{"to-mm", "--", "-d", "--rule"},
+                  TCommand::ToMm,
+                  0,
+                  0,
+                  rmTruncate,
+                  kUtf8,
+                  {"-d", "--rule"}},
+        // The encoding decides how a label is compared, wherever it stands.
+        TGoodArgs{{"from-mm", "-t", "\x83\xCAm", "--encoding", "CP932"},
+                  TCommand::FromMm,
+                  8,
+                  0,
+                  rmTruncate,
+                  kCp932,
+                  {}},
+        TGoodArgs{{"from-mm", "-t", "\xC2\xB5m"}, TCommand::FromMm, 8, 0, rmTruncate, kUtf8, {}},
+        TGoodArgs{{"targets", "--encoding=sjis"}, TCommand::Targets, 0, 0, rmTruncate, kCp932, {}},
+        // Help and version win over whatever follows.
+        TGoodArgs{
+            {"from-mm", "-d", "2", "--help", "-x"}, TCommand::Help, 0, 2, rmTruncate, kUtf8, {}},
+        TGoodArgs{{"--version", "-x"}, TCommand::Version, 0, 0, rmTruncate, kUtf8, {}}));
+
+struct TBadArgs {
+  std::vector<const char*> args;
+  std::string_view error;
+};
+
+void PrintTo(const TBadArgs& row, std::ostream* os) {
+  for (const char* arg : row.args) *os << '\'' << arg << "' ";
+}
+
+class ParseCommandLineBad : public testing::TestWithParam<TBadArgs> {};
+
+TEST_P(ParseCommandLineBad, NamesTheFault) {
+  EXPECT_EQ(ParseCommandLine(GetParam().args).error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseCommandLineBad,
+    testing::Values(TBadArgs{{}, "no command given"},
+                    TBadArgs{{"convert"}, "unknown command 'convert'"},
+                    TBadArgs{{"-x"}, "unknown option '-x'"},
+                    TBadArgs{{"from-mm", "--width=3"}, "unknown option '--width'"},
+                    TBadArgs{{"from-mm", "-d"}, "option '-d' needs a value"},
+                    TBadArgs{{"from-mm", "-d", "10"}, "DIGITS must be 0 to 9, not '10'"},
+                    TBadArgs{{"from-mm", "-r", "nearest"},
+                             "RULE must be truncate, roundup or halfup (0, 1, 2), not 'nearest'"},
+                    TBadArgs{{"from-mm", "--encoding", "latin1"},
+                             "ENCODING must be utf-8 or cp932, not 'latin1'"},
+                    TBadArgs{{"from-mm", "-t", "44"},
+                             "unknown target '44' (see 'kedrow-cli targets')"},
+                    // A micro sign is no CP932 label when the bytes are read as CP932.
+                    TBadArgs{{"from-mm", "-t", "\xC2\xB5m", "--encoding", "cp932"},
+                             "unknown target '\xC2\xB5m' (see 'kedrow-cli targets')"},
+                    TBadArgs{{"to-mm", "-t", "cm"}, "'to-mm' takes no target"},
+                    TBadArgs{{"targets", "5"}, "'targets' takes no TEXT, got '5'"},
+                    TBadArgs{{"targets", "-r", "0"}, "'targets' takes no rule"},
+                    // Control bytes are escaped so a message cannot drive the terminal.
+                    TBadArgs{{"from-mm", "-t", "c\x1b[2J"},
+                             "unknown target 'c\\x1B[2J' (see 'kedrow-cli targets')"}));
+
+}  // namespace
+}  // namespace kedrow::cli

@@ -1,0 +1,125 @@
+#include "text/cp932_exact.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+#include "text/utf8_text.h"
+
+namespace kedrow {
+namespace {
+
+using namespace std::string_literals;
+
+std::string Utf8(char32_t c) {
+  std::string s;
+  AppendUtf8(s, c);
+  return s;
+}
+
+std::string RoundTrip(std::string_view bytes) {
+  std::string back;
+  TUnencodable fault;
+  EXPECT_TRUE(Utf8ToCp932Exact(Cp932ToUtf8Exact(bytes), back, &fault))
+      << "U+" << std::hex << static_cast<unsigned>(fault.character);
+  return back;
+}
+
+TEST(Cp932Exact, EveryByteAndEveryTwoBytesComeBack) {
+  for (unsigned b = 0; b < 0x100; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    ASSERT_EQ(RoundTrip(one), one) << std::hex << b;
+  }
+  // Covers every pair, every lead byte before a byte that cannot trail it, and both orders of
+  // single bytes.
+  for (unsigned code = 0; code < 0x10000; ++code) {
+    const std::string two{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    ASSERT_EQ(RoundTrip(two), two) << std::hex << code;
+  }
+}
+
+// glibc's own table is the oracle for which pairs are characters.
+TEST(Cp932Exact, ExactlyThe398DuplicatePairsBecomeEscapes) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  int duplicates = 0;
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      char out[8];
+      char* ip = in;
+      char* op = out;
+      std::size_t il = 2, ol = sizeof out;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1) || il != 0) continue;
+      const std::string decoded = Cp932ToUtf8Exact(std::string_view(in, 2));
+      if (decoded == Utf8(0xF0000 + (lead << 8 | trail))) {
+        ++duplicates;
+      } else {
+        ASSERT_EQ(decoded, std::string(out, op)) << std::hex << lead << " " << trail;
+      }
+    }
+  }
+  iconv_close(cd);
+  EXPECT_EQ(duplicates, 398);
+}
+
+TEST(Cp932Exact, DecodesToCharactersOrToPlane15) {
+  struct TCase {
+    const char* why;
+    std::string bytes;
+    std::string utf8;
+    std::size_t escaped;
+  } const cases[] = {
+      {"hiragana", "\x82\xA0", "あ", 0},
+      {"half-width katakana", "\xB1", "ｱ", 0},
+      {"backslash and tilde stay ASCII", "\\~", "\\~", 0},
+      {"user-defined area is real private use", "\xF0\x40\xF9\xFC", "\uE000\uE757", 0},
+      {"IBM extension kanji", "\xFA\x5C", "纊", 0},
+      {"NEC row 13 duplicate of U+2252", "\x87\x90", Utf8(0xF8790), 1},
+      {"NEC-selected IBM duplicate of 纊", "\xED\x40", Utf8(0xFED40), 1},
+      {"unassigned pair", "\x85\x40", Utf8(0xF8540), 1},
+      {"lead byte at the end", "A\x81", "A" + Utf8(0xF0081), 1},
+      {"lead byte before a line break", "\x9F\r\n", Utf8(0xF009F) + "\r\n", 1},
+      {"bytes with no character", "\x80\xA0\xFD\xFE\xFF",
+       Utf8(0xF0080) + Utf8(0xF00A0) + Utf8(0xF00FD) + Utf8(0xF00FE) + Utf8(0xF00FF), 5},
+      {"NUL and control bytes", "\0\x1A\x1C\x7F"s, "\0\x1A\x1C\x7F"s, 0},
+  };
+  for (const TCase& c : cases) {
+    std::size_t escaped = 99;
+    EXPECT_EQ(Cp932ToUtf8Exact(c.bytes, &escaped), c.utf8) << c.why;
+    EXPECT_EQ(escaped, c.escaped) << c.why;
+  }
+}
+
+TEST(Cp932Exact, EncodesOneWayMappingsAndReportsTheRest) {
+  std::string out;
+  EXPECT_TRUE(Utf8ToCp932Exact("\u2212\u301C\u00A5\u2016", out));
+  EXPECT_EQ(out, "\x81\x7C\x81\x60\x5C\x81\x61");
+
+  struct TCase {
+    const char* why;
+    std::string utf8;
+    char32_t character;
+    std::size_t offset;
+    std::size_t count;
+  } const cases[] = {
+      {"emoji", "ab\U0001F600c\U0001F600", 0x1F600, 2, 2},
+      {"micro sign has no CP932 form of its own", "\u00B5", 0xB5, 0, 1},
+      {"not UTF-8", "a\xFF", 0xFFFD, 1, 1},
+      {"plane 15 that stands for no bytes", Utf8(0xF0041), 0xF0041, 0, 1},
+      {"plane 15 for a pair that is a character", Utf8(0xF82A0), 0xF82A0, 0, 1},
+      {"plane 15 for a byte that is a character", Utf8(0xF00B1), 0xF00B1, 0, 1},
+  };
+  for (const TCase& c : cases) {
+    TUnencodable fault;
+    EXPECT_FALSE(Utf8ToCp932Exact(c.utf8, out, &fault)) << c.why;
+    EXPECT_EQ(fault.character, c.character) << c.why;
+    EXPECT_EQ(fault.offset, c.offset) << c.why;
+    EXPECT_EQ(fault.count, c.count) << c.why;
+  }
+}
+
+}  // namespace
+}  // namespace kedrow

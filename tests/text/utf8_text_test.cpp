@@ -1,0 +1,59 @@
+#include "text/utf8_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kedrow {
+namespace {
+
+TEST(Utf8Text, RejectsWhatIsNotUtf8) {
+  struct TCase {
+    const char* why;
+    std::string bytes;
+    bool valid;
+  } const cases[] = {
+      {"ASCII", "abc", true},
+      {"two, three and four bytes", "\u00E9\u3042\U0001F600", true},
+      {"highest character", "\xF4\x8F\xBF\xBF", true},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"overlong slash", "\xC0\xAF", false},
+      {"overlong three bytes", "\xE0\x80\xAF", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"stray continuation byte", "a\x80", false},
+      {"cut at the end", "\xE3\x81", false},
+      {"CP932 text", "\x82\xA0\x82\xA2", false},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.why;
+}
+
+// One replacement stands for the longest start of a character that could still have become one.
+TEST(Utf8Text, InvalidSubpartIsTheMaximalOne) {
+  struct TCase {
+    const char* why;
+    std::string bytes;
+    std::size_t length;
+  } const cases[] = {
+      {"a character", "\u3042", 0},
+      {"two of three bytes, then ASCII",
+       "\xE3\x81"
+       "a",
+       2},
+      {"three of four bytes at the end", "\xF0\x9F\x98", 3},
+      {"overlong: the lead alone", "\xC0\x80", 1},
+      {"surrogate: the lead alone", "\xED\xA0\x80", 1},
+      {"beyond U+10FFFF: the lead alone", "\xF4\x90\x80\x80", 1},
+      {"stray continuation byte", "\x80", 1},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(InvalidUtf8Length(c.bytes, 0), c.length) << c.why;
+}
+
+TEST(Utf8Text, CountsAndCutsInUtf16Units) {
+  EXPECT_EQ(Utf16Length("a\u3042\U0001F600"), 4u);
+  EXPECT_EQ(Utf8PrefixWithinUnits("a\u3042\U0001F600", 4), 8u);
+  EXPECT_EQ(Utf8PrefixWithinUnits("a\u3042\U0001F600", 3), 4u);  // the emoji is never split
+  EXPECT_EQ(Utf8PrefixWithinUnits("a\u3042\U0001F600", 0), 0u);
+}
+
+}  // namespace
+}  // namespace kedrow
