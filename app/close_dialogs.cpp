@@ -7,17 +7,31 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace kedrow {
+namespace {
 
-bool AskOverwrite(QWidget* owner) {
-  TMessageBox box(QMessageBox::Question, u"確認"_s,
-                  u"開いたファイルに上書き保存します。よろしいですか？"_s, QMessageBox::NoButton,
-                  owner);
+bool AskYesNo(QWidget* owner, const QString& question, bool yesByDefault) {
+  TMessageBox box(QMessageBox::Question, u"確認"_s, question, QMessageBox::NoButton, owner);
   QPushButton* yes = box.addButton(u"はい(&Y)"_s, QMessageBox::YesRole);
   QPushButton* no = box.addButton(u"いいえ(&N)"_s, QMessageBox::NoRole);
-  box.setDefaultButton(yes);
+  box.setDefaultButton(yesByDefault ? yes : no);
   box.setEscapeButton(no);
   box.exec();
   return box.clickedButton() == yes;
+}
+
+}  // namespace
+
+bool AskOverwrite(QWidget* owner) {
+  return AskYesNo(owner, u"開いたファイルに上書き保存します。よろしいですか？"_s, true);
+}
+
+bool AskOverwriteChanged(QWidget* owner) {
+  return AskYesNo(owner, u"ファイルは他のプログラムによって変更されています。上書きしますか？"_s,
+                  false);
+}
+
+bool AskCreate(QWidget* owner) {
+  return AskYesNo(owner, u"ファイルがないため、新しく作成して保存します。よろしいですか？"_s, true);
 }
 
 void ShowSaveFailure(QWidget* owner, const QString& message) {

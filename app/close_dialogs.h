@@ -1,5 +1,5 @@
-// The boxes of closing: the question before the document is overwritten, and the message when
-// it could not be.
+// The boxes of closing: the questions before the document is written, and the message when it
+// could not be.
 #pragma once
 
 #include <QString>
@@ -12,6 +12,13 @@ namespace kedrow {
 // "開いたファイルに上書き保存します。よろしいですか？", "はい(&Y)" (the default, Enter) and
 // "いいえ(&N)" (Esc, also closing the box). True for "はい(&Y)".
 bool AskOverwrite(QWidget* owner);
+
+// As AskOverwrite, when the file on disk is no longer the one that was opened: "いいえ(&N)" is
+// the default, so that Enter keeps what another program wrote.
+bool AskOverwriteChanged(QWidget* owner);
+
+// As AskOverwrite, for a document named on the command line that does not exist yet.
+bool AskCreate(QWidget* owner);
 
 // A modal warning with one OK button, caption "Kedrow", centred on the screen of `owner`.
 void ShowSaveFailure(QWidget* owner, const QString& message);

@@ -29,7 +29,10 @@ void LoadEditorText(QsciScintilla& editor, std::string_view utf8, TLineBreak lin
   editor.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1UL);
   editor.SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
   editor.SendScintilla(Sci::SCI_SETSAVEPOINT);
-  editor.SendScintilla(Sci::SCI_GOTOPOS, 0UL);
+  // The caret at the start without scrolling to it: scrolling lays out the caret's line, and the
+  // editor lays out a line whole, which takes seconds for a line of megabytes (minified data, a
+  // binary file) and would hold up the window before it appears. The view starts there anyway.
+  editor.SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
   editor.setEolMode(EolModeOf(lineBreak));
 }
 

@@ -13,6 +13,8 @@
 #include "app/status_message.h"
 #include "files/document_file.h"
 #include "files/document_path.h"
+#include "files/longest_line.h"
+#include "files/whole_file.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,16 +45,28 @@ void TForm1::OpenCommandLineDocument() {
   // 3. No document yet, an empty editor.
   FDocPath.clear();
   FDocLoaded = false;
+  FDocNew = false;
   RichEdit1->clear();
 
-  // 4. The first argument, as given or beside the executable; any further one is ignored.
-  if (!FLaunch.arguments.empty())
-    FDocPath = ResolveDocumentPath(FLaunch.arguments.front(), FExeDir);
-  if (FDocPath.empty()) return;
+  // 4. The first argument, as given or beside the executable; any further one is ignored. A name
+  // of no file yet is kept, so that what the user writes can be saved under it.
+  if (FLaunch.arguments.empty()) return;
+  FDocPath = ResolveDocumentPath(FLaunch.arguments.front(), FExeDir);
+  if (FDocPath.empty()) {
+    FDocPath = NewDocumentPath(FLaunch.arguments.front());
+    FDocNew = !FDocPath.empty();
+    if (FDocNew) {
+      const QString path = PathText(FDocPath);
+      const QString note = u"新しいファイル（閉じるときに作成できます）"_s;
+      ShowStatus(StatusBar1, {note + u": "_s + QFileInfo(path).fileName(), note},
+                 note + u"\n"_s + path);
+    }
+    return;
+  }
 
   // 5. The whole file. One that cannot be read stays unread and is never overwritten.
   TDocText doc;
-  if (const std::error_code error = LoadDocument(FDocPath, doc)) {
+  if (const std::error_code error = LoadDocument(FDocPath, doc, &FDocStamp)) {
     // The file's name while it fits the bar; the whole path in the tooltip.
     const QString path = PathText(FDocPath);
     const QString failed = u"ファイルを開けませんでした（%1）"_s.arg(FileErrorText(error));
@@ -77,17 +91,52 @@ void TForm1::OpenCommandLineDocument() {
         u"文字にならないバイトが %1 か所あります。\n"
         u"私用領域の文字（U+F0000 から U+FFFFF）で表示し、保存するときは元のバイトに戻します。"_s
             .arg(count));
+  } else if (const std::size_t longest = LongestLineBytes(EditorText(*RichEdit1));
+             longest >= kSlowLineBytes) {
+    const QString slow =
+        u"%1 バイトの長い行があり、エディタの表示と編集に時間がかかります。"_s.arg(longest);
+    ShowStatus(StatusBar1, {slow, u"長い行があり、エディタの表示と編集に時間がかかります。"_s},
+               slow);
   }
 }
 
 void TForm1::FormClose() {
-  // 1-3. Only a document that was read is offered for saving; "いいえ(&N)" writes nothing.
-  if (!FDocPath.empty() && FDocLoaded && FLaunch.askOverwrite(this) && !SaveDocumentAtClose()) {
+  // 1-3. The document, when there is one to offer; a save that fails keeps the window open.
+  if (!OfferDocumentAtClose()) {
     FKeepOpen = true;
     return;
   }
   // 4. The settings, at every close that goes ahead.
   WriteSettings();
+}
+
+bool TForm1::OfferDocumentAtClose() {
+  if (FDocPath.empty()) return true;
+  if (FDocNew) {
+    // Nothing written, nothing to create.
+    if (RichEdit1->length() == 0) return true;
+    // A new document is CP932, as the documents the program reads, unless its text does not fit.
+    FDocForm = TDocText();
+    std::string bytes;
+    if (!EncodeDocument(EditorText(*RichEdit1), TDocEncoding::deCp932, false, bytes)) {
+      FDocForm.encoding = TDocEncoding::deUtf8;
+      ShowStatus(StatusBar1, {u"Shift_JIS (CP932) で表せない文字があるため、UTF-8 で保存します。"_s,
+                              u"CP932 で表せない文字があるため UTF-8 で保存します"_s});
+    }
+    // Another program may have made the file meanwhile.
+    const bool yes =
+        IsExistingFile(FDocPath) ? FLaunch.askOverwriteChanged(this) : FLaunch.askCreate(this);
+    return !yes || SaveDocumentAtClose();
+  }
+  // A document that could not be read is never overwritten.
+  if (!FDocLoaded) return true;
+  if (!IsFileAsStamped(FDocPath, FDocStamp)) {
+    // Changed by another program: unedited here, there is nothing of the user's to save.
+    if (!RichEdit1->isModified() || !FLaunch.askOverwriteChanged(this)) return true;
+  } else if (!FLaunch.askOverwrite(this)) {
+    return true;
+  }
+  return SaveDocumentAtClose();
 }
 
 bool TForm1::SaveDocumentAtClose() {
@@ -105,11 +154,16 @@ bool TForm1::SaveDocumentAtClose() {
   } else {
     what = u"保存できませんでした（%1）。"_s.arg(FileErrorText(result.error));
   }
+  // A write in place that could not be undone has left the file damaged: say so.
+  const QString state = result.error == TFileError::feNotRestored
+                            ? u"ファイルは壊れている可能性があります。"_s
+                        : FDocNew ? u"ファイルは作成されていません。"_s
+                                  : u"ファイルは元のままです。"_s;
   FLaunch.tellSaveFailure(this,
-                          u"%1\n%2\n\nファイルは元のままです。ウィンドウは閉じずに残します。\n"
+                          u"%1\n%2\n\n%3ウィンドウは閉じずに残します。\n"
                           u"テキストを直すか、コピーして退避してください。\n"
                           u"次に閉じるときに「いいえ」を選ぶと、保存せずに終了します。"_s.arg(
-                              ElideForBox(PathText(FDocPath), kBoxPathWidth), what));
+                              ElideForBox(PathText(FDocPath), kBoxPathWidth), what, state));
   return false;
 }
 

@@ -1,11 +1,14 @@
 // TForm1's settings: the window's placement and the five lists of the first page, read once
 // while the window is first shown and stored at every close.
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cstdlib>
 #include <string>
 
 #include "app/main_window.h"
 #include "app/window_bounds.h"
+#include "app/window_placement.h"
 #include "core/number_readers.h"
 #include "files/ini_file.h"
 #include "files/settings_location.h"
@@ -58,6 +61,25 @@ void TForm1::ReadSettings() {
         break;
     }
   }
+  KeepOnScreen();
+}
+
+void TForm1::KeepOnScreen() {
+  // The inside must fit: the frame a window manager draws is not known before the window is
+  // shown, and a maximised window's stored bounds are the screen's plus the designed frame.
+  const TOuterBounds stored = OuterBounds(*this);
+  const int frameWidth = kDesignFrame.left() + kDesignFrame.right();
+  const int frameHeight = kDesignFrame.top() + kDesignFrame.bottom();
+  const QRect inside(stored.left, stored.top, stored.width - frameWidth,
+                     stored.height - frameHeight);
+  QList<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+  const QRect placed = PlaceOnScreens(inside, screens);
+  if (placed == inside) return;
+  SetOuterLeft(*this, placed.left());
+  SetOuterTop(*this, placed.top());
+  SetOuterWidth(*this, placed.width() + frameWidth);
+  SetOuterHeight(*this, placed.height() + frameHeight);
 }
 
 void TForm1::WriteSettings() {

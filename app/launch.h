@@ -17,6 +17,8 @@ struct TLaunch {
   std::string exeDir;                  // the executable's folder, with its trailing '/'
   std::vector<std::string> arguments;  // the command line after the program's name, as bytes
   std::function<bool(QWidget* owner)> askOverwrite = AskOverwrite;  // true for "はい(&Y)"
+  std::function<bool(QWidget* owner)> askOverwriteChanged = AskOverwriteChanged;
+  std::function<bool(QWidget* owner)> askCreate = AskCreate;
   std::function<void(QWidget* owner, const QString& message)> tellSaveFailure = ShowSaveFailure;
 };
 

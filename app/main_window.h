@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/error_report.h"
+#include "files/file_stamp.h"
 #include "app/launch.h"
 #include "core/conversion.h"
 #include "files/document_codec.h"
@@ -121,8 +122,10 @@ class TForm1 : public QMainWindow {
 
   // Start-up and closing: form_settings.cpp, form_document.cpp.
   void ReadSettings();
+  void KeepOnScreen();
   void WriteSettings();
   void OpenCommandLineDocument();
+  bool OfferDocumentAtClose();
   bool SaveDocumentAtClose();
 
   TLaunch FLaunch;
@@ -131,6 +134,8 @@ class TForm1 : public QMainWindow {
   std::string FDocPath;     // the command-line document as resolved at start; empty for none
   TDocText FDocForm;        // how the document was read (encoding, byte order mark), not its text
   bool FDocLoaded = false;  // false for an unreadable document, which is never overwritten
+  bool FDocNew = false;     // FDocPath names no file yet: it is created if the user wrote text
+  TFileStamp FDocStamp;     // the bytes loaded, to tell whether another program changed the file
   bool FKeepOpen = false;   // set by FormClose when the close must not go ahead
 };
 

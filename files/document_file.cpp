@@ -4,7 +4,7 @@
 
 namespace kedrow {
 
-std::error_code LoadDocument(const std::string& path, TDocText& doc) {
+std::error_code LoadDocument(const std::string& path, TDocText& doc, TFileStamp* stamp) {
   std::string bytes;
   if (const std::error_code error = ReadWholeFile(path, bytes, kMaxDocumentBytes)) return error;
   TDocText decoded = DecodeDocument(bytes);
@@ -12,6 +12,7 @@ std::error_code LoadDocument(const std::string& path, TDocText& doc) {
   if (decoded.utf8.size() > kMaxDocumentBytes)
     return std::make_error_code(std::errc::file_too_large);
   doc = std::move(decoded);
+  if (stamp) *stamp = StampOf(bytes);
   return {};
 }
 

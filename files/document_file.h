@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "files/document_codec.h"
+#include "files/file_stamp.h"
 
 namespace kedrow {
 
@@ -17,8 +18,8 @@ inline constexpr std::size_t kMaxDocumentBytes = 2147483632;
 
 // Reads and decodes the file at `path`. Fails as ReadWholeFile does (no file, a folder,
 // not a plain file, no permission, an I/O error), and with file_too_large when the text would
-// exceed kMaxDocumentBytes.
-std::error_code LoadDocument(const std::string& path, TDocText& doc);
+// exceed kMaxDocumentBytes. `stamp`, when given, receives the stamp of the bytes read.
+std::error_code LoadDocument(const std::string& path, TDocText& doc, TFileStamp* stamp = nullptr);
 
 struct TSaveResult {
   std::error_code error;     // the write failed; the old file is as it was

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace kedrow {
 
 bool IsExistingFile(const std::string& path) {
@@ -14,6 +16,13 @@ std::string ResolveDocumentPath(const std::string& argument, const std::string& 
   if (argument.empty() || argument.front() == '/') return {};
   const std::string beside = exeDir + argument;
   return IsExistingFile(beside) ? beside : std::string();
+}
+
+std::string NewDocumentPath(const std::string& argument) {
+  if (argument.empty() || argument.back() == '/') return {};
+  struct stat st {};
+  // A link that points at nothing yet is followed: saving creates its target.
+  return ::stat(argument.c_str(), &st) != 0 && errno == ENOENT ? argument : std::string();
 }
 
 }  // namespace kedrow

@@ -17,4 +17,11 @@ bool IsExistingFile(const std::string& path);
 //                                              "/opt/k/a.txt" when only that exists, else ""
 std::string ResolveDocumentPath(const std::string& argument, const std::string& exeDir);
 
+// Where the document an argument names is created when ResolveDocumentPath finds no file: the
+// argument as given (a relative one in the working folder), or the empty text when it cannot name
+// a new file: empty, ending in '/', or naming something that is there (a folder).
+//   NewDocumentPath("new.txt") -> "new.txt" when nothing is at ./new.txt
+//   NewDocumentPath("sub/")    -> ""
+std::string NewDocumentPath(const std::string& argument);
+
 }  // namespace kedrow

@@ -5,13 +5,22 @@
 
 #include <cerrno>
 
+#include "files/whole_file.h"
+
 namespace kedrow {
 
 std::string SettingsFilePath(const std::string& exeDir, const char* xdgConfigHome,
                              const char* home) {
   if (exeDir.empty()) return {};
   const std::string beside = exeDir + "Kedrow.ini";
-  if (::access(beside.c_str(), F_OK) == 0 || ::access(exeDir.c_str(), W_OK) == 0) return beside;
+  // One that is there but cannot be written would keep every change from being stored: the
+  // configuration folder then holds the settings, read and written.
+  struct stat st {};
+  if (::stat(beside.c_str(), &st) == 0) {
+    if (!WriteAccess(beside)) return beside;
+  } else if (::access(exeDir.c_str(), W_OK) == 0) {
+    return beside;
+  }
   std::string config;
   if (xdgConfigHome && xdgConfigHome[0] == '/') {
     config = xdgConfigHome;

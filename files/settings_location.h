@@ -5,12 +5,13 @@
 
 namespace kedrow {
 
-// `exeDir` (with its trailing '/') + "Kedrow.ini" when that file exists or the folder may be
-// written: a portable copy keeps its settings beside itself. Otherwise, as for a copy installed
-// under a read-only folder such as /usr/bin, "kedrow/Kedrow.ini" in the user's configuration
-// folder: `xdgConfigHome` when it is an absolute path, else `home` + "/.config"; null stands for
-// an unset variable. Without either, the executable's folder after all. An empty `exeDir` (no
-// executable known) gives the empty path: no settings at all.
+// `exeDir` (with its trailing '/') + "Kedrow.ini" when that file may be written, or, when it is
+// not there, the folder may: a portable copy keeps its settings beside itself. Otherwise, as for
+// a copy installed under a read-only folder such as /usr/bin or beside a settings file that
+// cannot be written, "kedrow/Kedrow.ini" in the user's configuration folder: `xdgConfigHome`
+// when it is an absolute path, else `home` + "/.config"; null stands for an unset variable. Without
+// either, the executable's folder after all. An empty `exeDir` (no executable known) gives the
+// empty path: no settings at all.
 //   SettingsFilePath("/opt/kedrow/", nullptr, "/home/u") -> "/opt/kedrow/Kedrow.ini" (writable)
 //   SettingsFilePath("/usr/bin/", nullptr, "/home/u")     -> "/home/u/.config/kedrow/Kedrow.ini"
 std::string SettingsFilePath(const std::string& exeDir, const char* xdgConfigHome,

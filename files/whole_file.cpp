@@ -21,6 +21,8 @@ class TFileErrorCategory : public std::error_category {
     switch (static_cast<TFileError>(e)) {
       case TFileError::feNotRegularFile:
         return "not a regular file";
+      case TFileError::feNotRestored:
+        return "the write failed and the old content could not be put back";
     }
     return "unknown file error";
   }
@@ -60,21 +62,180 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
   return {};
 }
 
-// A fresh name beside `base` in `dir`, created exclusively with `mode` (the umask applies).
-int CreateTemporary(const std::string& dir, const std::string& base, mode_t mode,
-                    std::string& tempPath) {
+std::error_code PWriteAll(int fd, std::string_view bytes) {
+  off_t at = 0;
+  while (!bytes.empty()) {
+    const ssize_t n =
+        ::pwrite(fd, bytes.data(), bytes.size() < SSIZE_MAX ? bytes.size() : SSIZE_MAX, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Errno();
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    at += n;
+  }
+  return {};
+}
+
+std::string DirOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A name that is not likely to be taken, beside `base` in `dir`; within NAME_MAX however long
+// the file's own name is.
+std::string TemporaryName(const std::string& dir, const std::string& base) {
   static std::mt19937_64 random{std::random_device{}()};
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  // Keep the name within NAME_MAX however long the file's own name is.
-  const std::string stem = dir + "/." + base.substr(0, 200) + ".";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = stem;
-    for (int i = 0; i < 8; ++i) tempPath += kLetters[random() % (sizeof kLetters - 1)];
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
+  std::string name = dir + "/." + base.substr(0, 200) + ".";
+  for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  return name;
+}
+
+// Runs `attempt` with fresh temporary names until one is not taken; errno stays that of the
+// last attempt.
+template <class Attempt>
+bool WithFreshName(const std::string& dir, const std::string& base, std::string& name,
+                   Attempt attempt) {
+  for (int tries = 0; tries < 100; ++tries) {
+    name = TemporaryName(dir, base);
+    if (attempt(name)) return true;
+    if (errno != EEXIST) return false;
   }
-  errno = EEXIST;
-  return -1;
+  return false;
+}
+
+// The path a chain of symbolic links ends at. Unlike realpath, a last link that points at
+// nothing yet is followed too, so that writing creates its target.
+std::error_code FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? std::error_code() : Errno();
+    if (!S_ISLNK(st.st_mode)) return {};
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n < 0) return Errno();
+    if (static_cast<std::size_t>(n) == link.size())
+      return std::make_error_code(std::errc::filename_too_long);
+    link.resize(static_cast<std::size_t>(n));
+    target = link.front() == '/' ? link : DirOf(target) + "/" + link;
+  }
+  return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+}
+
+std::error_code MayWrite(const std::string& path, const struct stat& st) {
+  // access() also answers for a read-only file system, for root too.
+  if (::access(path.c_str(), W_OK) != 0) return Errno();
+  if (::geteuid() == 0) {
+    const mode_t bits = st.st_uid == 0 ? S_IWUSR : S_IWUSR | S_IWGRP | S_IWOTH;
+    if ((st.st_mode & bits) == 0) return std::make_error_code(std::errc::permission_denied);
+  }
+  return {};
+}
+
+// The old bytes are read first and put back if the new ones cannot all be written; the room
+// the new ones need is asked for before a byte is changed, where the file system can tell.
+std::error_code WriteInPlace(const std::string& target, std::string_view bytes) {
+  TFd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) return Errno();
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return Errno();
+  if (!S_ISREG(st.st_mode)) return TFileError::feNotRegularFile;
+
+  std::string old(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  while (got < old.size()) {
+    const ssize_t n = ::pread(fd.get(), old.data() + got, old.size() - got, got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Errno();
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  old.resize(got);
+
+  if (bytes.size() > old.size() &&
+      ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS)
+    return Errno();
+
+  std::error_code error = PWriteAll(fd.get(), bytes);
+  if (!error && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) error = Errno();
+  if (!error && ::fsync(fd.get()) != 0) error = Errno();
+  if (!error) return {};
+
+  if (PWriteAll(fd.get(), old) || ::ftruncate(fd.get(), static_cast<off_t>(old.size())) != 0 ||
+      ::fsync(fd.get()) != 0)
+    return TFileError::feNotRestored;
+  return error;
+}
+
+// A new file in `dir` for the content of `base`: without a name when `nameless` and the file
+// system allows it (`nameless` stays true), else under a fresh hidden name in `tempPath`. The
+// umask applies to `mode`.
+int CreateBeside(const std::string& dir, const std::string& base, mode_t mode, bool& nameless,
+                 std::string& tempPath) {
+  if (nameless) {
+    const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    nameless = false;
+  }
+  int created = -1;
+  WithFreshName(dir, base, tempPath, [&](const std::string& name) {
+    created = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    return created >= 0;
+  });
+  return created;
+}
+
+// Gives a complete nameless file a fresh name beside its target, through /proc where it is
+// mounted, else through the descriptor itself (which needs a privilege).
+bool NameTheFile(int fd, const std::string& dir, const std::string& base, std::string& tempPath) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return WithFreshName(dir, base, tempPath, [&](const std::string& name) {
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    if (errno == EEXIST) return false;
+    return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+  });
+}
+
+// The new content as a complete file named `tempPath` beside the target, with the old file's
+// permissions when `old` is given. `nameless` as for CreateBeside; `unnamed` is set when a
+// nameless file was written but could not be named, so that the caller may try under a name.
+std::error_code WriteBeside(const std::string& dir, const std::string& base, const struct stat* old,
+                            std::string_view bytes, bool& nameless, bool& unnamed,
+                            std::string& tempPath) {
+  // Until it has the old file's permissions, the new file is private to its owner.
+  TFd fd(CreateBeside(dir, base, old ? 0600 : 0666, nameless, tempPath));
+  if (fd.get() < 0) return Errno();
+  bool named = !nameless;
+
+  std::error_code error = WriteAll(fd.get(), bytes);
+  if (!error && old) {
+    // Best effort, as on file systems without owners or modes: the content matters more.
+    if (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
+      (void)!::fchown(fd.get(), old->st_uid, old->st_gid);
+    (void)::fchmod(fd.get(), old->st_mode & 07777);
+  }
+  if (!error && ::fsync(fd.get()) != 0) error = Errno();
+  // Until it is named here, a nameless file vanishes with its descriptor, on every way out and
+  // when the process is killed.
+  if (!error && !named) {
+    if (!NameTheFile(fd.get(), dir, base, tempPath)) {
+      unnamed = true;
+      return Errno();
+    }
+    named = true;
+  }
+  if (!error && ::close(fd.release()) != 0) error = Errno();
+  if (error && named) ::unlink(tempPath.c_str());
+  return error;
 }
 
 }  // namespace
@@ -119,52 +280,52 @@ std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::
   return {};
 }
 
+std::error_code WriteAccess(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Errno();
+  return MayWrite(path, st);
+}
+
 std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes) {
   if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
 
   // Replace what a symbolic link points at, not the link itself.
-  std::string target = path;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return Errno();
-    target = resolved;
-    std::free(resolved);
-  }
+  std::string target;
+  if (const std::error_code error = FollowLinks(path, target)) return error;
 
   bool exists = false;
+  struct stat st {};
   if (::stat(target.c_str(), &st) == 0) {
     exists = true;
     if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
     if (!S_ISREG(st.st_mode)) return TFileError::feNotRegularFile;
     // A file marked read-only stays as it is, although the folder would allow a rename.
-    if (::access(target.c_str(), W_OK) != 0) return Errno();
+    if (const std::error_code error = MayWrite(target, st)) return error;
+    // A rename would give the new content to this one name and leave the others the old.
+    if (st.st_nlink > 1) return WriteInPlace(target, bytes);
   } else if (errno != ENOENT) {
     return Errno();
   }
 
-  const std::size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : target.substr(0, slash);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
+  const std::string dir = DirOf(target);
+  const std::string base = BaseOf(target);
+  const struct stat* old = exists ? &st : nullptr;
+  bool nameless = true;
+  bool unnamed = false;
   std::string tempPath;
-  // Until it has the old file's permissions, the new file is private to its owner.
-  TFd fd(CreateTemporary(dir, base, exists ? 0600 : 0666, tempPath));
-  if (fd.get() < 0) return Errno();
-
-  std::error_code error = WriteAll(fd.get(), bytes);
-  if (!error && exists) {
-    // Best effort, as on file systems without owners or modes: the content matters more.
-    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-      (void)!::fchown(fd.get(), st.st_uid, st.st_gid);
-    (void)::fchmod(fd.get(), st.st_mode & 07777);
+  std::error_code error = WriteBeside(dir, base, old, bytes, nameless, unnamed, tempPath);
+  // Written without a name, but no way to give it one (no /proc): once more under a name.
+  if (unnamed) {
+    nameless = false;
+    error = WriteBeside(dir, base, old, bytes, nameless, unnamed, tempPath);
   }
-  if (!error && ::fsync(fd.get()) != 0) error = Errno();
-  if (!error && ::close(fd.release()) != 0) error = Errno();
-  if (!error && ::rename(tempPath.c_str(), target.c_str()) != 0) error = Errno();
-  if (error) {
+  // A folder that takes no new file still lets a file the user may write be written.
+  if (exists &&
+      (error == std::errc::permission_denied || error == std::errc::operation_not_permitted))
+    return WriteInPlace(target, bytes);
+  if (error) return error;
+  if (::rename(tempPath.c_str(), target.c_str()) != 0) {
+    error = Errno();
     ::unlink(tempPath.c_str());
     return error;
   }

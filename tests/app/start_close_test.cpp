@@ -71,6 +71,15 @@ class TestStartClose : public QObject {
   void failedSaveKeepsTheWindowOpen();
   void textLimitIsRaisedOnlyByALoadedDocument();
   void confirmationBoxAsksWithYesAsDefault();
+  void documentChangedOnDiskIsKeptUnlessTheUserSaysSo_data();
+  void documentChangedOnDiskIsKeptUnlessTheUserSaysSo();
+  void newDocumentIsCreatedWhenTheUserWroteText_data();
+  void newDocumentIsCreatedWhenTheUserWroteText();
+  void placementIsBroughtOntoTheScreen_data();
+  void placementIsBroughtOntoTheScreen();
+  void settingsLinkToNothingYetCreatesItsTarget();
+  void longLineIsNotedInTheStatusBar();
+  void settingsFileThatCannotBeWrittenGivesWay();
 
  private:
   // A window started with `arguments` from the executable folder, answering `answer` at close.
@@ -84,6 +93,7 @@ class TestStartClose : public QObject {
   std::unique_ptr<TForm1> form_;
   bool answer_ = true;
   int questions_ = 0;
+  QStringList asked_;  // "overwrite", "changed", "create", in the order asked
   std::vector<QString> failures_;
 };
 
@@ -94,6 +104,7 @@ void TestStartClose::init() {
   QVERIFY(QDir::setCurrent(QString::fromStdString(work_->Dir())));
   answer_ = true;
   questions_ = 0;
+  asked_.clear();
   failures_.clear();
 }
 
@@ -108,10 +119,16 @@ TForm1& TestStartClose::Start(std::vector<std::string> arguments) {
   kedrow::TLaunch launch;
   launch.exeDir = exe_->Dir();
   launch.arguments = std::move(arguments);
-  launch.askOverwrite = [this](QWidget*) {
-    ++questions_;
-    return answer_;
+  const auto ask = [this](const QString& question) {
+    return [this, question](QWidget*) {
+      ++questions_;
+      asked_ << question;
+      return answer_;
+    };
   };
+  launch.askOverwrite = ask(u"overwrite"_s);
+  launch.askOverwriteChanged = ask(u"changed"_s);
+  launch.askCreate = ask(u"create"_s);
   launch.tellSaveFailure = [this](QWidget*, const QString& message) {
     failures_.push_back(message);
   };
@@ -271,12 +288,18 @@ void TestStartClose::uneditedDocumentSavesByteForByte() {
   const std::string path = work_->Path("doc.txt");
   WriteBytes(path, Bytes(bytes));
   ::chmod(path.c_str(), 0640);
-  // Different bytes of the same length show that the file is really written.
+  // A new file in the old one's place shows that the file is really written.
+  const auto inode = [&] {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_ino;
+  };
+  const ino_t before = inode();
   TForm1& f = Start({"doc.txt"});
   QCOMPARE(int(f.RichEdit1->eolMode()), eolMode);
-  WriteBytes(path, std::string(bytes.size(), 'x'));
   QVERIFY(f.close());
   QCOMPARE(questions_, 1);
+  QVERIFY(inode() != before);
   QCOMPARE(ReadBytes(path), Bytes(bytes));
   QCOMPARE(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
            std::filesystem::perms(0640));
@@ -341,6 +364,7 @@ void TestStartClose::failedSaveKeepsTheWindowOpen() {
   std::filesystem::create_directory(sub);
   WriteBytes(sub + "/doc.txt", "abc");
   TForm1& g = Start({"sub/doc.txt"});
+  g.RichEdit1->append(u"edited"_s);
   std::filesystem::remove_all(sub);
   QVERIFY(!g.close());
   QCOMPARE(failures_.size(), size_t(2));
@@ -418,6 +442,179 @@ void TestStartClose::confirmationBoxAsksWithYesAsDefault() {
 
   inspectAndPress(Qt::Key_Escape);
   QVERIFY(!kedrow::AskOverwrite(&f));
+
+  // The question for a file changed on disk keeps it on Enter; the one for a new file does not.
+  inspectAndPress(Qt::Key_Return);
+  QVERIFY(!kedrow::AskOverwriteChanged(&f));
+  QCOMPARE(seen.text, u"ファイルは他のプログラムによって変更されています。上書きしますか？"_s);
+  QCOMPARE(seen.defaultButton, u"いいえ(&N)"_s);
+  QCOMPARE(seen.escapeButton, u"いいえ(&N)"_s);
+  inspectAndPress(Qt::Key_Return);
+  QVERIFY(kedrow::AskCreate(&f));
+  QCOMPARE(seen.caption, u"確認"_s);
+  QCOMPARE(seen.text, u"ファイルがないため、新しく作成して保存します。よろしいですか？"_s);
+  QCOMPARE(seen.defaultButton, u"はい(&Y)"_s);
+}
+
+void TestStartClose::documentChangedOnDiskIsKeptUnlessTheUserSaysSo_data() {
+  QTest::addColumn<QByteArray>("onDisk");  // what another program leaves; "-" for nothing
+  QTest::addColumn<bool>("edit");
+  QTest::addColumn<bool>("answer");
+  QTest::addColumn<QString>("asked");  // the question; empty for none
+  QTest::addColumn<QByteArray>("after");
+
+  QTest::newRow("as loaded: the usual question")
+      << "-"_ba << false << true << u"overwrite"_s << "original\n"_ba;
+  QTest::newRow("rewritten with the same bytes is as loaded")
+      << "original\n"_ba << true << true << u"overwrite"_s << "original\nmine"_ba;
+  QTest::newRow("changed, not edited here: kept without a question")
+      << "external edit\n"_ba << false << true << QString() << "external edit\n"_ba;
+  QTest::newRow("changed, edited here, Enter keeps the file")
+      << "external edit\n"_ba << true << false << u"changed"_s << "external edit\n"_ba;
+  QTest::newRow("changed, edited here, yes overwrites")
+      << "external edit\n"_ba << true << true << u"changed"_s << "original\nmine"_ba;
+  // Same size, written within the same tick of the clock as the load.
+  QTest::newRow("changed to other bytes of the same size")
+      << "ORIGINAL\n"_ba << true << false << u"changed"_s << "ORIGINAL\n"_ba;
+}
+
+void TestStartClose::documentChangedOnDiskIsKeptUnlessTheUserSaysSo() {
+  QFETCH(QByteArray, onDisk);
+  QFETCH(bool, edit);
+  QFETCH(bool, answer);
+  QFETCH(QString, asked);
+  QFETCH(QByteArray, after);
+  const std::string path = work_->Path("f.txt");
+  WriteBytes(path, "original\n");
+  TForm1& f = Start({"f.txt"});
+  if (edit) f.RichEdit1->append(u"mine"_s);
+  if (onDisk != "-") WriteBytes(path, Bytes(onDisk));
+  answer_ = answer;
+  QVERIFY(f.close());
+  QCOMPARE(asked_, asked.isEmpty() ? QStringList() : QStringList{asked});
+  QCOMPARE(ReadBytes(path), Bytes(after));
+  QCOMPARE(Ini(), std::string(kFirstRunFile));
+}
+
+void TestStartClose::newDocumentIsCreatedWhenTheUserWroteText_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("answer");
+  QTest::addColumn<bool>("madeMeanwhile");  // another program creates the file first
+  QTest::addColumn<QString>("asked");
+  QTest::addColumn<QByteArray>("after");  // the file; "-" for none
+  QTest::addColumn<QString>("status");    // at the end; "+" for the note of the start
+
+  QTest::newRow("nothing typed: nothing asked")
+      << QString() << true << false << QString() << "-"_ba << u"+"_s;
+  QTest::newRow("typed text is created as CP932")
+      << u"1尺\r\n2寸"_s << true << false << u"create"_s << "1\x8E\xDA\r\n2\x90\xA1"_ba << u"+"_s;
+  QTest::newRow("no keeps the name free")
+      << u"1尺"_s << false << false << u"create"_s << "-"_ba << u"+"_s;
+  QTest::newRow("text beyond CP932 is created as UTF-8")
+      << u"1尺 😀"_s << true << false << u"create"_s << "1\xE5\xB0\xBA \xF0\x9F\x98\x80"_ba
+      << u"Shift_JIS (CP932) で表せない文字があるため、UTF-8 で保存します。"_s;
+  QTest::newRow("made by another program meanwhile: Enter keeps it")
+      << u"mine"_s << false << true << u"changed"_s << "theirs"_ba << u"+"_s;
+}
+
+void TestStartClose::newDocumentIsCreatedWhenTheUserWroteText() {
+  QFETCH(QString, typed);
+  QFETCH(bool, answer);
+  QFETCH(bool, madeMeanwhile);
+  QFETCH(QString, asked);
+  QFETCH(QByteArray, after);
+  QFETCH(QString, status);
+  TForm1& f = Start({"new.txt"});
+  QVERIFY(f.RichEdit1->text().isEmpty());
+  const QString note = u"新しいファイル（閉じるときに作成できます）: new.txt"_s;
+  QCOMPARE(f.StatusBar1->currentMessage(), note);
+  f.RichEdit1->setText(typed);
+  if (madeMeanwhile) WriteBytes(work_->Path("new.txt"), "theirs");
+  answer_ = answer;
+  QVERIFY(f.close());
+  QCOMPARE(asked_, asked.isEmpty() ? QStringList() : QStringList{asked});
+  if (after == "-")
+    QVERIFY(!std::filesystem::exists(work_->Path("new.txt")));
+  else
+    QCOMPARE(ReadBytes(work_->Path("new.txt")), Bytes(after));
+  QCOMPARE(f.StatusBar1->currentMessage(), status == u"+"_s ? note : status);
+  QCOMPARE(Ini(), std::string(kFirstRunFile));
+}
+
+void TestStartClose::placementIsBroughtOntoTheScreen_data() {
+  QTest::addColumn<QByteArray>("ini");
+  QTest::addColumn<QRect>("expected");  // outer bounds; -1 for the screen's own edge or size
+
+  QTest::newRow("a placement that fits is kept")
+      << "[Form]\nF1_X=10\nF1_Y=20\nF1_W=500\nF1_H=300\n"_ba << QRect(10, 20, 500, 300);
+  QTest::newRow("the largest size is held to the screen")
+      << "[Form]\nF1_W=2147483647\nF1_H=2147483647\n"_ba << QRect(0, 0, -1, -1);
+  QTest::newRow("32768 pixels each way")
+      << "[Form]\nF1_X=192\nF1_Y=107\nF1_W=32768\nF1_H=32768\n"_ba << QRect(0, 0, -1, -1);
+  QTest::newRow("far off to the left") << "[Form]\nF1_X=-100000\n"_ba << QRect(0, 107, 657, 369);
+  QTest::newRow("far below") << "[Form]\nF1_X=10\nF1_Y=100000\n"_ba << QRect(10, -1, 657, 369);
+}
+
+void TestStartClose::placementIsBroughtOntoTheScreen() {
+  QFETCH(QByteArray, ini);
+  QFETCH(QRect, expected);
+  WriteBytes(exe_->Path("Kedrow.ini"), Bytes(ini));
+  TForm1& f = Start();
+  const QRect screen = f.screen()->availableGeometry();
+  const QRect inside(f.pos(), f.size());
+  QVERIFY2(screen.contains(inside), qPrintable(QDebug::toString(inside)));
+  const TPlacement p = Placement();
+  const QRect want(expected.x(),
+                   expected.y() >= 0 ? expected.y() : screen.bottom() + 1 - inside.height(),
+                   expected.width() >= 0 ? expected.width() : screen.width() + 8,
+                   expected.height() >= 0 ? expected.height() : screen.height() + 27);
+  QCOMPARE(QRect(p.left, p.top, p.width, p.height), want);
+  // What is used is what is stored.
+  QVERIFY(f.close());
+  QVERIFY2(Ini().find("F1_W=" + std::to_string(want.width()) + "\n") != std::string::npos,
+           Ini().c_str());
+  QVERIFY2(Ini().find("F1_X=" + std::to_string(want.x()) + "\n") != std::string::npos,
+           Ini().c_str());
+}
+
+void TestStartClose::longLineIsNotedInTheStatusBar() {
+  // The editor lays out a line whole: the user is told why its page is slow to show.
+  WriteBytes(work_->Path("short.txt"),
+             std::string(999999, 'x') + "\r\n" + std::string(999999, 'y'));
+  QVERIFY(Start({"short.txt"}).StatusBar1->currentMessage().isEmpty());
+  WriteBytes(work_->Path("long.txt"), "a\n" + std::string(1000000, 'x'));
+  QCOMPARE(Start({"long.txt"}).StatusBar1->currentMessage(),
+           u"1000000 バイトの長い行があり、エディタの表示と編集に時間がかかります。"_s);
+}
+
+void TestStartClose::settingsLinkToNothingYetCreatesItsTarget() {
+  // As a dotfile manager leaves it: the link is there, the file it points at is not yet.
+  std::filesystem::create_directory(work_->Path("dotfiles"));
+  std::filesystem::create_symlink(work_->Path("dotfiles/Kedrow.ini"), exe_->Path("Kedrow.ini"));
+  QVERIFY(Start().close());
+  QVERIFY(std::filesystem::is_symlink(exe_->Path("Kedrow.ini")));
+  QCOMPARE(ReadBytes(work_->Path("dotfiles/Kedrow.ini")), std::string(kFirstRunFile));
+}
+
+void TestStartClose::settingsFileThatCannotBeWrittenGivesWay() {
+  // Root too: the file's write bits decide.
+  const std::string beside = exe_->Path("Kedrow.ini");
+  WriteBytes(beside, "[Comb]\nC1=5\n");
+  ::chmod(beside.c_str(), 0444);
+  const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(work_->Path("config")));
+  const std::string config = work_->Path("config/kedrow/Kedrow.ini");
+
+  // The one that is written is the one that is read: the first start has its defaults.
+  TForm1& f = Start();
+  QCOMPARE(f.ComboBox1->currentIndex(), 0);
+  f.ComboBox1->setCurrentIndex(7);
+  QVERIFY(f.close());
+  QVERIFY(Start().ComboBox1->currentIndex() == 7);
+  QVERIFY(form_->close());
+  qputenv("XDG_CONFIG_HOME", oldConfig);
+  QCOMPARE(ReadBytes(beside), std::string("[Comb]\nC1=5\n"));
+  QVERIFY(ReadBytes(config).find("C1=7\n") != std::string::npos);
 }
 
 int main(int argc, char* argv[]) {

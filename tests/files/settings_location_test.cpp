@@ -1,6 +1,7 @@
 #include "files/settings_location.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -26,6 +27,17 @@ TEST(SettingsFilePath, BesideTheExecutableUnlessThatFolderIsClosed) {
   EXPECT_EQ(SettingsFilePath(closed, "relative", "/home/u"), "/home/u/.config/kedrow/Kedrow.ini");
   EXPECT_EQ(SettingsFilePath(closed, nullptr, nullptr), closed + "Kedrow.ini");
   EXPECT_EQ(SettingsFilePath("", "/cfg", "/home/u"), "");
+}
+
+// A settings file that cannot be written would keep every change from being stored; root counts
+// the file's write bits as everyone else does.
+TEST(SettingsFilePath, ASettingsFileThatCannotBeWrittenGivesWayToTheConfigurationFolder) {
+  TTempDir dir;
+  const std::string exe = dir.Dir();
+  WriteBytes(exe + "Kedrow.ini", "[Comb]\nC1=5\n");
+  EXPECT_EQ(SettingsFilePath(exe, "/cfg", "/home/u"), exe + "Kedrow.ini");
+  ASSERT_EQ(::chmod((exe + "Kedrow.ini").c_str(), 0444), 0);
+  EXPECT_EQ(SettingsFilePath(exe, "/cfg", "/home/u"), "/cfg/kedrow/Kedrow.ini");
 }
 
 TEST(MakeSettingsFolder, MakesTheMissingFoldersPrivate) {

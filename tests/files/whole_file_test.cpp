@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -76,8 +77,8 @@ TEST(ReplaceWholeFile, RefusesWhatIsNoPlainWritableFile) {
   EXPECT_EQ(CountEntries(dir.Dir()), 2u);
 }
 
+// Root may write any file, but a file marked read-only is kept for root too.
 TEST(ReplaceWholeFile, KeepsAReadOnlyFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   TTempDir dir;
   const std::string file = dir.Path("ro");
   WriteBytes(file, "keep");
@@ -103,6 +104,96 @@ TEST(ReplaceWholeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
 
   EXPECT_EQ(error, std::errc::file_too_large);
   EXPECT_EQ(ReadBytes(file), "the old text");
+  EXPECT_EQ(CountEntries(dir.Dir()), 1u);
+}
+
+// Runs `save` in a child process and returns its wait status.
+template <class Save>
+int InChild(Save save) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(save());
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+// The file size limit stops the child with SIGXFSZ in the middle of writing the new content, as
+// a kill or a power cut would: the folder holds the old file and nothing else.
+TEST(ReplaceWholeFile, ASaveKilledHalfWayLeavesTheOldFileAndNothingElse) {
+  TTempDir dir;
+  const std::string file = dir.Path("big.txt");
+  WriteBytes(file, "the old text");
+  const int status = InChild([&] {
+    const rlimit small{1 << 20, 1 << 20};
+    ::signal(SIGXFSZ, SIG_DFL);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    return ReplaceWholeFile(file, std::string(8 << 20, 'x')) ? 1 : 0;
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(ReadBytes(file), "the old text");
+  EXPECT_EQ(CountEntries(dir.Dir()), 1u);
+}
+
+TEST(ReplaceWholeFile, CreatesTheTargetOfALinkToNothingYet) {
+  TTempDir dir;
+  std::filesystem::create_directory(dir.Path("dotfiles"));
+  const std::string link = dir.Path("Kedrow.ini");
+  std::filesystem::create_symlink("dotfiles/Kedrow.ini", link);
+  EXPECT_FALSE(ReplaceWholeFile(link, "[Form]\n"));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(dir.Path("dotfiles/Kedrow.ini")), "[Form]\n");
+}
+
+TEST(ReplaceWholeFile, AFileWithHardLinksIsWrittenInPlaceAndKeepsThem) {
+  TTempDir dir;
+  const std::string file = dir.Path("doc.txt");
+  const std::string other = dir.Path("other name.txt");
+  WriteBytes(file, "the old text");
+  ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+  EXPECT_FALSE(ReplaceWholeFile(file, "new"));
+  EXPECT_EQ(ReadBytes(other), "new");
+  EXPECT_TRUE(std::filesystem::equivalent(file, other));
+  EXPECT_EQ(CountEntries(dir.Dir()), 2u);
+
+  // A write that fails part-way puts the old bytes back.
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  void (*oldHandler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::error_code error = ReplaceWholeFile(file, std::string(10000, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(error, std::errc::file_too_large);
+  EXPECT_EQ(ReadBytes(other), "new");
+  EXPECT_TRUE(std::filesystem::equivalent(file, other));
+}
+
+// The user may write the file but not its folder: the file is written where it is. Root, for
+// whom no folder is closed, tries it as the user "nobody".
+TEST(ReplaceWholeFile, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+  TTempDir dir;
+  const std::string file = dir.Path("doc.txt");
+  WriteBytes(file, "the old text");
+  const bool root = ::geteuid() == 0;
+  const uid_t nobody = 65534;
+  if (root) {
+    ASSERT_EQ(::chmod(dir.Dir().c_str(), 0755), 0);
+    ASSERT_EQ(::chown(file.c_str(), nobody, nobody), 0);
+  } else {
+    ASSERT_EQ(::chmod(dir.Dir().c_str(), 0555), 0);
+  }
+  const int status = InChild([&] {
+    if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) return 2;
+    const std::error_code error = ReplaceWholeFile(file, "new");
+    return error ? 1 : 0;
+  });
+  ::chmod(dir.Dir().c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes(file), "new");
   EXPECT_EQ(CountEntries(dir.Dir()), 1u);
 }
 

@@ -1,0 +1,27 @@
+// What a file held when it was read, to tell later whether another program has changed it since.
+//
+// The bytes decide: a file rewritten with the very same bytes (touched, or saved unchanged by
+// another editor) is still the file that was read, and a change within the same tick of a coarse
+// file-system clock is still a change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kedrow {
+
+struct TFileStamp {
+  std::uint64_t size = 0;
+  std::uint64_t hash = 0;  // FNV-1a over every byte
+};
+
+// The stamp of `bytes` as read from a file.
+TFileStamp StampOf(std::string_view bytes);
+
+// True when a regular file is at `path` and holds the bytes `stamp` was made of. A file of
+// another size is told without reading it; one of the same size is read again, a piece at a time.
+// Gone, unreadable or no longer a plain file counts as changed.
+bool IsFileAsStamped(const std::string& path, const TFileStamp& stamp);
+
+}  // namespace kedrow
