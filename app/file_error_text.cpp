@@ -7,7 +7,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace kedrow {
 
 QString FileErrorText(std::error_code error) {
-  if (error == TFileError::feNotRegularFile) return u"通常のファイルではありません"_s;
+  if (error == TFileError::NotRegularFile) return u"通常のファイルではありません"_s;
   if (error == std::errc::no_such_file_or_directory)
     return u"ファイルまたはフォルダーがありません"_s;
   if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)

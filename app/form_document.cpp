@@ -22,7 +22,7 @@ QString PathText(const std::string& path) {
 }
 
 QString EncodingName(TDocEncoding encoding) {
-  return encoding == TDocEncoding::deUtf8 ? u"UTF-8"_s : u"Shift_JIS (CP932)"_s;
+  return encoding == TDocEncoding::Utf8 ? u"UTF-8"_s : u"Shift_JIS (CP932)"_s;
 }
 
 QString CharacterText(char32_t c) {

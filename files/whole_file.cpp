@@ -19,7 +19,7 @@ class TFileErrorCategory : public std::error_category {
   const char* name() const noexcept override { return "kedrow-file"; }
   std::string message(int e) const override {
     switch (static_cast<TFileError>(e)) {
-      case TFileError::feNotRegularFile:
+      case TFileError::NotRegularFile:
         return "not a regular file";
     }
     return "unknown file error";
@@ -92,7 +92,7 @@ std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Errno();
   if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-  if (!S_ISREG(st.st_mode)) return TFileError::feNotRegularFile;
+  if (!S_ISREG(st.st_mode)) return TFileError::NotRegularFile;
   if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
     return std::make_error_code(std::errc::file_too_large);
 
@@ -136,7 +136,7 @@ std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes
   if (::stat(target.c_str(), &st) == 0) {
     exists = true;
     if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-    if (!S_ISREG(st.st_mode)) return TFileError::feNotRegularFile;
+    if (!S_ISREG(st.st_mode)) return TFileError::NotRegularFile;
     // A file marked read-only stays as it is, although the folder would allow a rename.
     if (::access(target.c_str(), W_OK) != 0) return Errno();
   } else if (errno != ENOENT) {

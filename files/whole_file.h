@@ -12,13 +12,13 @@
 namespace kedrow {
 
 enum class TFileError {
-  feNotRegularFile = 1,  // a FIFO, a socket or a device: not something to load or replace
+  NotRegularFile = 1,  // a FIFO, a socket or a device: not something to load or replace
 };
 std::error_code make_error_code(TFileError e);
 
 // Reads the regular file at `path` into `bytes`. Fails, leaving `bytes` empty, with
 // no_such_file_or_directory when nothing is there, is_a_directory for a folder,
-// feNotRegularFile for anything else that is not a plain file (opening never blocks, even on
+// NotRegularFile for anything else that is not a plain file (opening never blocks, even on
 // a FIFO), file_too_large beyond `maxBytes`, or the system's error (permission_denied, io_error).
 std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::uint64_t maxBytes);
 
@@ -28,7 +28,7 @@ std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::
 // where the system allows, the owner) of the file it replaces; a file that did not exist gets
 // 0666 less the umask. A symbolic link is followed and its target replaced. Refuses, touching
 // nothing, a file the user may not write (permission_denied), a folder (is_a_directory) and
-// anything else that is not a plain file (feNotRegularFile).
+// anything else that is not a plain file (NotRegularFile).
 std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace kedrow
