@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "text/cp932_bytes.h"
 #include "text/cp932_table.h"
@@ -61,28 +62,18 @@ std::string Cp932ToUtf8(std::string_view cp932) {
   const TCp932Table& t = Cp932Table();
   std::string out;
   out.reserve(cp932.size() + cp932.size() / 2);
-  const std::size_t n = cp932.size();
-  for (std::size_t i = 0; i < n;) {
-    const auto b = static_cast<unsigned char>(cp932[i]);
-    if (b < 0x80) {  // the table maps ASCII to itself
-      out += static_cast<char>(b);
-      ++i;
+  for (std::size_t i = 0; i < cp932.size();) {
+    const TCp932Char c = ReadCp932Char(t, cp932, i);
+    if (c.character != kNoChar) {
+      AppendUtf8(out, c.character);
+      i += c.length;
       continue;
     }
-    const bool has_next = i + 1 < n;
-    const auto next = has_next ? static_cast<unsigned char>(cp932[i + 1]) : 0;
-    const char32_t c = !IsCp932LeadByte(b) ? t.single[b]
-                       : has_next          ? t.pair[static_cast<unsigned>(b) << 8 | next]
-                                           : kNoChar;
-    if (c != kNoChar) {
-      AppendUtf8(out, c);
-      i += IsCp932LeadByte(b) ? 2 : 1;
-      continue;
-    }
-    // An undefined byte or pair: one U+FFFD. A lead byte takes its trail byte with it unless
+    // An undefined byte or pair: one U+FFFD. A lead byte takes the byte after it along unless
     // that is ASCII, which may be a delimiter the reader still needs.
     AppendUtf8(out, 0xFFFD);
-    i += IsCp932LeadByte(b) && has_next && next >= 0x80 ? 2 : 1;
+    const bool lead = IsCp932LeadByte(static_cast<unsigned char>(cp932[i]));
+    i += lead && i + 1 < cp932.size() && static_cast<unsigned char>(cp932[i + 1]) >= 0x80 ? 2 : 1;
   }
   return out;
 }
@@ -90,7 +81,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
   if (IsAscii(utf8)) return std::string(utf8);
 
-  const TCp932Table& t = Cp932Table();
+  const std::vector<std::uint16_t>& encoding = Cp932Encoding();
   std::string out;
   out.reserve(utf8.size());  // no character grows: each takes at most its UTF-8 length
   bool replaced = false;
@@ -112,15 +103,12 @@ std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
       continue;
     }
     const char32_t fit = n == 0 ? kNoChar : BestFit(c);
-    const std::uint16_t e = fit < 0x10000 ? t.encode[fit] : kNoBytes;
+    const std::uint16_t e = fit < 0x10000 ? encoding[fit] : kNoBytes;
     if (e == kNoBytes) {
       out += '?';
       replaced = true;
-    } else if (e < 0x100) {
-      out += static_cast<char>(e);
     } else {
-      out += static_cast<char>(e >> 8);
-      out += static_cast<char>(e & 0xFF);
+      AppendCp932(out, e);
     }
     i += n == 0 ? InvalidUtf8Length(utf8, i) : n;
   }

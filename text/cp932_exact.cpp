@@ -1,6 +1,7 @@
 #include "text/cp932_exact.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "text/cp932_bytes.h"
 #include "text/cp932_table.h"
@@ -43,30 +44,17 @@ std::string Cp932ToUtf8Exact(std::string_view cp932, std::size_t* escaped) {
   std::string out;
   out.reserve(cp932.size() + cp932.size() / 2);
   std::size_t escapes = 0;
-  const std::size_t n = cp932.size();
-  for (std::size_t i = 0; i < n;) {
-    const unsigned b = static_cast<unsigned char>(cp932[i]);
-    if (b < 0x80) {  // the table maps ASCII to itself
-      out += static_cast<char>(b);
-      ++i;
-    } else if (IsCp932LeadByte(b)) {
-      if (i + 1 < n && IsCp932TrailByte(static_cast<unsigned char>(cp932[i + 1]))) {
-        const unsigned code = b << 8 | static_cast<unsigned char>(cp932[i + 1]);
-        const char32_t c = ExactPair(t, code);
-        if (c == kNoChar) ++escapes;
-        AppendUtf8(out, c != kNoChar ? c : kEscapeBase + code);
-        i += 2;
-      } else {
-        ++escapes;
-        AppendUtf8(out, kEscapeBase + b);
-        ++i;
-      }
+  for (std::size_t i = 0; i < cp932.size();) {
+    const TCp932Char c = ReadCp932Char(t, cp932, i);
+    if (c.code < 0x80) {
+      out += static_cast<char>(c.code);
+    } else if (c.character != kNoChar && c.round_trips) {
+      AppendUtf8(out, c.character);
     } else {
-      const char32_t c = ExactSingle(t, b);
-      if (c == kNoChar) ++escapes;
-      AppendUtf8(out, c != kNoChar ? c : kEscapeBase + b);
-      ++i;
+      ++escapes;
+      AppendUtf8(out, kEscapeBase + c.code);
     }
+    i += c.length;
   }
   if (escaped) *escaped = escapes;
   return out;
@@ -74,6 +62,7 @@ std::string Cp932ToUtf8Exact(std::string_view cp932, std::size_t* escaped) {
 
 bool Utf8ToCp932Exact(std::string_view utf8, std::string& cp932, TUnencodable* fault) {
   const TCp932Table& t = Cp932Table();
+  const std::vector<std::uint16_t>& encoding = Cp932Encoding();
   cp932.clear();
   cp932.reserve(utf8.size());
   TUnencodable first;
@@ -96,14 +85,11 @@ bool Utf8ToCp932Exact(std::string_view utf8, std::string& cp932, TUnencodable* f
       continue;
     }
     if (c < 0x10000) {
-      const std::uint16_t e = t.encode[c];
+      const std::uint16_t e = encoding[c];
       if (e == kNoBytes) {
         fail(c, i);
-      } else if (e < 0x100) {
-        cp932 += static_cast<char>(e);
       } else {
-        cp932 += static_cast<char>(e >> 8);
-        cp932 += static_cast<char>(e & 0xFF);
+        AppendCp932(cp932, e);
       }
     } else if (!EscapedBytes(t, c, cp932)) {
       fail(c, i);

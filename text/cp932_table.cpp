@@ -187,17 +187,6 @@ TCp932Table BuildTable() {
     t.encode[chars[i]] = static_cast<std::uint16_t>(codes[i] < 0x200 ? codes[i] - 0x100 : codes[i]);
   }
 
-  // Step 3: the one-way mappings of the table: characters it encodes but never decodes to.
-  std::vector<char32_t> rest;
-  for (char32_t c = 0x80; c < 0x10000; ++c) {
-    if (t.encode[c] == kNoBytes && (c < 0xD800 || c > 0xDFFF)) rest.push_back(c);
-  }
-  const std::vector<std::uint32_t> one_way = EncodeEach(encoder, rest);
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    const std::uint32_t e = one_way[i];
-    if (e != 0)
-      t.encode[rest[i]] = static_cast<std::uint16_t>(e >= 0x100 && e < 0x200 ? e - 0x100 : e);
-  }
   return t;
 }
 
@@ -206,6 +195,48 @@ TCp932Table BuildTable() {
 const TCp932Table& Cp932Table() {
   static const TCp932Table table = BuildTable();
   return table;
+}
+
+// Only encoding needs the one-way mappings, and asking for them is most of the table's cost: a
+// program that only decodes never pays it.
+const std::vector<std::uint16_t>& Cp932Encoding() {
+  static const std::vector<std::uint16_t> encoding = [] {
+    std::vector<std::uint16_t> e = Cp932Table().encode;
+    // The one-way mappings of the table: characters it encodes but never decodes to.
+    std::vector<char32_t> rest;
+    for (char32_t c = 0x80; c < 0x10000; ++c) {
+      if (e[c] == kNoBytes && (c < 0xD800 || c > 0xDFFF)) rest.push_back(c);
+    }
+    TIconv encoder("CP932", "WCHAR_T");
+    const std::vector<std::uint32_t> one_way = EncodeEach(encoder, rest);
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      const std::uint32_t code = one_way[i];
+      if (code != 0) e[rest[i]] = static_cast<std::uint16_t>(code < 0x200 ? code - 0x100 : code);
+    }
+    return e;
+  }();
+  return encoding;
+}
+
+TCp932Char ReadCp932Char(const TCp932Table& table, std::string_view cp932, std::size_t at) {
+  const auto b = static_cast<unsigned char>(cp932[at]);
+  if (b < 0x80) return {b, 1, b, true};  // the table maps ASCII to itself
+  if (IsCp932LeadByte(b) && at + 1 < cp932.size() &&
+      IsCp932TrailByte(static_cast<unsigned char>(cp932[at + 1]))) {
+    const std::uint32_t code =
+        static_cast<std::uint32_t>(b) << 8 | static_cast<unsigned char>(cp932[at + 1]);
+    return {code, 2, table.pair[code], table.pair_round_trips[code]};
+  }
+  return {b, 1, table.single[b], table.single_round_trips[b]};
+}
+
+void AppendCp932(std::string& out, std::uint16_t bytes) {
+  if (bytes < 0x100) {
+    out += static_cast<char>(bytes);
+  } else {
+    out += static_cast<char>(bytes >> 8);
+    out += static_cast<char>(bytes & 0xFF);
+  }
 }
 
 }  // namespace kedrow
