@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets: `make run` and `make test` do all the set-up.
 PRESET ?= dev
 
-.PHONY: all deps configure build run test test-asan bench fuzz screenshots install deb clean
+.PHONY: all deps configure build run test test-asan test-debug bench fuzz screenshots install deb clean
 
 all: build
 
@@ -22,6 +22,10 @@ test: build
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# The suite unoptimised: extended-precision results must not change with where -O0 keeps a value.
+test-debug:
+	@$(MAKE) --no-print-directory test PRESET=debug
 
 bench: build
 	@scripts/run-bench build/$(PRESET)

@@ -9,11 +9,11 @@ using Sci = QsciScintillaBase;
 
 QsciScintilla::EolMode EolModeOf(TLineBreak lineBreak) {
   switch (lineBreak) {
-    case TLineBreak::lbLf:
+    case TLineBreak::Lf:
       return QsciScintilla::EolUnix;
-    case TLineBreak::lbCr:
+    case TLineBreak::Cr:
       return QsciScintilla::EolMac;
-    case TLineBreak::lbCrLf:
+    case TLineBreak::CrLf:
       break;
   }
   return QsciScintilla::EolWindows;

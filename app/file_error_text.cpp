@@ -7,8 +7,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace kedrow {
 
 QString FileErrorText(std::error_code error) {
-  if (error == TFileError::feNotRegularFile) return u"通常のファイルではありません"_s;
-  if (error == TFileError::feNotRestored)
+  if (error == TFileError::NotRegularFile) return u"通常のファイルではありません"_s;
+  if (error == TFileError::NotRestored)
     return u"書き込みに失敗し、元の内容にも戻せませんでした"_s;
   if (error == std::errc::no_such_file_or_directory)
     return u"ファイルまたはフォルダーがありません"_s;

@@ -26,7 +26,7 @@ QString PathText(const std::string& path) {
 }
 
 QString EncodingName(TDocEncoding encoding) {
-  return encoding == TDocEncoding::deUtf8 ? u"UTF-8"_s : u"Shift_JIS (CP932)"_s;
+  return encoding == TDocEncoding::Utf8 ? u"UTF-8"_s : u"Shift_JIS (CP932)"_s;
 }
 
 // A path in the save-failure box is cut in the middle beyond this, about the width of the box's
@@ -118,8 +118,8 @@ bool TForm1::OfferDocumentAtClose() {
     // A new document is CP932, as the documents the program reads, unless its text does not fit.
     FDocForm = TDocText();
     std::string bytes;
-    if (!EncodeDocument(EditorText(*RichEdit1), TDocEncoding::deCp932, false, bytes)) {
-      FDocForm.encoding = TDocEncoding::deUtf8;
+    if (!EncodeDocument(EditorText(*RichEdit1), TDocEncoding::Cp932, false, bytes)) {
+      FDocForm.encoding = TDocEncoding::Utf8;
       ShowStatus(StatusBar1, {u"Shift_JIS (CP932) で表せない文字があるため、UTF-8 で保存します。"_s,
                               u"CP932 で表せない文字があるため UTF-8 で保存します"_s});
     }
@@ -155,7 +155,7 @@ bool TForm1::SaveDocumentAtClose() {
     what = u"保存できませんでした（%1）。"_s.arg(FileErrorText(result.error));
   }
   // A write in place that could not be undone has left the file damaged: say so.
-  const QString state = result.error == TFileError::feNotRestored
+  const QString state = result.error == TFileError::NotRestored
                             ? u"ファイルは壊れている可能性があります。"_s
                         : FDocNew ? u"ファイルは作成されていません。"_s
                                   : u"ファイルは元のままです。"_s;

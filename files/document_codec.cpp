@@ -11,9 +11,9 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 TLineBreak FirstLineBreak(std::string_view bytes) {
   const std::size_t i = bytes.find_first_of("\r\n");
-  if (i == std::string_view::npos) return TLineBreak::lbCrLf;
-  if (bytes[i] == '\n') return TLineBreak::lbLf;
-  return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? TLineBreak::lbCrLf : TLineBreak::lbCr;
+  if (i == std::string_view::npos) return TLineBreak::CrLf;
+  if (bytes[i] == '\n') return TLineBreak::Lf;
+  return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? TLineBreak::CrLf : TLineBreak::Cr;
 }
 
 bool HasNonAscii(std::string_view bytes) {
@@ -27,11 +27,11 @@ TDocText DecodeDocument(std::string_view bytes) {
   TDocText doc;
   doc.lineBreak = FirstLineBreak(bytes);
   if (HasNonAscii(bytes) && IsValidUtf8(bytes)) {
-    doc.encoding = TDocEncoding::deUtf8;
+    doc.encoding = TDocEncoding::Utf8;
     doc.bom = bytes.substr(0, kBom.size()) == kBom;
     doc.utf8.assign(bytes.substr(doc.bom ? kBom.size() : 0));
   } else {
-    doc.encoding = TDocEncoding::deCp932;
+    doc.encoding = TDocEncoding::Cp932;
     doc.utf8 = Cp932ToUtf8Exact(bytes, &doc.escaped);
   }
   return doc;
@@ -39,7 +39,7 @@ TDocText DecodeDocument(std::string_view bytes) {
 
 bool EncodeDocument(std::string_view utf8, TDocEncoding encoding, bool bom, std::string& bytes,
                     TUnencodable* fault) {
-  if (encoding == TDocEncoding::deCp932) return Utf8ToCp932Exact(utf8, bytes, fault);
+  if (encoding == TDocEncoding::Cp932) return Utf8ToCp932Exact(utf8, bytes, fault);
 
   bytes.clear();
   TUnencodable first;

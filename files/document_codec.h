@@ -17,13 +17,13 @@
 
 namespace kedrow {
 
-enum class TDocEncoding { deCp932, deUtf8 };
-enum class TLineBreak { lbCrLf, lbLf, lbCr };
+enum class TDocEncoding { Cp932, Utf8 };
+enum class TLineBreak { CrLf, Lf, Cr };
 
 struct TDocText {
-  TDocEncoding encoding = TDocEncoding::deCp932;
+  TDocEncoding encoding = TDocEncoding::Cp932;
   bool bom = false;                           // UTF-8 only: the file began with EF BB BF
-  TLineBreak lineBreak = TLineBreak::lbCrLf;  // the first one in the file; CR LF when none
+  TLineBreak lineBreak = TLineBreak::CrLf;  // the first one in the file; CR LF when none
   std::string utf8;                           // the text, without the byte order mark
   std::size_t escaped = 0;                    // CP932 only: private-use characters for bytes
 };

@@ -47,13 +47,13 @@ std::size_t FindClosingBracket(std::string_view s) {
   return std::string_view::npos;
 }
 
-enum class TLineKind { lkOther, lkSection, lkKey };
+enum class TLineKind { Other, Section, Key };
 
 struct TLine {
   std::size_t begin = 0;  // first byte of the line
   std::size_t end = 0;    // first byte of its line break, or the end of the text
   std::size_t next = 0;   // first byte of the next line
-  TLineKind kind = TLineKind::lkOther;
+  TLineKind kind = TLineKind::Other;
   std::string_view name;    // section or key name, trimmed
   std::size_t valueAt = 0;  // key lines: where the value starts, blanks after "=" skipped
 };
@@ -86,13 +86,13 @@ class TLineReader {
     if (content.empty() || content.front() == ';' || content.front() == '#') return;
     if (content.front() == '[') {
       const std::string_view inner = content.substr(1);
-      line.kind = TLineKind::lkSection;
+      line.kind = TLineKind::Section;
       line.name = Trim(inner.substr(0, FindClosingBracket(inner)));
       return;
     }
     const std::size_t eq = content.find('=');
     if (eq == std::string_view::npos) return;
-    line.kind = TLineKind::lkKey;
+    line.kind = TLineKind::Key;
     line.name = Trim(content.substr(0, eq));
     std::size_t value = at + eq + 1;
     while (value < line.end && IsBlank(text_[value])) ++value;
@@ -145,10 +145,10 @@ std::optional<std::string> FindIniValue(std::string_view text, std::string_view 
   TLine line;
   bool inSection = false;
   while (reader.Next(line)) {
-    if (line.kind == TLineKind::lkSection) {
+    if (line.kind == TLineKind::Section) {
       if (inSection) return std::nullopt;  // only the first section of that name counts
       inSection = NamesEqual(line.name, section);
-    } else if (inSection && line.kind == TLineKind::lkKey && NamesEqual(line.name, key)) {
+    } else if (inSection && line.kind == TLineKind::Key && NamesEqual(line.name, key)) {
       return std::string(Trim(text.substr(line.valueAt, line.end - line.valueAt)));
     }
   }
@@ -170,14 +170,14 @@ std::optional<std::string> SetIniValue(std::string_view text, std::string_view s
   bool sectionFound = false;
   TLine last;  // the section's line or its last key line: a new key goes after it
   while (reader.Next(line)) {
-    if (line.kind == TLineKind::lkSection) {
+    if (line.kind == TLineKind::Section) {
       if (inSection) break;
       inSection = NamesEqual(line.name, sectionName);
       if (inSection) {
         sectionFound = true;
         last = line;
       }
-    } else if (inSection && line.kind == TLineKind::lkKey) {
+    } else if (inSection && line.kind == TLineKind::Key) {
       if (NamesEqual(line.name, keyName)) {
         std::string out;
         out.reserve(text.size() + value.size());

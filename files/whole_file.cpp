@@ -19,9 +19,9 @@ class TFileErrorCategory : public std::error_category {
   const char* name() const noexcept override { return "kedrow-file"; }
   std::string message(int e) const override {
     switch (static_cast<TFileError>(e)) {
-      case TFileError::feNotRegularFile:
+      case TFileError::NotRegularFile:
         return "not a regular file";
-      case TFileError::feNotRestored:
+      case TFileError::NotRestored:
         return "the write failed and the old content could not be put back";
     }
     return "unknown file error";
@@ -146,7 +146,7 @@ std::error_code WriteInPlace(const std::string& target, std::string_view bytes) 
   if (fd.get() < 0) return Errno();
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Errno();
-  if (!S_ISREG(st.st_mode)) return TFileError::feNotRegularFile;
+  if (!S_ISREG(st.st_mode)) return TFileError::NotRegularFile;
 
   std::string old(static_cast<std::size_t>(st.st_size), '\0');
   std::size_t got = 0;
@@ -171,7 +171,7 @@ std::error_code WriteInPlace(const std::string& target, std::string_view bytes) 
 
   if (PWriteAll(fd.get(), old) || ::ftruncate(fd.get(), static_cast<off_t>(old.size())) != 0 ||
       ::fsync(fd.get()) != 0)
-    return TFileError::feNotRestored;
+    return TFileError::NotRestored;
   return error;
 }
 
@@ -253,7 +253,7 @@ std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Errno();
   if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-  if (!S_ISREG(st.st_mode)) return TFileError::feNotRegularFile;
+  if (!S_ISREG(st.st_mode)) return TFileError::NotRegularFile;
   if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
     return std::make_error_code(std::errc::file_too_large);
 
@@ -298,7 +298,7 @@ std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes
   if (::stat(target.c_str(), &st) == 0) {
     exists = true;
     if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
-    if (!S_ISREG(st.st_mode)) return TFileError::feNotRegularFile;
+    if (!S_ISREG(st.st_mode)) return TFileError::NotRegularFile;
     // A file marked read-only stays as it is, although the folder would allow a rename.
     if (const std::error_code error = MayWrite(target, st)) return error;
     // A rename would give the new content to this one name and leave the others the old.

@@ -12,14 +12,14 @@
 namespace kedrow {
 
 enum class TFileError {
-  feNotRegularFile = 1,  // a FIFO, a socket or a device: not something to load or replace
-  feNotRestored,         // a write in place failed and the old bytes could not be put back
+  NotRegularFile = 1,  // a FIFO, a socket or a device: not something to load or replace
+  NotRestored,         // a write in place failed and the old bytes could not be put back
 };
 std::error_code make_error_code(TFileError e);
 
 // Reads the regular file at `path` into `bytes`. Fails, leaving `bytes` empty, with
 // no_such_file_or_directory when nothing is there, is_a_directory for a folder,
-// feNotRegularFile for anything else that is not a plain file (opening never blocks, even on
+// NotRegularFile for anything else that is not a plain file (opening never blocks, even on
 // a FIFO), file_too_large beyond `maxBytes`, or the system's error (permission_denied, io_error).
 std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::uint64_t maxBytes);
 
@@ -37,9 +37,9 @@ std::error_code WriteAccess(const std::string& path);
 //
 // A file with more than one name (hard links), or in a folder that takes no new file, is written
 // in place instead, so that it keeps its names and can be saved at all: its old bytes are kept in
-// memory and put back when the write fails. Should that fail too, the result is feNotRestored.
+// memory and put back when the write fails. Should that fail too, the result is NotRestored.
 // Refuses, touching nothing, a file the user may not write (WriteAccess), a folder
-// (is_a_directory) and anything else that is not a plain file (feNotRegularFile).
+// (is_a_directory) and anything else that is not a plain file (NotRegularFile).
 std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace kedrow

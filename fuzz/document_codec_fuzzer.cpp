@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const kedrow::TDocText doc = kedrow::DecodeDocument(bytes);
   Check(IsUtf8(doc.utf8), "DecodeDocument: the editor's text is UTF-8");
   Check(doc.bom ==
-            (doc.encoding == kedrow::TDocEncoding::deUtf8 && bytes.starts_with("\xEF\xBB\xBF")),
+            (doc.encoding == kedrow::TDocEncoding::Utf8 && bytes.starts_with("\xEF\xBB\xBF")),
         "DecodeDocument: a byte order mark only for UTF-8 that has one");
   std::string encoded;
   kedrow::TUnencodable fault;

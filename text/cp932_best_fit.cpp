@@ -1,27 +1,15 @@
 #include "text/cp932_best_fit.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstddef>
-#include <stdexcept>
+#include <cstdint>
+#include <vector>
 
 #include "text/cp932_bytes.h"
-#include "text/iconv_converter.h"
+#include "text/cp932_table.h"
 #include "text/utf8_text.h"
 
 namespace kedrow {
 namespace {
-
-// One iconv descriptor per direction and thread.
-TIconv& Cp932Decoder() {
-  thread_local TIconv cd("UTF-8", "CP932");
-  return cd;
-}
-
-TIconv& Cp932Encoder() {
-  thread_local TIconv cd("CP932", "UTF-8");
-  return cd;
-}
 
 bool IsAscii(std::string_view s) {
   for (const char c : s) {
@@ -31,7 +19,7 @@ bool IsAscii(std::string_view s) {
 }
 
 // Characters that CP932 holds under another code point, mapped to the code point
-// the CP932 table decodes to. Some of these iconv maps by itself; listing them
+// the CP932 table decodes to. Some of these the table maps by itself; listing them
 // keeps the result independent of the iconv release.
 char32_t BestFit(char32_t cp) {
   switch (cp) {
@@ -71,82 +59,59 @@ char32_t BestFit(char32_t cp) {
 std::string Cp932ToUtf8(std::string_view cp932) {
   if (IsAscii(cp932)) return std::string(cp932);
 
-  // Every CP932 byte yields at most three UTF-8 bytes (a half-width katakana, or
-  // U+FFFD for a byte of its own), so one buffer of thrice the size suffices.
-  std::string out(cp932.size() * 3, '\0');
-  char* dst = out.data();
-  std::size_t dst_left = out.size();
-  const char* src = cp932.data();
-  std::size_t src_left = cp932.size();
-  TIconv& cd = Cp932Decoder();
-  while (src_left > 0) {
-    const int err = cd.Convert(&src, &src_left, &dst, &dst_left);
-    if (err == 0) break;
-    if (err != EILSEQ && err != EINVAL) throw std::runtime_error("CP932 decoding failed");
-    // An undefined byte or pair: one U+FFFD. A lead byte takes its trail byte with
-    // it unless that is ASCII, which may be a delimiter the reader still needs.
-    std::size_t skip = 1;
-    if (src_left >= 2 && IsCp932LeadByte(static_cast<unsigned char>(src[0])) &&
-        static_cast<unsigned char>(src[1]) >= 0x80) {
-      skip = 2;
+  const TCp932Table& t = Cp932Table();
+  std::string out;
+  out.reserve(cp932.size() + cp932.size() / 2);
+  for (std::size_t i = 0; i < cp932.size();) {
+    const TCp932Char c = ReadCp932Char(t, cp932, i);
+    if (c.character != kNoChar) {
+      AppendUtf8(out, c.character);
+      i += c.length;
+      continue;
     }
-    src += skip;
-    src_left -= skip;
-    for (const char c : {'\xEF', '\xBF', '\xBD'}) *dst++ = c;
-    dst_left -= 3;
+    // An undefined byte or pair: one U+FFFD. A lead byte takes the byte after it along unless
+    // that is ASCII, which may be a delimiter the reader still needs.
+    AppendUtf8(out, 0xFFFD);
+    const bool lead = IsCp932LeadByte(static_cast<unsigned char>(cp932[i]));
+    i += lead && i + 1 < cp932.size() && static_cast<unsigned char>(cp932[i + 1]) >= 0x80 ? 2 : 1;
   }
-  out.resize(out.size() - dst_left);
   return out;
 }
 
 std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
   if (IsAscii(utf8)) return std::string(utf8);
 
-  // Step 1: a well-formed UTF-8 text with the best fits applied and '?' for each
-  // invalid subsequence, so that iconv meets only characters it may not hold.
-  thread_local std::string clean;
-  clean.clear();
+  const std::vector<std::uint16_t>& encoding = Cp932Encoding();
+  std::string out;
+  out.reserve(utf8.size());  // no character grows: each takes at most its UTF-8 length
   bool replaced = false;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {
-      clean += static_cast<char>(b);
+    if (b < 0x80) {  // the table maps ASCII to itself
+      out += static_cast<char>(b);
       ++i;
       continue;
     }
-    char32_t cp = 0;
-    const std::size_t n = DecodeUtf8Char(utf8, i, cp);
-    if (n == 0) {
-      clean += '?';
-      replaced = true;
-      i += InvalidUtf8Length(utf8, i);
-    } else {
-      AppendUtf8(clean, BestFit(cp));
+    // Each maximal invalid subsequence, and each character CP932 cannot hold even by its best
+    // fit, becomes one '?'.
+    char32_t c = 0;
+    const std::size_t n = DecodeUtf8Char(utf8, i, c);
+    // Tag characters only qualify the character before them (as in a flag emoji); the table
+    // drops them, and so does this encoder.
+    if (n != 0 && c >= 0xE0000 && c <= 0xE007F) {
       i += n;
+      continue;
     }
+    const char32_t fit = n == 0 ? kNoChar : BestFit(c);
+    const std::uint16_t e = fit < 0x10000 ? encoding[fit] : kNoBytes;
+    if (e == kNoBytes) {
+      out += '?';
+      replaced = true;
+    } else {
+      AppendCp932(out, e);
+    }
+    i += n == 0 ? InvalidUtf8Length(utf8, i) : n;
   }
-
-  // Step 2: encode; a character CP932 lacks becomes '?'. No character grows: each
-  // encodes in at most as many bytes as its UTF-8 form.
-  std::string out(clean.size(), '\0');
-  char* dst = out.data();
-  std::size_t dst_left = out.size();
-  const char* src = clean.data();
-  std::size_t src_left = clean.size();
-  TIconv& cd = Cp932Encoder();
-  while (src_left > 0) {
-    const int err = cd.Convert(&src, &src_left, &dst, &dst_left);
-    if (err == 0) break;
-    if (err != EILSEQ && err != EINVAL) throw std::runtime_error("CP932 encoding failed");
-    const std::size_t skip =
-        std::min<std::size_t>(src_left, Utf8CharLength(static_cast<unsigned char>(*src)));
-    src += skip;
-    src_left -= skip;
-    *dst++ = '?';
-    --dst_left;
-    replaced = true;
-  }
-  out.resize(out.size() - dst_left);
   if (replaced && lossy != nullptr) *lossy = true;
   return out;
 }

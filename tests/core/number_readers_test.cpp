@@ -50,14 +50,19 @@ TEST(DigitsAndPoints, KeepsOnlyOneByteDigitsAndFullStops) {
             "5");
 }
 
+// A reader's row is named by the text it reads.
+template <class Case>
+requires requires(const Case& c) {
+  c.text;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << '"' << test::Printable(c.text) << '"';
+}
+
 struct IntCase {
   const char* text;
   std::int32_t value;
 };
-
-void PrintTo(const IntCase& c, std::ostream* os) {
-  *os << '"' << test::Printable(c.text) << '"';
-}
 
 class StrToIntOrZeroTest : public ::testing::TestWithParam<IntCase> {};
 
@@ -80,10 +85,6 @@ struct FloatCase {
   const char* text;
   double value;
 };
-
-void PrintTo(const FloatCase& c, std::ostream* os) {
-  *os << '"' << test::Printable(c.text) << '"';
-}
 
 class StrToFloatOrZeroTest : public ::testing::TestWithParam<FloatCase> {};
 

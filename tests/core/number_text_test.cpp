@@ -8,15 +8,21 @@
 namespace kedrow {
 namespace {
 
+// A row is named by its value to the last digit, and its decimals where it has them.
+template <class Case>
+requires requires(const Case& c) {
+  c.v;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << std::setprecision(17) << c.v;
+  if constexpr (requires { c.d; }) *os << " d" << c.d;
+}
+
 struct FixedCase {
   double v;
   int d;
   const char* text;
 };
-
-void PrintTo(const FixedCase& c, std::ostream* os) {
-  *os << std::setprecision(17) << c.v << " d" << c.d;
-}
 
 class FormatFixedTest : public ::testing::TestWithParam<FixedCase> {};
 
@@ -54,10 +60,6 @@ struct GeneralCase {
   double v;
   const char* text;
 };
-
-void PrintTo(const GeneralCase& c, std::ostream* os) {
-  *os << std::setprecision(17) << c.v;
-}
 
 class FormatGeneralTest : public ::testing::TestWithParam<GeneralCase> {};
 

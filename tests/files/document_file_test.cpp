@@ -16,8 +16,8 @@ using testing::ReadBytes;
 using testing::TTempDir;
 using testing::WriteBytes;
 
-constexpr TDocEncoding kCp932 = TDocEncoding::deCp932;
-constexpr TDocEncoding kUtf8 = TDocEncoding::deUtf8;
+constexpr TDocEncoding kCp932 = TDocEncoding::Cp932;
+constexpr TDocEncoding kUtf8 = TDocEncoding::Utf8;
 
 // Every lead byte with every byte after it: the 398 duplicate pairs, the unassigned ones and the
 // lead bytes that stand alone.
@@ -39,25 +39,25 @@ struct TFileCase {
 
 TEST(Document, AnUneditedDocumentSavesByteForByte) {
   const TFileCase cases[] = {
-      {"CP932 CR LF", "1.0m\r\n\x82\x54\x8E\xDA\r\n", kCp932, false, TLineBreak::lbCrLf},
-      {"UTF-8 LF, no final line break", "長さ\n1尺", kUtf8, false, TLineBreak::lbLf},
+      {"CP932 CR LF", "1.0m\r\n\x82\x54\x8E\xDA\r\n", kCp932, false, TLineBreak::CrLf},
+      {"UTF-8 LF, no final line break", "長さ\n1尺", kUtf8, false, TLineBreak::Lf},
       {"UTF-8 with byte order mark",
        "\xEF\xBB\xBF"
        "a\r\nb",
-       kUtf8, true, TLineBreak::lbCrLf},
-      {"byte order mark only", "\xEF\xBB\xBF", kUtf8, true, TLineBreak::lbCrLf},
-      {"mixed line breaks", "\x82\xA0\r\nb\nc\rd\n\r", kCp932, false, TLineBreak::lbCrLf},
-      {"CR only", "a\rb\r", kCp932, false, TLineBreak::lbCr},
-      {"every pair", EveryPair(), kCp932, false, TLineBreak::lbLf},
-      {"bytes with no character", "\x80\xA0\xFD\xFE\xFF\n", kCp932, false, TLineBreak::lbLf},
-      {"lead byte at the end", "abc\x81", kCp932, false, TLineBreak::lbCrLf},
-      {"user-defined characters", "\xF0\x40\xF9\xFC\xED\x40", kCp932, false, TLineBreak::lbCrLf},
-      {"NUL bytes", "a\0b\0"s, kCp932, false, TLineBreak::lbCrLf},
-      {"ASCII only is CP932", "plain\n", kCp932, false, TLineBreak::lbLf},
-      {"empty", "", kCp932, false, TLineBreak::lbCrLf},
-      {"UTF-8 but for one byte", "長さ\xFF", kCp932, false, TLineBreak::lbCrLf},
-      {"overlong UTF-8 form", "\xC0\xAF", kCp932, false, TLineBreak::lbCrLf},
-      {"UTF-8 with plane 15 characters", "\xF3\xB0\x80\x80", kUtf8, false, TLineBreak::lbCrLf},
+       kUtf8, true, TLineBreak::CrLf},
+      {"byte order mark only", "\xEF\xBB\xBF", kUtf8, true, TLineBreak::CrLf},
+      {"mixed line breaks", "\x82\xA0\r\nb\nc\rd\n\r", kCp932, false, TLineBreak::CrLf},
+      {"CR only", "a\rb\r", kCp932, false, TLineBreak::Cr},
+      {"every pair", EveryPair(), kCp932, false, TLineBreak::Lf},
+      {"bytes with no character", "\x80\xA0\xFD\xFE\xFF\n", kCp932, false, TLineBreak::Lf},
+      {"lead byte at the end", "abc\x81", kCp932, false, TLineBreak::CrLf},
+      {"user-defined characters", "\xF0\x40\xF9\xFC\xED\x40", kCp932, false, TLineBreak::CrLf},
+      {"NUL bytes", "a\0b\0"s, kCp932, false, TLineBreak::CrLf},
+      {"ASCII only is CP932", "plain\n", kCp932, false, TLineBreak::Lf},
+      {"empty", "", kCp932, false, TLineBreak::CrLf},
+      {"UTF-8 but for one byte", "長さ\xFF", kCp932, false, TLineBreak::CrLf},
+      {"overlong UTF-8 form", "\xC0\xAF", kCp932, false, TLineBreak::CrLf},
+      {"UTF-8 with plane 15 characters", "\xF3\xB0\x80\x80", kUtf8, false, TLineBreak::CrLf},
   };
   TTempDir dir;
   for (const TFileCase& c : cases) {

@@ -40,7 +40,7 @@ TEST(ReadWholeFile, ReadsEveryByteAndNamesWhatItCannotRead) {
   EXPECT_EQ(ReadWholeFile(dir.Path("none"), got, 100), std::errc::no_such_file_or_directory);
   EXPECT_EQ(ReadWholeFile(dir.Dir(), got, 100), std::errc::is_a_directory);
   // A FIFO without a writer would block a plain open and read.
-  EXPECT_EQ(ReadWholeFile(dir.Path("fifo"), got, 100), TFileError::feNotRegularFile);
+  EXPECT_EQ(ReadWholeFile(dir.Path("fifo"), got, 100), TFileError::NotRegularFile);
 }
 
 TEST(ReplaceWholeFile, KeepsPermissionsAndFollowsLinks) {
@@ -70,7 +70,7 @@ TEST(ReplaceWholeFile, RefusesWhatIsNoPlainWritableFile) {
   std::filesystem::create_directory(dir.Path("folder"));
   ASSERT_EQ(::mkfifo(dir.Path("fifo").c_str(), 0600), 0);
   EXPECT_EQ(ReplaceWholeFile(dir.Path("folder"), "x"), std::errc::is_a_directory);
-  EXPECT_EQ(ReplaceWholeFile(dir.Path("fifo"), "x"), TFileError::feNotRegularFile);
+  EXPECT_EQ(ReplaceWholeFile(dir.Path("fifo"), "x"), TFileError::NotRegularFile);
   EXPECT_EQ(ReplaceWholeFile(dir.Path("no/such/folder"), "x"),
             std::errc::no_such_file_or_directory);
   EXPECT_EQ(ReplaceWholeFile("", "x"), std::errc::no_such_file_or_directory);

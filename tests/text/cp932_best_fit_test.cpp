@@ -93,6 +93,9 @@ TEST(Cp932Test, ReplacesWhatCp932CannotHoldWithQuestionMark) {
       {"overlong slash", "\xC0\xAF", "??"},
       {"surrogate half", "\xED\xA0\x80", "???"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", "????"},
+      // A flag: the black flag is '?', and the tag characters that name the country only
+      // qualify it, so they leave nothing behind.
+      {"tag sequence", "1\U0001F3F4\U000E0067\U000E0062\U000E007Fm", "1?m"},
   };
   for (const auto& c : cases) {
     bool lossy = false;
