@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "cli/terminal_text.h"
 #include "core/target_units.h"
 #include "text/cp932_best_fit.h"
 
@@ -59,29 +60,16 @@ std::optional<TEncoding> ParseEncoding(std::string_view s) {
 std::optional<TCommand> ParseCommand(std::string_view s) {
   if (s == "from-mm") return TCommand::FromMm;
   if (s == "to-mm") return TCommand::ToMm;
+  if (s == "convert") return TCommand::Convert;
   if (s == "targets") return TCommand::Targets;
   if (s == "--help" || s == "-h" || s == "help") return TCommand::Help;
   if (s == "--version") return TCommand::Version;
   return std::nullopt;
 }
 
-// Control bytes of an argument are shown as \xHH, so a bad argument cannot move the
-// cursor or end the message line on a terminal.
+// A bad argument cannot move the cursor or end the message line on a terminal.
 std::string Quoted(std::string_view s) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out = "'";
-  for (const char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) {
-      out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  out += '\'';
-  return out;
+  return QuotedForTerminal(s, 200);
 }
 
 }  // namespace
@@ -171,6 +159,12 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
       option = arg.substr(0, 2);
       if (arg.size() > 2) value = arg.substr(2);
     }
+    const bool quiet = option == "-q" || option == "--quiet";
+    if (quiet || option == "--strict") {
+      if (value) return fail("option " + Quoted(option) + " takes no value");
+      (quiet ? o.quiet : o.strict) = true;
+      continue;
+    }
     char key = 0;
     if (option == "-t" || option == "--target") key = 't';
     if (option == "-d" || option == "--digits") key = 'd';
@@ -183,7 +177,8 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
     }
 
     if (key == 't') {
-      if (o.command != TCommand::FromMm) return fail(Quoted(first) + " takes no target");
+      if (o.command != TCommand::FromMm && o.command != TCommand::Convert)
+        return fail(Quoted(first) + " takes no target");
       target_name = *value;
     } else if (key == 'd') {
       if (o.command == TCommand::Targets) return fail("'targets' takes no digits");

@@ -11,7 +11,7 @@
 
 namespace kedrow::cli {
 
-enum class TCommand { FromMm, ToMm, Targets, Help, Version };
+enum class TCommand { FromMm, ToMm, Convert, Targets, Help, Version };
 
 // How texts cross the program's boundary: UTF-8 converted to CP932 and back, or
 // CP932 bytes passed through unchanged.
@@ -23,6 +23,8 @@ struct TCliOptions {
   int digits = 0;
   TRoundMode rule = rmTruncate;
   TEncoding encoding = TEncoding::Utf8;
+  bool quiet = false;                   // no warnings (errors are still shown)
+  bool strict = false;                  // a line read only in part fails like an overflowing one
   std::vector<std::string_view> texts;  // TEXT arguments; none: read standard input
 };
 

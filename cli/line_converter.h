@@ -10,9 +10,15 @@
 namespace kedrow::cli {
 
 // Converts lines one after another with one set of options, numbering them from 1
-// for its messages on the diagnostics descriptor:
-//   "kedrow-cli: line N: floating-point overflow" (the line's output is empty), and
-//   "kedrow-cli: line N: ..." when UTF-8 input held what CP932 cannot (written as '?').
+// for its messages on the diagnostics descriptor. Errors (the line's output is empty
+// and failed() turns true):
+//   "kedrow-cli: line N: floating-point overflow".
+// Warnings, for a line read only in part (the reading report of the core, or UTF-8
+// input holding what CP932 cannot, written as '?'); --quiet silences them, and under
+// --strict they are errors instead:
+//   "kedrow-cli: line 3: 'furlongs' is not a unit; read as millimetres",
+//   "kedrow-cli: line 1: '-' skipped; read as 5",
+//   "kedrow-cli: line 2: 'banana' holds no number; read as 0".
 class TLineConverter {
  public:
   TLineConverter(const TCliOptions& options, int diagnostics_fd);
@@ -27,9 +33,17 @@ class TLineConverter {
 
  private:
   void Report(std::string_view what);
+  // The message for what the reading of `cp932` left unused.
+  std::string ReadingMessage(std::string_view cp932) const;
+  // A line read only in part: a warning, or under --strict an error that empties it.
+  // Returns true when the line is to be left empty.
+  bool ReadInPart(std::string_view message);
 
   TConversion conversion_;
   bool utf8_;
+  bool quiet_;
+  bool strict_;
+  TReadingReport report_;
   int diagnostics_fd_;
   long long line_number_ = 0;
   bool failed_ = false;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/line_breaks.h"
+
 namespace kedrow::cli {
 
 bool FilterLines(int in_fd, TLineConverter& converter, TOutput& out) {
@@ -22,13 +24,12 @@ bool FilterLines(int in_fd, TLineConverter& converter, TOutput& out) {
 
   for (;;) {
     // Step 1: convert every complete line in the buffer.
-    while (const void* lf = std::memchr(buffer.data() + begin, '\n', end - begin)) {
-      const std::size_t stop =
-          static_cast<std::size_t>(static_cast<const char*>(lf) - buffer.data());
-      const bool crlf = stop > begin && buffer[stop - 1] == '\r';
-      emit(std::string_view(buffer.data() + begin, stop - begin - (crlf ? 1 : 0)),
-           crlf ? "\r\n" : "\n");
-      begin = stop + 1;
+    for (;;) {
+      const std::string_view rest(buffer.data() + begin, end - begin);
+      const TLineBreak line_break = FindLineBreak(rest, /*at_end=*/false);
+      if (line_break.size == 0) break;
+      emit(rest.substr(0, line_break.at), rest.substr(line_break.at, line_break.size));
+      begin += line_break.at + line_break.size;
     }
 
     // Step 2: keep the unfinished line at the front; grow only for a line longer
@@ -53,8 +54,13 @@ bool FilterLines(int in_fd, TLineConverter& converter, TOutput& out) {
     end += static_cast<std::size_t>(n);
   }
 
-  // A last line without a line break keeps none.
-  if (end > begin) emit(std::string_view(buffer.data() + begin, end - begin), "");
+  // The last line: a CR at the very end is its break; a line without a break keeps none.
+  while (end > begin) {
+    const std::string_view rest(buffer.data() + begin, end - begin);
+    const TLineBreak line_break = FindLineBreak(rest, /*at_end=*/true);
+    emit(rest.substr(0, line_break.at), rest.substr(line_break.at, line_break.size));
+    begin += line_break.at + line_break.size;
+  }
   return true;
 }
 

@@ -89,6 +89,7 @@ int Run(std::span<const char* const> args) {
       return ListTargets(options, out);
     case TCommand::FromMm:
     case TCommand::ToMm:
+    case TCommand::Convert:
       return Convert(options, out);
   }
   return kExitUsage;

@@ -20,4 +20,9 @@ constexpr std::size_t kLongestSuffix = 8;
 //   SuffixFactor("\x8E\xDA") (尺) -> 303.030303030303 (the double nearest 10000/33).
 double SuffixFactor(std::string_view unit);
 
+// True when `unit` is one of the texts SuffixFactor knows; false for the texts it takes as
+// millimetres only because it does not know them.
+//   IsUnitSuffix("cm") -> true;  IsUnitSuffix(" in") -> false;  IsUnitSuffix("") -> false.
+bool IsUnitSuffix(std::string_view unit);
+
 }  // namespace kedrow
