@@ -58,11 +58,21 @@ TLineConverter::TLineConverter(const TCliOptions& options, int diagnostics_fd)
       utf8_(options.encoding == TEncoding::Utf8),
       quiet_(options.quiet),
       strict_(options.strict),
+      header_(options.header),
       diagnostics_fd_(diagnostics_fd) {}
 
 void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool empty_stays_empty) {
   ++line_number_;
+  if (line_number_ == 1 && header_) {
+    out += line;
+    return;
+  }
   if (line.empty() && empty_stays_empty) return;
+  ConvertText(line, line_number_, out);
+}
+
+void TLineConverter::ConvertText(std::string_view line, long long line_number, std::string& out) {
+  line_number_ = line_number;
 
   // Into CP932. ASCII is the same in both encodings, and most lines are ASCII.
   std::string_view cp932 = line;
@@ -134,6 +144,11 @@ std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
          " in the line)";
   }
   return m;
+}
+
+void TLineConverter::CopiedUnchanged(long long line_number, std::string_view why) {
+  line_number_ = line_number;
+  ReadInPart(std::string(why) + "; copied unchanged");
 }
 
 bool TLineConverter::ReadInPart(std::string_view message) {

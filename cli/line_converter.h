@@ -25,8 +25,19 @@ class TLineConverter {
 
   // Appends the result of `line` (without its line break) to `out`. An empty line of
   // a stream gives an empty result, so blank lines pass through a filter; a TEXT
-  // given explicitly converts even when empty, as the window's boxes do.
+  // given explicitly converts even when empty, as the window's boxes do. With
+  // --header the first line is appended unchanged.
   void ConvertLine(std::string_view line, std::string& out, bool empty_stays_empty = true);
+
+  // Appends the result of `text`, which the messages place on line `line_number` (a
+  // field of a record that begins there), and goes on numbering from there. Appends
+  // nothing when the text fails.
+  void ConvertText(std::string_view text, long long line_number, std::string& out);
+
+  // Says that line `line_number` was copied unchanged and why: a warning, or an error
+  // under --strict.  CopiedUnchanged(4, "no field 3") ->
+  //   "kedrow-cli: line 4: no field 3; copied unchanged".
+  void CopiedUnchanged(long long line_number, std::string_view why);
 
   // True once any line has failed to convert.
   bool failed() const { return failed_; }
@@ -43,6 +54,7 @@ class TLineConverter {
   bool utf8_;
   bool quiet_;
   bool strict_;
+  bool header_;
   TReadingReport report_;
   int diagnostics_fd_;
   long long line_number_ = 0;

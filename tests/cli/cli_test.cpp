@@ -442,6 +442,100 @@ TEST(CliReading, WarnsQuietsOrFailsForLinesReadInPart) {
   });
 }
 
+// convert reads as to-mm and writes as from-mm, with one rounding at the end.
+TEST(CliConvert, AnyNotationToAnyTarget) {
+  std::vector<TCase> cases = {
+      {{"-t", "ft-in-1/16"}, "1丈2尺3寸", "12′-2 3/4″"},
+      {{"-t", "ft-in-1/16"}, "-5′-3 1/2″", "-5′-3 1/2″"},
+      {{"-t", "shaku-mo", "-d", "1", "-r", "halfup"}, "5′-3 1/2″", "5尺 3寸 2分 2厘 5.7毛"},
+      {{"-t", "yd-lb", "-d", "2"}, "1mi 2fur ", "1mi 2fur "},
+      {{"-t", "ri-mo", "-d", "2"}, "1里2町", "1里 2町 "},
+      {{"-t", "cm", "-d", "2", "-r", "truncate"}, "1尺", "30.30cm"},
+      {{"-t", "cm", "-d", "2", "-r", "roundup"}, "1尺", "30.31cm"},
+      {{"-t", "cm", "-d", "2", "-r", "halfup"}, "1尺", "30.30cm"},
+      // Rounded once: through millimetres rounded to 0 decimals this would be 0.3149in.
+      {{"-t", "in", "-d", "4"}, "1/3in", "0.3333in"},
+      {{"-t", "m", "-d", "3"}, "-5mm", "-0.005m"},
+      {{"-r", "halfup"}, "-0.4mm", "0mm"},  // zero carries no minus; the target defaults to mm
+      {{"-t", "m", "-d", "3"}, "12 furlongs", "0.012m", kWarned},
+      {{"-t", "m", "-d", "3"}, "5  3in", "0.076m", kWarned},
+  };
+  for (auto& c : cases) c.options.insert(c.options.begin(), "convert");
+  ExpectRows(cases);
+
+  const std::string digits301 = "1" + std::string(300, '0');
+  ExpectRuns({
+      {{"convert", "-t", "pm", "1mm", digits301 + "mm", "1mm"},
+       "",
+       "1000000000pm\n\n1000000000pm\n",
+       "kedrow-cli: line 2: floating-point overflow\n",
+       1,
+       "picometres past the double range"},
+      {{"convert", "--strict", "-t", "cm", "1m", "1 m"},
+       "",
+       "100cm\n\n",
+       "kedrow-cli: line 2: 'm' after a space is not a unit; read as millimetres\n",
+       1,
+       "--strict"},
+  });
+}
+
+// --field converts one column and copies every other byte as it came.
+TEST(CliField, ConvertsOneColumnAndCopiesTheRest) {
+  const std::vector<std::string> csv = {"convert", "-t", "cm",          "-d", "1",
+                                        "--field", "2",  "--delimiter", ","};
+  auto with = [&csv](std::initializer_list<std::string> more) {
+    std::vector<std::string> args = csv;
+    args.insert(args.end(), more);
+    return args;
+  };
+  ExpectRuns({
+      {csv, "beam,1丈2尺3寸,x\n", "beam,372.7cm,x\n", "", 0, "a plain field"},
+      {csv, "\"a,b\",\"1,000mm\",\"c\"\"d\"\n", "\"a,b\",\"100.0cm\",\"c\"\"d\"\n", "", 0,
+       "quoted delimiters, thousands and doubled quotes; quoting is kept"},
+      {csv, "rod,\"5'-3 1/2\"\"\",y\n", "rod,\"161.2cm\",y\n", "", 0,
+       "a doubled quote inside the field converted"},
+      {csv, "rod,5'-3 1/2\",y\n", "rod,161.2cm,y\n", "", 0,
+       "a quote inside an unquoted field is an ordinary character"},
+      {csv, "\"two\nlines\",1m,\"and\r\nmore\"\r\n2m\n",
+       "\"two\nlines\",100.0cm,\"and\r\nmore\"\r\n2m\n",
+       "kedrow-cli: line 4: no field 2 (1 field); copied unchanged\n", 0,
+       "line breaks inside quotes; a short line is copied with a warning naming its line"},
+      {csv, "x,1m\r\ny,2m\rz,3m", "x,100.0cm\r\ny,200.0cm\rz,300.0cm", "", 0,
+       "CR LF, a lone CR and no break at the end"},
+      {csv, "\n,,\nq,\"\",w\n", "\n,,\nq,\"\",w\n", "", 0, "empty lines and empty fields stay"},
+      {with({"--header"}), "name,length\nbeam,1m\n", "name,length\nbeam,100.0cm\n", "", 0,
+       "--header"},
+      {with({"--header"}), "\"name\nlength\",\"m\"\n1,1m\n", "\"name\nlength\",\"m\"\n1,100.0cm\n",
+       "", 0, "a header record that spans lines"},
+      {csv, "a,12 furlongs,b\n", "a,1.2cm,b\n",
+       "kedrow-cli: line 1: 'furlongs' is not a unit; read as millimetres\n", 0,
+       "a warning for the field"},
+      {with({"--strict"}), "a,12 furlongs,b\nshort\nc,1m,d\n", "a,,b\nshort\nc,100.0cm,d\n",
+       "kedrow-cli: line 1: 'furlongs' is not a unit; read as millimetres\n"
+       "kedrow-cli: line 2: no field 2 (1 field); copied unchanged\n",
+       1, "--strict empties the field and fails a short line"},
+      {csv, "a,\"1m\nb,c\n", "a,\"1m\nb,c\n",
+       "kedrow-cli: line 1: a quoted field is not closed; copied unchanged\n", 0,
+       "a quote never closed"},
+      {{"from-mm", "-t", "yd-lb", "-d", "2", "--field", "2", "--delimiter", " "},
+       "a 1612.9 b\n",
+       "a \"1yd 2ft 3.50in\" b\n",
+       "",
+       0,
+       "a result holding the delimiter is quoted"},
+      {{"to-mm", "--field", "1"}, "1m\tx\ty\n", "1000\tx\ty\n", "", 0, "tab by default"},
+      {with({"a,1尺", "b"}), "", "a,30.3cm\nb\n",
+       "kedrow-cli: line 2: no field 2 (1 field); copied unchanged\n", 0, "TEXTs are records"},
+  });
+  // CP932 bytes from 0x40 up are second bytes of characters, so no delimiter there.
+  EXPECT_EQ(RunCli({"to-mm", "--encoding", "cp932", "--field", "1", "--delimiter", "|"}).status, 2);
+  EXPECT_EQ(RunCli({"to-mm", "--encoding", "cp932", "--field", "2", "--delimiter", ","},
+                   Cp932("a,－５ｍｍ\n"))
+                .out,
+            "a,-5\n");
+}
+
 // Each answer is written when the input pauses, not when it ends, so a program
 // can talk to kedrow-cli line by line through pipes.
 TEST(CliLines, AnswersEachLineBeforeTheInputEnds) {
