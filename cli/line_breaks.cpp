@@ -1,32 +1,39 @@
 #include "cli/line_breaks.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 namespace kedrow::cli {
 namespace {
 
+// The first byte in memory is the lowest of a word read from it.
+static_assert(std::endian::native == std::endian::little);
+
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighs = 0x8080808080808080u;
 
-// True when one of the eight bytes of `word` is zero (the classic test: exact, no false hits).
-constexpr bool HasZeroByte(std::uint64_t word) {
-  return ((word - kOnes) & ~word & kHighs) != 0;
+// The high bit of each zero byte of `word`. Bits above the lowest may be false (a borrow
+// runs on), the lowest is exact: all the first match needs.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+  return (word - kOnes) & ~word & kHighs;
 }
 
 // The offset of the first LF or CR in `bytes`, or its size. Eight bytes are tested at a time,
-// so text without breaks goes by about as fast as memchr for one byte would.
+// the last few padded with zero bytes (which are neither), so a short line costs a word or
+// two and no byte loop.
 std::size_t FindLfOrCr(std::string_view bytes) {
   const char* p = bytes.data();
   const std::size_t n = bytes.size();
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    if (HasZeroByte(word ^ (kOnes * '\n')) || HasZeroByte(word ^ (kOnes * '\r'))) break;
-  }
-  for (; i < n; ++i) {
-    if (p[i] == '\n' || p[i] == '\r') return i;
+  for (std::size_t i = 0; i < n; i += 8) {
+    std::uint64_t word = 0;
+    if (n - i >= 8) {
+      std::memcpy(&word, p + i, 8);
+    } else {
+      std::memcpy(&word, p + i, n - i);
+    }
+    const std::uint64_t found = ZeroBytes(word ^ (kOnes * '\n')) | ZeroBytes(word ^ (kOnes * '\r'));
+    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
   }
   return n;
 }

@@ -16,7 +16,8 @@ bool IsBlank(std::string_view c) {
 }
 
 bool IsMillimetreUnit(std::string_view word) {
-  return IsUnitSuffix(word) && SuffixFactor(word) == 1.0;
+  const TSuffixLookup unit = LookUpSuffix(word);
+  return unit.known && unit.mm == 1.0;
 }
 
 // The words (runs of characters between blanks) of text[from, to) are skipped, except a first
@@ -48,6 +49,21 @@ void NoteWords(std::string_view text, std::size_t from, std::size_t to, bool uni
 TReadingReport ReportMillimetreText(std::string_view text) {
   TReadingReport report;
   if (text.empty()) return report;
+
+  // Step 0: most texts are digits with at most one full stop, and clean.
+  bool digit = false, point = false;
+  std::size_t plain = 0;
+  for (; plain < text.size(); ++plain) {
+    const char c = text[plain];
+    if (IsDigit(c)) {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (plain == text.size() && digit) return report;
 
   // Step 1: the number runs from the first one-byte digit or full stop to the last.
   std::size_t first = text.size(), end = 0;

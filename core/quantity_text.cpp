@@ -37,7 +37,7 @@ constexpr TChar kDoublePrime = {{'\x81', '\x8D'}, 2};  // ″, the inch
 // The full-width and typographic forms a Japanese keyboard gives become the plain
 // characters the cutting rules know; every other character stays as it is (the
 // full-width comma too, which is therefore a unit text of its own).
-TChar MapChar(std::string_view c) {
+[[gnu::always_inline]] inline TChar MapChar(std::string_view c) {
   const auto lead = static_cast<unsigned char>(c[0]);
   if (c.size() == 1) {
     if (c[0] == '\'') return kPrime;
@@ -264,8 +264,9 @@ class TQuantityReader {
       }
     }
     // Step 3: the product and the sum in extended, stored once.
-    total_ = StoreDouble(static_cast<long double>(pending_) * SuffixFactor(text_) + total_);
-    if (report_ != nullptr) NoteUnitText(end);
+    const TSuffixLookup unit = LookUpSuffix(text_);
+    total_ = StoreDouble(static_cast<long double>(pending_) * unit.mm + total_);
+    if (report_ != nullptr && !unit.known) NoteUnknownUnit(end);
   }
 
   // A value that is dropped without being added; 0 loses nothing.
@@ -290,7 +291,7 @@ class TQuantityReader {
 
   // A comma is a thousands comma when it follows a digit of the whole part and three
   // digits follow it, then no digit; any other was skipped (‹1,5› reads as 15).
-  void NoteStrayCommas(std::size_t begin, std::size_t end) {
+  [[gnu::cold]] void NoteStrayCommas(std::size_t begin, std::size_t end) {
     std::string mapped;  // the segment's characters in their plain forms
     std::vector<std::size_t> offsets;
     for (std::size_t i = begin; i < end;) {
@@ -313,13 +314,12 @@ class TQuantityReader {
 
   // A unit text that SuffixFactor took as millimetres because it does not know it. A
   // millimetre unit after blanks is read as what it says and is clean (‹5 mm›).
-  void NoteUnitText(std::size_t end) {
-    if (IsUnitSuffix(text_)) return;
+  void NoteUnknownUnit(std::size_t end) {
     const std::size_t begin = segment_begin_;
     if (text_.starts_with(' ') && !unit_cut_) {
-      const std::string_view rest = std::string_view(text_).substr(1);
-      if (IsUnitSuffix(rest)) {
-        if (SuffixFactor(rest) != 1.0) report_->Note(TReadingIssue::SpacedUnit, begin, end - begin);
+      const TSuffixLookup rest = LookUpSuffix(std::string_view(text_).substr(1));
+      if (rest.known) {
+        if (rest.mm != 1.0) report_->Note(TReadingIssue::SpacedUnit, begin, end - begin);
         return;
       }
     }

@@ -170,12 +170,12 @@ const TSuffix* FindSuffix(std::string_view unit) {
 }  // namespace
 
 double SuffixFactor(std::string_view unit) {
-  const TSuffix* suffix = FindSuffix(unit);
-  return suffix != nullptr ? suffix->mm : 1.0;
+  return LookUpSuffix(unit).mm;
 }
 
-bool IsUnitSuffix(std::string_view unit) {
-  return FindSuffix(unit) != nullptr;
+TSuffixLookup LookUpSuffix(std::string_view unit) {
+  const TSuffix* suffix = FindSuffix(unit);
+  return suffix != nullptr ? TSuffixLookup{suffix->mm, true} : TSuffixLookup{1.0, false};
 }
 
 }  // namespace kedrow
