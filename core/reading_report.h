@@ -24,14 +24,15 @@ struct TReadingReport {
   TReadingIssue issue = TReadingIssue::None;  // the problem to name first
   std::size_t begin = 0;                      // its bytes in the text
   std::size_t size = 0;
-  int count = 0;  // problems found in all
+  int count = 0;  // problems found in all, up to kMaxCount
+  static constexpr int kMaxCount = 1 << 30;
 
   bool clean() const { return count == 0; }
 
   // Counts a problem and keeps the one to name: one that leaves no number (the text then reads
   // as 0) before the others, then the leftmost.
   void Note(TReadingIssue what, std::size_t at, std::size_t length) {
-    ++count;
+    if (count < kMaxCount) ++count;
     const bool zeroes = LeavesNoNumber(what);
     const bool first_zeroes = LeavesNoNumber(issue);
     if (issue == TReadingIssue::None || (zeroes && !first_zeroes) ||
