@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "cli/terminal_text.h"
 #include "core/target_units.h"
 #include "text/cp932_best_fit.h"
 
@@ -46,6 +47,27 @@ std::optional<TRoundMode> ParseRule(std::string_view s) {
   return std::nullopt;
 }
 
+// 1 to 9999: no file has more columns than that, and a small number keeps counting simple.
+std::optional<int> ParseField(std::string_view s) {
+  if (s.empty() || s.size() > 4 || s[0] == '0' ||
+      s.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  int field = 0;
+  for (const char c : s) field = field * 10 + (c - '0');
+  return field;
+}
+
+// One ASCII character; "\t" (backslash, t) and "tab" name the tab, for shells that make a
+// tab hard to type.
+std::optional<char> ParseDelimiter(std::string_view s) {
+  if (s == "\\t" || s == "tab") return '\t';
+  if (s.size() != 1) return std::nullopt;
+  const auto c = static_cast<unsigned char>(s[0]);
+  if (c >= 0x80 || c == '"' || c == '\r' || c == '\n') return std::nullopt;
+  return s[0];
+}
+
 std::optional<TEncoding> ParseEncoding(std::string_view s) {
   for (const std::string_view name : {"utf-8", "utf8"}) {
     if (EqualsIgnoringCase(s, name)) return TEncoding::Utf8;
@@ -59,29 +81,16 @@ std::optional<TEncoding> ParseEncoding(std::string_view s) {
 std::optional<TCommand> ParseCommand(std::string_view s) {
   if (s == "from-mm") return TCommand::FromMm;
   if (s == "to-mm") return TCommand::ToMm;
+  if (s == "convert") return TCommand::Convert;
   if (s == "targets") return TCommand::Targets;
   if (s == "--help" || s == "-h" || s == "help") return TCommand::Help;
   if (s == "--version") return TCommand::Version;
   return std::nullopt;
 }
 
-// Control bytes of an argument are shown as \xHH, so a bad argument cannot move the
-// cursor or end the message line on a terminal.
+// A bad argument cannot move the cursor or end the message line on a terminal.
 std::string Quoted(std::string_view s) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out = "'";
-  for (const char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) {
-      out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  out += '\'';
-  return out;
+  return QuotedForTerminal(s, 200);
 }
 
 }  // namespace
@@ -140,6 +149,7 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
   if (o.command == TCommand::Help || o.command == TCommand::Version) return parsed;
 
   std::optional<std::string_view> target_name;
+  std::optional<std::string_view> delimiter_name;
   bool options_ended = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -171,11 +181,19 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
       option = arg.substr(0, 2);
       if (arg.size() > 2) value = arg.substr(2);
     }
+    const bool quiet = option == "-q" || option == "--quiet";
+    if (quiet || option == "--strict" || option == "--header") {
+      if (value) return fail("option " + Quoted(option) + " takes no value");
+      (quiet ? o.quiet : option == "--strict" ? o.strict : o.header) = true;
+      continue;
+    }
     char key = 0;
     if (option == "-t" || option == "--target") key = 't';
     if (option == "-d" || option == "--digits") key = 'd';
     if (option == "-r" || option == "--rule") key = 'r';
     if (option == "--encoding") key = 'e';
+    if (option == "--field") key = 'f';
+    if (option == "--delimiter") key = 'l';
     if (key == 0) return fail("unknown option " + Quoted(option));
     if (!value) {
       if (i + 1 == args.size()) return fail("option " + Quoted(option) + " needs a value");
@@ -183,7 +201,8 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
     }
 
     if (key == 't') {
-      if (o.command != TCommand::FromMm) return fail(Quoted(first) + " takes no target");
+      if (o.command != TCommand::FromMm && o.command != TCommand::Convert)
+        return fail(Quoted(first) + " takes no target");
       target_name = *value;
     } else if (key == 'd') {
       if (o.command == TCommand::Targets) return fail("'targets' takes no digits");
@@ -196,6 +215,18 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
       if (!rule)
         return fail("RULE must be truncate, roundup or halfup (0, 1, 2), not " + Quoted(*value));
       o.rule = *rule;
+    } else if (key == 'f') {
+      const auto field = ParseField(*value);
+      if (!field) return fail("FIELD must be a number from 1, not " + Quoted(*value));
+      o.field = *field;
+    } else if (key == 'l') {
+      const auto delimiter = ParseDelimiter(*value);
+      if (!delimiter) {
+        return fail("DELIMITER must be one ASCII character other than '\"', CR and LF, not " +
+                    Quoted(*value));
+      }
+      delimiter_name = *value;
+      o.delimiter = *delimiter;
     } else {
       const auto encoding = ParseEncoding(*value);
       if (!encoding) return fail("ENCODING must be utf-8 or cp932, not " + Quoted(*value));
@@ -205,6 +236,14 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
 
   if (o.command == TCommand::Targets && !o.texts.empty()) {
     return fail("'targets' takes no TEXT, got " + Quoted(o.texts.front()));
+  }
+  if (o.field > 0 && o.command == TCommand::Targets) return fail("'targets' takes no field");
+  if (delimiter_name && o.field == 0) return fail("--delimiter needs --field");
+  // CP932 uses the bytes from 0x40 up as the second byte of its characters.
+  if (o.field > 0 && o.encoding == TEncoding::Cp932 &&
+      static_cast<unsigned char>(o.delimiter) >= 0x40) {
+    return fail("with cp932 the delimiter must be below '@' (0x40), not " +
+                Quoted(std::string(1, o.delimiter)));
   }
   // The encoding decides how a label is compared, so the target is resolved last.
   if (target_name) {

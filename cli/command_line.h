@@ -11,7 +11,7 @@
 
 namespace kedrow::cli {
 
-enum class TCommand { FromMm, ToMm, Targets, Help, Version };
+enum class TCommand { FromMm, ToMm, Convert, Targets, Help, Version };
 
 // How texts cross the program's boundary: UTF-8 converted to CP932 and back, or
 // CP932 bytes passed through unchanged.
@@ -23,6 +23,11 @@ struct TCliOptions {
   int digits = 0;
   TRoundMode rule = rmTruncate;
   TEncoding encoding = TEncoding::Utf8;
+  bool quiet = false;     // no warnings (errors are still shown)
+  bool strict = false;    // a line read only in part fails like an overflowing one
+  bool header = false;    // the first line (record) is copied unchanged
+  int field = 0;          // 1-based field of a delimited record to convert; 0: the whole line
+  char delimiter = '\t';  // between the fields of a record
   std::vector<std::string_view> texts;  // TEXT arguments; none: read standard input
 };
 

@@ -1,7 +1,9 @@
 #include "cli/line_converter.h"
 
 #include "cli/output.h"
+#include "cli/terminal_text.h"
 #include "core/float_store.h"
+#include "core/number_readers.h"
 #include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
@@ -18,20 +20,59 @@ bool IsAscii(std::string_view s) {
   return AsciiPrefix(s) == s.size();
 }
 
+TDirection DirectionOf(TCommand command) {
+  switch (command) {
+    case TCommand::ToMm:
+      return TDirection::ToMm;
+    case TCommand::Convert:
+      return TDirection::ToTarget;
+    default:
+      return TDirection::FromMm;
+  }
+}
+
+// A piece of a line, quoted for the terminal; messages are UTF-8 in either encoding.
+std::string Shown(std::string_view cp932) {
+  return QuotedForTerminal(Cp932ToUtf8(cp932), 40);
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view cp932) {
+  for (;;) {
+    if (cp932.starts_with(' ')) {
+      cp932.remove_prefix(1);
+    } else if (cp932.starts_with("\x81\x40")) {
+      cp932.remove_prefix(2);
+    } else {
+      return cp932;
+    }
+  }
+}
+
 }  // namespace
 
 TLineConverter::TLineConverter(const TCliOptions& options, int diagnostics_fd)
-    : conversion_{.direction =
-                      options.command == TCommand::ToMm ? TDirection::ToMm : TDirection::FromMm,
+    : conversion_{.direction = DirectionOf(options.command),
                   .target = options.target,
                   .digits = options.digits,
                   .rule = options.rule},
       utf8_(options.encoding == TEncoding::Utf8),
+      quiet_(options.quiet),
+      strict_(options.strict),
+      header_(options.header),
       diagnostics_fd_(diagnostics_fd) {}
 
 void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool empty_stays_empty) {
   ++line_number_;
+  if (line_number_ == 1 && header_) {
+    out += line;
+    return;
+  }
   if (line.empty() && empty_stays_empty) return;
+  ConvertText(line, line_number_, out);
+}
+
+void TLineConverter::ConvertText(std::string_view line, long long line_number, std::string& out) {
+  line_number_ = line_number;
 
   // Into CP932. ASCII is the same in both encodings, and most lines are ASCII.
   std::string_view cp932 = line;
@@ -39,17 +80,20 @@ void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool e
     bool lossy = false;
     input_ = Utf8ToCp932(line, &lossy);
     cp932 = input_;
-    if (lossy) Report("character not representable in CP932, read as '?'");
+    if (lossy && ReadInPart("character not representable in CP932, read as '?'")) return;
   }
 
+  // The report costs a look at the line's text; nobody reads it under --quiet alone.
+  TReadingReport* report = quiet_ && !strict_ ? nullptr : &report_;
   std::string result;
   try {
-    result = Convert(conversion_, cp932);
+    result = Convert(conversion_, cp932, report);
   } catch (const FloatOverflow&) {
     failed_ = true;
     Report("floating-point overflow");
     return;
   }
+  if (report != nullptr && !report->clean() && ReadInPart(ReadingMessage(cp932))) return;
 
   // Back to UTF-8. An ASCII byte never trails a CP932 lead byte, so the text
   // splits into its ASCII start and the rest at a character boundary.
@@ -63,6 +107,58 @@ void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool e
     }
     out += tail_utf8_;
   }
+}
+
+std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
+  const TReadingReport& r = report_;
+  const std::string_view piece = cp932.substr(r.begin, r.size);
+  std::string m;
+  switch (r.issue) {
+    case TReadingIssue::None:
+      break;
+    case TReadingIssue::NoNumber:
+      m = Shown(piece) + " holds no number; read as 0";
+      break;
+    case TReadingIssue::NotANumber:
+      m = Shown(piece) + " is not a number; read as 0";
+      break;
+    case TReadingIssue::Skipped:
+      m = Shown(piece) + " skipped";
+      if (conversion_.direction == TDirection::FromMm) {
+        const std::string read = DigitsAndPoints(cp932);
+        m += "; read as " + (read.size() > 40 ? read.substr(0, 40) + "..." : read);
+      }
+      break;
+    case TReadingIssue::UnknownUnit:
+      m = Shown(WithoutLeadingBlanks(piece)) + " is not a unit; read as millimetres";
+      break;
+    case TReadingIssue::SpacedUnit:
+      m = Shown(WithoutLeadingBlanks(piece)) + " after a space is not a unit; read as millimetres";
+      break;
+    case TReadingIssue::UnusedNumber:
+      m = "number " + Shown(piece) + " is not used";
+      break;
+  }
+  if (r.count > 1) {
+    m += " (" + std::to_string(r.count - 1) + (r.count > 2 ? " more problems" : " more problem") +
+         " in the line)";
+  }
+  return m;
+}
+
+void TLineConverter::CopiedUnchanged(long long line_number, std::string_view why) {
+  line_number_ = line_number;
+  ReadInPart(std::string(why) + "; copied unchanged");
+}
+
+bool TLineConverter::ReadInPart(std::string_view message) {
+  if (strict_) {
+    failed_ = true;
+    Report(message);
+    return true;
+  }
+  if (!quiet_) Report(message);
+  return false;
 }
 
 void TLineConverter::Report(std::string_view what) {

@@ -10,26 +10,52 @@
 namespace kedrow::cli {
 
 // Converts lines one after another with one set of options, numbering them from 1
-// for its messages on the diagnostics descriptor:
-//   "kedrow-cli: line N: floating-point overflow" (the line's output is empty), and
-//   "kedrow-cli: line N: ..." when UTF-8 input held what CP932 cannot (written as '?').
+// for its messages on the diagnostics descriptor. Errors (the line's output is empty
+// and failed() turns true):
+//   "kedrow-cli: line N: floating-point overflow".
+// Warnings, for a line read only in part (the reading report of the core, or UTF-8
+// input holding what CP932 cannot, written as '?'); --quiet silences them, and under
+// --strict they are errors instead:
+//   "kedrow-cli: line 3: 'furlongs' is not a unit; read as millimetres",
+//   "kedrow-cli: line 1: '-' skipped; read as 5",
+//   "kedrow-cli: line 2: 'banana' holds no number; read as 0".
 class TLineConverter {
  public:
   TLineConverter(const TCliOptions& options, int diagnostics_fd);
 
   // Appends the result of `line` (without its line break) to `out`. An empty line of
   // a stream gives an empty result, so blank lines pass through a filter; a TEXT
-  // given explicitly converts even when empty, as the window's boxes do.
+  // given explicitly converts even when empty, as the window's boxes do. With
+  // --header the first line is appended unchanged.
   void ConvertLine(std::string_view line, std::string& out, bool empty_stays_empty = true);
+
+  // Appends the result of `text`, which the messages place on line `line_number` (a
+  // field of a record that begins there), and goes on numbering from there. Appends
+  // nothing when the text fails.
+  void ConvertText(std::string_view text, long long line_number, std::string& out);
+
+  // Says that line `line_number` was copied unchanged and why: a warning, or an error
+  // under --strict.  CopiedUnchanged(4, "no field 3") ->
+  //   "kedrow-cli: line 4: no field 3; copied unchanged".
+  void CopiedUnchanged(long long line_number, std::string_view why);
 
   // True once any line has failed to convert.
   bool failed() const { return failed_; }
 
  private:
   void Report(std::string_view what);
+  // The message for what the reading of `cp932` left unused.
+  std::string ReadingMessage(std::string_view cp932) const;
+  // A line read only in part: a warning, or under --strict an error that empties it.
+  // Returns true when the line is to be left empty.
+  bool ReadInPart(std::string_view message);
 
   TConversion conversion_;
   bool utf8_;
+  bool quiet_;
+  bool strict_;
+  bool header_;
+  TReadingReport report_;
   int diagnostics_fd_;
   long long line_number_ = 0;
   bool failed_ = false;

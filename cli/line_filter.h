@@ -7,10 +7,10 @@
 namespace kedrow::cli {
 
 // Reads `in_fd` to its end and writes one output line per input line: a line ends
-// at LF or CR LF and its output ends the same way; a last line without a break gets
-// none. Memory holds the longest line, not the input. Output is written in large
-// blocks, and whenever the input pauses (so an interactive user sees each answer).
-// Returns false when reading fails, with errno set.
+// at LF, CR LF or a lone CR (FindLineBreak) and its output ends the same way; a last
+// line without a break gets none. Memory holds the longest line, not the input. Output is written
+// in large blocks, and whenever the input pauses (so an interactive user sees each answer). Returns
+// false when reading fails, with errno set.
 bool FilterLines(int in_fd, TLineConverter& converter, TOutput& out);
 
 }  // namespace kedrow::cli

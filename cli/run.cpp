@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/field_filter.h"
 #include "cli/line_converter.h"
 #include "cli/line_filter.h"
 #include "cli/output.h"
@@ -47,14 +48,37 @@ int ListTargets(const TCliOptions& options, TOutput& out) {
   return Finish(out, false);
 }
 
+int ReadFailed(TOutput& out) {
+  ReportError("standard input", errno);
+  out.Flush();
+  return kExitFailed;
+}
+
+// --field: each TEXT is a record, and so is each line of standard input (or several, where a
+// quoted field holds line breaks).
+int ConvertFields(const TCliOptions& options, TLineConverter& converter, TOutput& out) {
+  TRecordConverter records(options, converter);
+  if (options.texts.empty()) {
+    if (!FilterFields(STDIN_FILENO, records, out)) return ReadFailed(out);
+    return Finish(out, converter.failed());
+  }
+  std::string result;
+  long long number = 0;
+  for (const std::string_view text : options.texts) {
+    result.clear();
+    records.scanner().Feed(text);
+    records.ConvertRecord(text, records.scanner().open(), ++number, result);
+    result += '\n';
+    out.Append(result);
+  }
+  return Finish(out, converter.failed());
+}
+
 int Convert(const TCliOptions& options, TOutput& out) {
   TLineConverter converter(options, STDERR_FILENO);
+  if (options.field > 0) return ConvertFields(options, converter, out);
   if (options.texts.empty()) {
-    if (!FilterLines(STDIN_FILENO, converter, out)) {
-      ReportError("standard input", errno);
-      out.Flush();
-      return kExitFailed;
-    }
+    if (!FilterLines(STDIN_FILENO, converter, out)) return ReadFailed(out);
     return Finish(out, converter.failed());
   }
   std::string result;
@@ -89,6 +113,7 @@ int Run(std::span<const char* const> args) {
       return ListTargets(options, out);
     case TCommand::FromMm:
     case TCommand::ToMm:
+    case TCommand::Convert:
       return Convert(options, out);
   }
   return kExitUsage;

@@ -1,17 +1,36 @@
 #include "core/conversion.h"
 
 #include "core/convert_from_mm.h"
+#include "core/millimetre_text_report.h"
 #include "core/quantity_text.h"
 
 namespace kedrow {
 
-std::string Convert(const TConversion& conversion, std::string_view cp932_text) {
+namespace {
+
+bool ShowsNonZeroDigit(std::string_view text) {
+  return text.find_first_of("123456789") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string Convert(const TConversion& conversion, std::string_view cp932_text,
+                    TReadingReport* report) {
   const TConversion& c = conversion;
   switch (c.direction) {
     case TDirection::FromMm:
+      if (report != nullptr) *report = ReportMillimetreText(cp932_text);
       return ConvertFromMm(cp932_text, c.target, c.digits, c.rule, c.decimal_separator);
     case TDirection::ToMm:
-      return EvaluateQuantityText(cp932_text, c.digits, c.rule, c.decimal_separator);
+      return EvaluateQuantityText(cp932_text, c.digits, c.rule, c.decimal_separator, report);
+    case TDirection::ToTarget: {
+      const TQuantity quantity = ReadQuantityText(cp932_text, report);
+      std::string text =
+          FormatMillimetres(quantity.mm, c.target, c.digits, c.rule, c.decimal_separator);
+      // The unit labels hold no digit, so a digit other than 0 means a value other than 0.
+      if (quantity.negative && ShowsNonZeroDigit(text)) text.insert(0, 1, '-');
+      return text;
+    }
   }
   return {};
 }

@@ -34,7 +34,16 @@ const std::array<std::string, kTargetCount>& Suffixes() {
 
 std::string ConvertFromMm(std::string_view mm_text, int target, int digits, TRoundMode rule,
                           std::string_view decimal_separator) {
-  // Step 2: no target selected, no result.
+  // Step 2: no target selected, no result (and nothing read).
+  if (target < 0 || target >= kTargetCount) return {};
+
+  // Step 6: only one-byte digits and full stops count, so m is never negative.
+  const double m = StrToFloatOrZero(DigitsAndPoints(mm_text));
+  return FormatMillimetres(m, target, digits, rule, decimal_separator);
+}
+
+std::string FormatMillimetres(double m, int target, int digits, TRoundMode rule,
+                              std::string_view decimal_separator) {
   if (target < 0 || target >= kTargetCount) return {};
   const TTargetUnit& unit = TargetUnits()[static_cast<std::size_t>(target)];
 
@@ -42,9 +51,6 @@ std::string ConvertFromMm(std::string_view mm_text, int target, int digits, TRou
   const std::string& suffix = Suffixes()[static_cast<std::size_t>(target)];
   const int d = digits < 0 ? 0 : digits;
   const TRoundMode mode = rule < 0 ? rmTruncate : rule;
-
-  // Step 6: only one-byte digits and full stops count, so m is never negative.
-  const double m = StrToFloatOrZero(DigitsAndPoints(mm_text));
 
   // Step 8: a single unit; the product is rounded to a double before the rounding rule.
   switch (unit.kind) {

@@ -20,4 +20,11 @@ namespace kedrow {
 std::string ConvertFromMm(std::string_view mm_text, int target, int digits, TRoundMode rule,
                           std::string_view decimal_separator = ".");
 
+// The writing half of ConvertFromMm: `m` millimetres (not negative) in the target notation,
+// rounded once, as ConvertFromMm writes the value it reads.
+//   FormatMillimetres(3727.2727272727275, 26, 0, rmTruncate) -> ‹12′-2 3/4″›.
+// Throws FloatOverflow as ConvertFromMm does.
+std::string FormatMillimetres(double m, int target, int digits, TRoundMode rule,
+                              std::string_view decimal_separator = ".");
+
 }  // namespace kedrow

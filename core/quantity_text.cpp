@@ -1,16 +1,22 @@
 #include "core/quantity_text.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/float_store.h"
 #include "core/number_readers.h"
 #include "core/number_text.h"
 #include "core/reader_chars.h"
+#include "core/reading_report.h"
 #include "core/suffix_factor.h"
 
 namespace kedrow {
 
 namespace {
+
+constexpr bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // One character of the entry after the mapping: one byte, or a lead byte and its
 // trail byte.
@@ -31,7 +37,7 @@ constexpr TChar kDoublePrime = {{'\x81', '\x8D'}, 2};  // ″, the inch
 // The full-width and typographic forms a Japanese keyboard gives become the plain
 // characters the cutting rules know; every other character stays as it is (the
 // full-width comma too, which is therefore a unit text of its own).
-TChar MapChar(std::string_view c) {
+[[gnu::always_inline]] inline TChar MapChar(std::string_view c) {
   const auto lead = static_cast<unsigned char>(c[0]);
   if (c.size() == 1) {
     if (c[0] == '\'') return kPrime;
@@ -82,14 +88,27 @@ TSegment Classify(const TChar& c) {
 // Denominators and numerators not above this count as absent.
 constexpr double kNegligible = 1e-14;
 
+// Where a number came from in the entry, for the reading report.
+struct TSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
 // The cutting rules and the evaluation state of one entry. Every value kept between
 // steps is a double; each step is evaluated in extended and stored once.
+//
+// With a report, the reader also notes what it could not use. The notes only read the
+// state; no value depends on whether a report is kept.
 class TQuantityReader {
  public:
-  // Takes the next mapped character: it joins the current segment or ends it.
-  void Take(const TChar& c) {
+  TQuantityReader(std::string_view entry, TReadingReport* report)
+      : entry_(entry), report_(report) {}
+
+  // Takes the next mapped character, which starts at entry[at]: it joins the current
+  // segment or ends it.
+  void Take(const TChar& c, std::size_t at) {
     if (empty_) {  // only the first character
-      Start(c);
+      Start(c, at);
       return;
     }
     if (kind_ == TSegment::Number) {
@@ -97,14 +116,21 @@ class TQuantityReader {
         text_.append(c.bytes, c.size);
         return;
       }
-      if (c.Is(',')) return;  // ‹1,000› reads as 1000
+      if (c.Is(',')) {  // ‹1,000› reads as 1000
+        comma_ = true;
+        return;
+      }
     } else if (!(c.IsDigit() || c.Is('.') || c.Is(',') || c.Is(' ') || c.Is('-'))) {
       // "/", "′", "″" and letters join a unit text; a separator that takes one more
       // character becomes a unit text (‹ in› is no inch).
       kind_ = TSegment::Unit;
       // No accepted unit text is longer than kLongestSuffix bytes, so a prefix one
       // byte longer than that decides as well as the whole text would.
-      if (text_.size() <= kLongestSuffix) text_.append(c.bytes, c.size);
+      if (text_.size() <= kLongestSuffix) {
+        text_.append(c.bytes, c.size);
+      } else {
+        unit_cut_ = true;
+      }
       return;
     }
     // The character ends the segment. Only a minus that is the very first segment
@@ -112,38 +138,53 @@ class TQuantityReader {
     if (first_end_) {
       first_end_ = false;
       if (kind_ == TSegment::Minus) {
+        blanks_only_ = false;
         negative_ = true;
-        Start(c);
+        Start(c, at);
         return;
       }
     }
-    FinishSegment();
-    Start(c);
+    FinishSegment(at);
+    Start(c, at);
   }
 
   // The end of the text: the last segment is finished by its own rules. Returns the
   // running total, never negative.
   double Finish() {
     if (empty_) return total_;
+    const std::size_t at = entry_.size();
     switch (kind_) {
       case TSegment::Number:
         // A trailing number is millimetres; a pending whole part or numerator is
         // dropped (‹1/2› is 2).
-        pending_ = NumberValue();
+        pending_ = NumberValue(at);
         total_ = StoreDouble(static_cast<long double>(total_) + pending_);
+        NoteUnused(whole_, whole_at_);
+        NoteUnused(numerator_, numerator_at_);
         break;
       case TSegment::Minus:
         total_ = StoreDouble(static_cast<long double>(total_) + pending_);
+        NoteUnused(whole_, whole_at_);
+        NoteUnused(numerator_, numerator_at_);
         break;
       case TSegment::Space:  // ‹5 › adds the whole part, 0, not the 5
         total_ = StoreDouble(static_cast<long double>(total_) + whole_);
+        NoteUnused(pending_, pending_at_);
+        NoteUnused(numerator_, numerator_at_);
         break;
       case TSegment::Slash:
         total_ = StoreDouble(static_cast<long double>(total_) + numerator_);
+        NoteUnused(pending_, pending_at_);
+        NoteUnused(whole_, whole_at_);
         break;
       case TSegment::Unit:
-        AddUnit();
+        AddUnit(at);
         break;
+    }
+    // An entry without any number reads as 0 whatever its units say.
+    if (report_ != nullptr && !saw_number_) {
+      *report_ = {};
+      report_->Note(TReadingIssue::NoNumber, 0, entry_.size());
     }
     return total_;
   }
@@ -151,36 +192,54 @@ class TQuantityReader {
   bool negative() const { return negative_; }
 
  private:
-  void Start(const TChar& c) {
+  void Start(const TChar& c, std::size_t at) {
     text_.assign(c.bytes, c.size);
     kind_ = Classify(c);
     empty_ = false;
+    segment_begin_ = at;
+    unit_cut_ = false;
+    if (kind_ == TSegment::Number) saw_number_ = true;
   }
 
   // A number segment holds only digits and full stops. StrToFloatOrZero reads ‹.5›
   // as 0.5 and ‹.› as 0, just as with a "0" put in front; two full stops give 0.
-  double NumberValue() const { return StrToFloatOrZero(text_); }
+  // The segment ends at entry[end].
+  double NumberValue(std::size_t end) {
+    const double value = StrToFloatOrZero(text_);
+    if (report_ != nullptr) NoteNumberText(value, end);
+    return value;
+  }
 
-  // A segment that a following character ended.
-  void FinishSegment() {
+  // A segment that a following character, at entry[at], ended.
+  void FinishSegment(std::size_t at) {
+    if (report_ != nullptr && kind_ == TSegment::Minus && blanks_only_) {
+      // After leading blanks a minus is no sign: ‹  -5mm› reads as 5.
+      report_->Note(TReadingIssue::Skipped, segment_begin_, at - segment_begin_);
+    }
+    if (kind_ != TSegment::Space) blanks_only_ = false;
     switch (kind_) {
       case TSegment::Number:  // replaces the pending number, is not added to it
-        pending_ = NumberValue();
+        pending_ = NumberValue(at);
+        pending_at_ = {segment_begin_, at};
         break;
       case TSegment::Minus:  // between numbers a minus adds: ‹5-3› is 8
         total_ = StoreDouble(static_cast<long double>(total_) + pending_);
         pending_ = 0.0;
         break;
       case TSegment::Space:  // a second space in a row takes 0 and loses the first number
+        NoteUnused(whole_, whole_at_);
         whole_ = pending_;
+        whole_at_ = pending_at_;
         pending_ = 0.0;
         break;
       case TSegment::Slash:  // a later slash replaces the numerator
+        NoteUnused(numerator_, numerator_at_);
         numerator_ = pending_;
+        numerator_at_ = pending_at_;
         pending_ = 0.0;
         break;
       case TSegment::Unit:
-        AddUnit();
+        AddUnit(at);
         pending_ = 0.0;
         whole_ = 0.0;
         numerator_ = 0.0;
@@ -189,20 +248,88 @@ class TQuantityReader {
   }
 
   // The number in front of a unit, with its whole part and fraction, in millimetres.
-  void AddUnit() {
+  // The unit segment ends at entry[end].
+  void AddUnit(std::size_t end) {
     // Step 1: a mixed fraction; a denominator of 0 (or next to it) counts as 1.
     if (numerator_ > kNegligible) {
       if (!(pending_ > kNegligible)) pending_ = 1.0;
       pending_ = StoreDouble(static_cast<long double>(numerator_) / pending_ + whole_);
-    } else if (whole_ > kNegligible) {
-      // Step 2: a space between two numbers adds them (‹5 3in› is 8 inches).
-      pending_ = StoreDouble(static_cast<long double>(whole_) + pending_);
+    } else {
+      NoteUnused(numerator_, numerator_at_);  // too small to count
+      if (whole_ > kNegligible) {
+        // Step 2: a space between two numbers adds them (‹5 3in› is 8 inches).
+        pending_ = StoreDouble(static_cast<long double>(whole_) + pending_);
+      } else {
+        NoteUnused(whole_, whole_at_);
+      }
     }
     // Step 3: the product and the sum in extended, stored once.
-    total_ = StoreDouble(static_cast<long double>(pending_) * SuffixFactor(text_) + total_);
+    const TSuffixLookup unit = LookUpSuffix(text_);
+    total_ = StoreDouble(static_cast<long double>(pending_) * unit.mm + total_);
+    if (report_ != nullptr && !unit.known) NoteUnknownUnit(end);
   }
 
-  std::string text_;  // the current segment (of a unit text, at most a prefix)
+  // A value that is dropped without being added; 0 loses nothing.
+  void NoteUnused(double value, TSpan span) {
+    if (report_ != nullptr && value != 0.0) {
+      report_->Note(TReadingIssue::UnusedNumber, span.begin, span.end - span.begin);
+    }
+  }
+
+  // A number segment that reads as 0 for its two full stops, or holds a comma that
+  // separates no thousands. Only the rare cases look at the text again.
+  void NoteNumberText(double value, std::size_t end) {
+    const std::size_t begin = segment_begin_;
+    if (value == 0.0 && text_.find('.') != text_.rfind('.')) {
+      report_->Note(TReadingIssue::NotANumber, begin, end - begin);
+    }
+    if (comma_) {
+      comma_ = false;
+      NoteStrayCommas(begin, end);
+    }
+  }
+
+  // A comma is a thousands comma when it follows a digit of the whole part and three
+  // digits follow it, then no digit; any other was skipped (‹1,5› reads as 15).
+  [[gnu::cold]] void NoteStrayCommas(std::size_t begin, std::size_t end) {
+    std::string mapped;  // the segment's characters in their plain forms
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = begin; i < end;) {
+      const std::size_t n = ReaderCharLength(entry_, i);
+      const TChar c = MapChar(entry_.substr(i, n));
+      mapped += c.size == 1 ? c.bytes[0] : '\x01';
+      offsets.push_back(i);
+      i += n;
+    }
+    auto digit = [&](std::size_t k) { return k < mapped.size() && IsAsciiDigit(mapped[k]); };
+    bool after_point = false;
+    for (std::size_t k = 0; k < mapped.size(); ++k) {
+      if (mapped[k] == '.') after_point = true;
+      if (mapped[k] != ',') continue;
+      const bool thousands = !after_point && k > 0 && digit(k - 1) && digit(k + 1) &&
+                             digit(k + 2) && digit(k + 3) && !digit(k + 4);
+      if (!thousands) report_->Note(TReadingIssue::Skipped, offsets[k], 1);
+    }
+  }
+
+  // A unit text that SuffixFactor took as millimetres because it does not know it. A
+  // millimetre unit after blanks is read as what it says and is clean (‹5 mm›).
+  void NoteUnknownUnit(std::size_t end) {
+    const std::size_t begin = segment_begin_;
+    if (text_.starts_with(' ') && !unit_cut_) {
+      const TSuffixLookup rest = LookUpSuffix(std::string_view(text_).substr(1));
+      if (rest.known) {
+        if (rest.mm != 1.0) report_->Note(TReadingIssue::SpacedUnit, begin, end - begin);
+        return;
+      }
+    }
+    report_->Note(TReadingIssue::UnknownUnit, begin, end - begin);
+  }
+
+  std::string_view entry_;
+  TReadingReport* report_;  // nullptr: no report
+  std::string text_;        // the current segment (of a unit text, at most a prefix)
+  std::size_t segment_begin_ = 0;
   TSegment kind_ = TSegment::Unit;
   bool empty_ = true;
   double pending_ = 0.0;    // the last number read, not yet used
@@ -211,29 +338,40 @@ class TQuantityReader {
   double total_ = 0.0;      // the millimetres finished so far
   bool negative_ = false;   // the entry began with a lone minus
   bool first_end_ = true;   // no segment has ended yet
+  // For the report only:
+  TSpan pending_at_, whole_at_, numerator_at_;  // where the three numbers were read
+  bool saw_number_ = false;                     // a number segment began
+  bool blanks_only_ = true;                     // every segment ended so far was a space
+  bool comma_ = false;                          // the number segment dropped a comma
+  bool unit_cut_ = false;                       // text_ holds only a prefix of the unit
 };
 
 }  // namespace
 
-std::string EvaluateQuantityText(std::string_view entry, int digits, TRoundMode rule,
-                                 std::string_view decimal_separator) {
-  const int d = std::clamp(digits, 0, 9);
-  const TRoundMode mode = rule < 0 ? rmTruncate : rule;
-
+TQuantity ReadQuantityText(std::string_view entry, TReadingReport* report) {
+  if (report != nullptr) *report = {};
   // Cutting: a lead byte forms a character with the byte after it, whatever that is;
   // a lead byte at the very end is a character by itself.
-  TQuantityReader reader;
+  TQuantityReader reader(entry, report);
   for (std::size_t i = 0; i < entry.size();) {
     const std::size_t n = ReaderCharLength(entry, i);
-    reader.Take(MapChar(entry.substr(i, n)));
+    reader.Take(MapChar(entry.substr(i, n)), i);
     i += n;
   }
   const double total = reader.Finish();
+  return {total, reader.negative()};
+}
+
+std::string EvaluateQuantityText(std::string_view entry, int digits, TRoundMode rule,
+                                 std::string_view decimal_separator, TReadingReport* report) {
+  const int d = std::clamp(digits, 0, 9);
+  const TRoundMode mode = rule < 0 ? rmTruncate : rule;
+  const TQuantity quantity = ReadQuantityText(entry, report);
 
   // Rounding acts on the magnitude; the sign goes back afterwards, so rmRoundUp moves
   // a negative entry away from zero. FormatFixed writes no sign in front of zero.
-  double value = RoundToDigits(total, d, mode);
-  if (reader.negative()) value = -value;
+  double value = RoundToDigits(quantity.mm, d, mode);
+  if (quantity.negative) value = -value;
   return FormatFixed(value, d, decimal_separator);
 }
 

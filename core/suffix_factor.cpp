@@ -161,12 +161,21 @@ static_assert(std::adjacent_find(kByText.begin(), kByText.end(),
 static_assert(std::all_of(kSuffixes.begin(), kSuffixes.end(),
                           [](const TSuffix& s) { return s.text.size() <= kLongestSuffix; }));
 
+const TSuffix* FindSuffix(std::string_view unit) {
+  if (unit.size() > kLongestSuffix) return nullptr;
+  const auto it = std::lower_bound(kByText.begin(), kByText.end(), TSuffix{unit, 0.0}, TextLess);
+  return it != kByText.end() && it->text == unit ? &*it : nullptr;
+}
+
 }  // namespace
 
 double SuffixFactor(std::string_view unit) {
-  if (unit.size() > kLongestSuffix) return 1.0;
-  const auto it = std::lower_bound(kByText.begin(), kByText.end(), TSuffix{unit, 0.0}, TextLess);
-  return it != kByText.end() && it->text == unit ? it->mm : 1.0;
+  return LookUpSuffix(unit).mm;
+}
+
+TSuffixLookup LookUpSuffix(std::string_view unit) {
+  const TSuffix* suffix = FindSuffix(unit);
+  return suffix != nullptr ? TSuffixLookup{suffix->mm, true} : TSuffixLookup{1.0, false};
 }
 
 }  // namespace kedrow

@@ -20,4 +20,13 @@ constexpr std::size_t kLongestSuffix = 8;
 //   SuffixFactor("\x8E\xDA") (尺) -> 303.030303030303 (the double nearest 10000/33).
 double SuffixFactor(std::string_view unit);
 
+// SuffixFactor, and whether the table holds the text (a text it does not hold gives 1 only
+// because it is unknown).
+//   LookUpSuffix("cm") -> {10, true};  LookUpSuffix(" in") -> {1, false}.
+struct TSuffixLookup {
+  double mm;
+  bool known;
+};
+TSuffixLookup LookUpSuffix(std::string_view unit);
+
 }  // namespace kedrow

@@ -2,7 +2,8 @@
 //
 // Whatever the arguments, the parser gives either an error or options that are all in
 // range, and the texts it hands on are whole arguments, in their order. Target names
-// resolve to a target whose label or alias they are.
+// resolve to a target whose label or alias they are. An error message holds nothing a
+// terminal would act on: no control character, C0 or C1, and no byte that is not UTF-8.
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -13,6 +14,7 @@
 #include "cli/command_line.h"
 #include "core/target_units.h"
 #include "fuzz/fuzz_check.h"
+#include "text/utf8_text.h"
 
 namespace {
 
@@ -69,11 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const cli::TParsedCommandLine parsed = cli::ParseCommandLine(argv);
   Check(SameParse(parsed, cli::ParseCommandLine(argv)), "ParseCommandLine: same result twice");
   for (const std::string& a : args) CheckResolve(a);
-  if (!parsed.error.empty()) return 0;
+  if (!parsed.error.empty()) {
+    Check(kedrow::IsValidUtf8(parsed.error), "ParseCommandLine: the message is UTF-8");
+    for (std::size_t i = 0; i < parsed.error.size();) {
+      char32_t c = 0;
+      i += kedrow::DecodeUtf8Char(parsed.error, i, c);
+      Check(c >= 0x20 && !(c >= 0x7F && c <= 0x9F), "ParseCommandLine: no control in the message");
+    }
+    return 0;
+  }
 
   const cli::TCliOptions& o = parsed.options;
   Check(o.target >= 0 && o.target < kedrow::kTargetCount && o.digits >= 0 && o.digits <= 9 &&
-            o.rule >= kedrow::rmTruncate && o.rule <= kedrow::rmHalfUp,
+            o.rule >= kedrow::rmTruncate && o.rule <= kedrow::rmHalfUp && o.field >= 0 &&
+            o.field <= 9999 && o.delimiter != '"' && o.delimiter != '\n' && o.delimiter != '\r',
         "ParseCommandLine: options in range");
   // Each text is one whole argument after the command, and they keep their order.
   std::size_t next = 1;

@@ -4,7 +4,8 @@
 // past the list), byte 1 the decimals (-1 to 9), byte 2 the rule (-1 to 2); the rest
 // is the millimetre text. Every result must read back: a single unit's number by
 // StrToFloatOrZero, a compound text by EvaluateQuantityText, each to within the
-// rounding the decimals and the rule allow.
+// rounding the decimals and the rule allow. Asking for the reading report changes
+// no outcome, and a text it finds clean holds one number.
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/conversion.h"
 #include "core/convert_from_mm.h"
 #include "core/feet_inch.h"
 #include "core/number_readers.h"
@@ -140,6 +142,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(
       result.has_value() == comma.has_value() && (!result || Replaced(*result, '.', ",") == *comma),
       "ConvertFromMm: the separator is the only difference a separator makes");
+
+  kedrow::TReadingReport report;
+  const kedrow::TConversion request{kedrow::TDirection::FromMm, target, digits, rule};
+  Check(Outcome([&] { return kedrow::Convert(request, text, &report); }) == result,
+        "ConvertFromMm: the reading report changes no outcome");
+  if (report.clean() && !text.empty()) {
+    const std::string number = kedrow::DigitsAndPoints(text);
+    Check(number.find_first_of("0123456789") != std::string::npos &&
+              number.find('.') == number.rfind('.'),
+          "ConvertFromMm: a text the report finds clean holds one number");
+  }
 
   if (target < 0 || target >= kedrow::kTargetCount) {
     Check(result && result->empty(), "ConvertFromMm: no target, no result");

@@ -3,7 +3,8 @@
 // Input: byte 0 picks the decimals (-1 to 9), byte 1 the rule (-1 to 2); the rest is
 // the entry. Besides the shape of the result, the checks compare the entry with
 // texts that must mean the same: its full-width twin, the entry behind a minus, the
-// result read once more, and the three rules side by side.
+// result read once more, and the three rules side by side. Asking for the reading
+// report changes no outcome.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -112,6 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   const auto result = eval(entry, rule);
   Check(result == eval(entry, rule), "EvaluateQuantityText: same outcome on a second call");
+  kedrow::TReadingReport report;
+  Check(result == Outcome([&] {
+          return kedrow::EvaluateQuantityText(entry, digits, rule, ".", &report);
+        }),
+        "EvaluateQuantityText: the reading report changes no outcome");
+  Check(report.clean() ||
+            (report.begin <= entry.size() && report.size <= entry.size() - report.begin),
+        "EvaluateQuantityText: the report names bytes of the entry");
   Check(result == eval(FullWidthTwin(entry), rule),
         "EvaluateQuantityText: full-width forms read as their plain ones");
   const auto comma = eval(entry, rule, ",");

@@ -101,7 +101,10 @@ struct TCase {
   std::vector<std::string> options;
   std::string_view input;     // UTF-8; converted to CP932 for the cp932 runs
   std::string_view expected;  // UTF-8
+  bool read_in_part = false;  // the line is converted with a warning
 };
+
+constexpr bool kWarned = true;
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -114,7 +117,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // The rows with the same options run as the lines of one input, in both encodings,
-// and each must give its text (in that encoding), with exit status 0 and no message.
+// and each must give its text (in that encoding), with exit status 0 and a warning
+// for exactly the rows read only in part.
 void ExpectRows(const std::vector<TCase>& cases) {
   std::map<std::vector<std::string>, std::vector<const TCase*>> groups;
   for (const TCase& c : cases) groups[c.options].push_back(&c);
@@ -131,7 +135,15 @@ void ExpectRows(const std::vector<TCase>& cases) {
 
       const TRun run = RunCli(args, input);
       EXPECT_EQ(run.status, 0) << shown;
-      EXPECT_EQ(run.err, "") << shown;
+      std::string warned;
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i]->read_in_part) warned += "kedrow-cli: line " + std::to_string(i + 1) + ": ";
+      }
+      std::string warnings;  // the start of each message, up to the line number
+      for (const std::string& message : SplitLines(run.err)) {
+        warnings += message.substr(0, message.find(": ", 12) + 2);
+      }
+      EXPECT_EQ(warnings, warned) << shown << "\n" << run.err;
       const std::vector<std::string> lines = SplitLines(run.out);
       ASSERT_EQ(lines.size(), rows.size()) << shown << "\n" << run.out;
       for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -150,11 +162,11 @@ std::vector<std::string> Rule(int rule) {
 
 // Adds a row per rule for results every rule gives.
 void AddAnyRule(std::vector<TCase>& cases, std::vector<std::string> options, std::string_view input,
-                std::string_view expected) {
+                std::string_view expected, bool read_in_part = false) {
   for (int rule = 0; rule < 3; ++rule) {
     std::vector<std::string> with_rule = options;
     for (auto& a : Rule(rule)) with_rule.push_back(a);
-    cases.push_back({with_rule, input, expected});
+    cases.push_back({with_rule, input, expected, read_in_part});
   }
 }
 
@@ -177,14 +189,17 @@ TEST(CliFromMm, GivesTheConversionResults) {
       {{"-t", "mm", "-d", "0", "-r", "truncate"}, "9999999999999999", "1E16mm"},  // nearest: 1E16
       {{"-t", "尺", "-d", "4", "-r", "halfup"}, "1000", "3.3000尺"},
       {{"-t", "ft-in-1/16"}, "1612.9", "5′-3 1/2″"},
-      {{}, "-1e3", "13mm"},  // defaults: mm, 0 digits, truncate; signs and letters dropped
-      {{}, "1.2.3", "0mm"},
-      {{}, "１２", "0mm"},  // full-width digits are dropped
+      // Defaults: mm, 0 digits, truncate; signs and letters dropped, with a warning.
+      {{}, "-1e3", "13mm", kWarned},
+      {{}, "1.2.3", "0mm", kWarned},
+      {{}, "１２", "0mm", kWarned},  // full-width digits are dropped
+      {{}, "1,5", "15mm", kWarned},  // a decimal comma
+      {{}, " 1,234.5 mm ", "1234mm"},
   };
   AddAnyRule(cases, {"-t", "cm", "-d", "2"}, "", "");  // an empty line stays empty
-  AddAnyRule(cases, {"-t", "cm", "-d", "2"}, " ", "0.00cm");
+  AddAnyRule(cases, {"-t", "cm", "-d", "2"}, " ", "0.00cm", kWarned);
   AddAnyRule(cases, {"-t", "cm", "-d", "2"}, "15", "1.50cm");
-  AddAnyRule(cases, {"-t", "mm", "-d", "2"}, "-5", "5.00mm");
+  AddAnyRule(cases, {"-t", "mm", "-d", "2"}, "-5", "5.00mm", kWarned);
   AddAnyRule(cases, {"-t", "ft", "-d", "3"}, "304.8", "1.000ft");
   AddAnyRule(cases, {"-t", "Tm", "-d", "9"}, "1", "0.000000000Tm");
   AddAnyRule(cases, {"-t", "pm"}, "1", "1000000000pm");
@@ -233,13 +248,13 @@ TEST(CliToMm, GivesTheQuantityResults) {
       {{"-d", "1", "-r", "halfup"}, "5′-3 1/2″", "1612.9"},
       {{"-d", "1", "-r", "halfup"}, "10′ 6″", "3200.4"},
       {{"-d", "2", "-r", "halfup"}, "5 1/2in", "139.70"},
-      {{"-d", "2", "-r", "halfup"}, "5 1/2 in", "5.50"},
+      {{"-d", "2", "-r", "halfup"}, "5 1/2 in", "5.50", kWarned},
       {{"-d", "1", "-r", "halfup"}, "5 3in", "203.2"},
-      {{"-d", "1", "-r", "halfup"}, "5  3in", "76.2"},
+      {{"-d", "1", "-r", "halfup"}, "5  3in", "76.2", kWarned},
       {{"-d", "1", "-r", "halfup"}, "1/0in", "25.4"},
-      {{"-d", "3", "-r", "halfup"}, "1/2/4in", "12.700"},
-      {{"-d", "0", "-r", "truncate"}, "1/2", "2"},
-      {{"-d", "1", "-r", "truncate"}, "5 1/2", "2.0"},
+      {{"-d", "3", "-r", "halfup"}, "1/2/4in", "12.700", kWarned},
+      {{"-d", "0", "-r", "truncate"}, "1/2", "2", kWarned},
+      {{"-d", "1", "-r", "truncate"}, "5 1/2", "2.0", kWarned},
       {{"-d", "3", "-r", "truncate"}, "1尺", "303.030"},
       {{"-d", "3", "-r", "roundup"}, "1尺", "303.031"},
       {{"-d", "3", "-r", "halfup"}, "1尺", "303.030"},
@@ -248,7 +263,7 @@ TEST(CliToMm, GivesTheQuantityResults) {
       {{"-d", "0", "-r", "halfup"}, "-0.4mm", "0"},
       {{"-d", "1", "-r", "roundup"}, "-1.21mm", "-1.2"},
       {{"-d", "1", "-r", "truncate"}, "-.5mm", "-0.5"},
-      {{"-d", "1", "-r", "truncate"}, "1.5e3mm", "4.5"},
+      {{"-d", "1", "-r", "truncate"}, "1.5e3mm", "4.5", kWarned},
       {{"-d", "1", "-r", "truncate"}, "５．５ｃｍ", "55.0"},
       {{"-d", "9", "-r", "truncate"}, "1NM", "0.000000999"},
       {{"-d", "0", "-r", "truncate"}, "999999999999999mm", "999999999999999"},
@@ -256,32 +271,34 @@ TEST(CliToMm, GivesTheQuantityResults) {
   const TCase any_rule[] = {
       {{}, "", ""},  // an empty line stays empty
       {{}, "5", "5"},
-      {{}, "5 ft", "5"},
-      {{}, "5 ", "0"},
-      {{}, "5/", "0"},
+      {{}, "5 ft", "5", kWarned},
+      {{}, "5 ", "0", kWarned},
+      {{}, "5/", "0", kWarned},
       {{}, "5-3", "8"},
       {{}, "1m-50cm", "1500"},
-      {{}, "1m+50cm", "501"},
+      {{}, "1m+50cm", "501", kWarned},
       {{}, "1mi 2fur ", "2011680"},
       {{}, "-5mm", "-5"},
       {{}, "－５ｍｍ", "-5"},
       {{}, "ー5mm", "-5"},
       {{}, "- 5mm", "-5"},
       {{}, "--5", "-5"},
-      {{}, "  -5mm", "5"},
-      {{}, "-", "0"},
+      {{}, "  -5mm", "5", kWarned},
+      {{}, "-", "0", kWarned},
       {{}, ".5m", "500"},
       {{}, "1,000mm", "1000"},
-      {{}, "1,5mm", "15"},
-      {{}, "5mm,3mm", "8"},
-      {{}, "1，000mm", "1"},
-      {{}, "1.5.2mm", "0"},
-      {{}, "mm", "0"},
-      {{}, "5xyz", "5"},
+      {{}, "1,5mm", "15", kWarned},
+      {{}, "5mm,3mm", "8", kWarned},
+      {{}, "1，000mm", "1", kWarned},
+      {{}, "1.5.2mm", "0", kWarned},
+      {{}, "mm", "0", kWarned},
+      {{}, "5xyz", "5", kWarned},
       {{}, "1M", "1852000"},
       {{}, "1Tm", "1E15"},
   };
-  for (const TCase& c : any_rule) AddAnyRule(cases, {"-d", "0"}, c.input, c.expected);
+  for (const TCase& c : any_rule) {
+    AddAnyRule(cases, {"-d", "0"}, c.input, c.expected, c.read_in_part);
+  }
   for (auto& c : cases) c.options.insert(c.options.begin(), "to-mm");
   ExpectRows(cases);
 
@@ -293,7 +310,7 @@ TEST(CliToMm, GivesTheQuantityResults) {
   EXPECT_EQ(RunCli({"to-mm", "-d", "2", ""}).out, "0.00\n");
   EXPECT_EQ(RunCli({"from-mm", "-t", "cm", "-d", "2", ""}).out, "0.00cm\n");
   // Texts that begin with a minus are texts, not options.
-  EXPECT_EQ(RunCli({"to-mm", "-5mm", "--5", "-", "--", "-mm"}).out, "-5\n-5\n0\n0\n");
+  EXPECT_EQ(RunCli({"to-mm", "-q", "-5mm", "--5", "-", "--", "-mm"}).out, "-5\n-5\n0\n0\n");
 }
 
 TEST(CliLines, KeepEachLineBreakAndEveryLine) {
@@ -306,9 +323,217 @@ TEST(CliLines, KeepEachLineBreakAndEveryLine) {
   const std::string long_line = std::string(300000, 'x') + "1\n";
   EXPECT_EQ(RunCli({"from-mm"}, long_line + "2\n").out, "1mm\n2mm\n");
 
-  // A lone CR is no line break.
-  EXPECT_EQ(RunCli({"from-mm"}, "1\r2\n").out, "12mm\n");
   EXPECT_EQ(RunCli({"from-mm"}, "").out, "");
+}
+
+// One run of kedrow-cli and everything it must give back.
+struct TStreamCase {
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+  std::string err;
+  int status;
+  const char* why;
+};
+
+void ExpectRuns(const std::vector<TStreamCase>& cases) {
+  for (const TStreamCase& c : cases) {
+    const TRun run = RunCli(c.args, c.input);
+    EXPECT_EQ(run.out, c.out) << c.why;
+    EXPECT_EQ(run.err, c.err) << c.why;
+    EXPECT_EQ(run.status, c.status) << c.why;
+  }
+}
+
+TEST(CliLines, LoneCrEndsALineAndEachBreakIsKept) {
+  const std::string crlf_across_reads = std::string(65535, ' ') + "7\r\n8\n";
+  ExpectRuns({
+      {{"from-mm", "-t", "cm"}, "10\r20\r30\r", "1cm\r2cm\r3cm\r", "", 0, "CR only"},
+      {{"from-mm", "-t", "cm"}, "10\r\r20", "1cm\r\r2cm", "", 0, "an empty line between CRs"},
+      {{"from-mm", "-t", "cm"},
+       "10\r20\n30\r\n\r\n40\n\r50",
+       "1cm\r2cm\n3cm\r\n\r\n4cm\n\r5cm",
+       "",
+       0,
+       "CR, LF and CR LF mixed; LF CR is two breaks"},
+      {{"to-mm"},
+       "1m\r12 furlongs\r",
+       "1000\r12\r",
+       "kedrow-cli: line 2: 'furlongs' is not a unit; read as millimetres\n",
+       0,
+       "a lone CR counts a line in messages"},
+      {{"from-mm"},
+       crlf_across_reads,
+       "7mm\r\n8mm\n",
+       "",
+       0,
+       "a CR at the end of one read and its LF at the start of the next"},
+      {{"from-mm"}, "7\r", "7mm\r", "", 0, "a CR that ends the input"},
+  });
+}
+
+// Lines read only in part: a warning by default, nothing with --quiet, an empty line and
+// exit status 1 with --strict; a clean line converts alike in every mode.
+TEST(CliReading, WarnsQuietsOrFailsForLinesReadInPart) {
+  const std::string input = "1m\nbanana\n12 furlongs\n1.5 m\n";
+  const std::string warnings =
+      "kedrow-cli: line 2: 'banana' holds no number; read as 0\n"
+      "kedrow-cli: line 3: 'furlongs' is not a unit; read as millimetres\n"
+      "kedrow-cli: line 4: 'm' after a space is not a unit; read as millimetres\n";
+  const std::string overflow = "1" + std::string(309, '0') + "\n";
+  ExpectRuns({
+      {{"to-mm", "-d", "1"}, input, "1000.0\n0.0\n12.0\n1.5\n", warnings, 0, "warnings"},
+      {{"to-mm", "-d", "1", "-q"}, input, "1000.0\n0.0\n12.0\n1.5\n", "", 0, "--quiet"},
+      {{"to-mm", "-d", "1", "--strict"}, input, "1000.0\n\n\n\n", warnings, 1, "--strict"},
+      {{"to-mm", "-d", "1", "--strict", "--quiet"},
+       input,
+       "1000.0\n\n\n\n",
+       warnings,
+       1,
+       "--quiet never silences an error"},
+      {{"to-mm", "--quiet"},
+       "5\n" + overflow,
+       "5\n\n",
+       "kedrow-cli: line 2: floating-point overflow\n",
+       1,
+       "nor an overflow"},
+      {{"from-mm", "-t", "m", "-d", "3", "--", "-5", "1e3"},
+       "",
+       "0.005m\n0.013m\n",
+       "kedrow-cli: line 1: '-' skipped; read as 5\n"
+       "kedrow-cli: line 2: 'e' skipped; read as 13\n",
+       0,
+       "signs and exponents of TEXTs"},
+      {{"from-mm", "--strict"},
+       "1,234.5\n12 mm\n-5\n1.2.3\n",
+       "1234mm\n12mm\n\n\n",
+       "kedrow-cli: line 3: '-' skipped; read as 5\n"
+       "kedrow-cli: line 4: '1.2.3' is not a number; read as 0\n",
+       1,
+       "what the millimetre reader takes"},
+      {{"to-mm", "--strict"},
+       "5 mm\n5  3in\n1/2\n",
+       "5\n\n\n",
+       "kedrow-cli: line 2: number '5' is not used\n"
+       "kedrow-cli: line 3: number '1' is not used\n",
+       1,
+       "numbers the evaluation drops"},
+      {{"to-mm", "--strict"},
+       "5\u00BDin\n",
+       "\n",
+       "kedrow-cli: line 1: character not representable in CP932, read as '?'\n",
+       1,
+       "a character read as '?'"},
+      {{"to-mm"},
+       "12 furlongs 3 yards\n",
+       "15\n",
+       "kedrow-cli: line 1: 'furlongs' is not a unit; read as millimetres (1 more problem in the "
+       "line)\n",
+       0,
+       "the first problem is named, the others counted"},
+      {{"to-mm"},
+       "5\x1B[2J\xC2\x9B\n",
+       "7\n",
+       "kedrow-cli: line 1: character not representable in CP932, read as '?'\n"
+       "kedrow-cli: line 1: '\\x1B[' is not a unit; read as millimetres (1 more problem in the "
+       "line)\n",
+       0,
+       "what a terminal would act on is shown escaped"},
+  });
+}
+
+// convert reads as to-mm and writes as from-mm, with one rounding at the end.
+TEST(CliConvert, AnyNotationToAnyTarget) {
+  std::vector<TCase> cases = {
+      {{"-t", "ft-in-1/16"}, "1丈2尺3寸", "12′-2 3/4″"},
+      {{"-t", "ft-in-1/16"}, "-5′-3 1/2″", "-5′-3 1/2″"},
+      {{"-t", "shaku-mo", "-d", "1", "-r", "halfup"}, "5′-3 1/2″", "5尺 3寸 2分 2厘 5.7毛"},
+      {{"-t", "yd-lb", "-d", "2"}, "1mi 2fur ", "1mi 2fur "},
+      {{"-t", "ri-mo", "-d", "2"}, "1里2町", "1里 2町 "},
+      {{"-t", "cm", "-d", "2", "-r", "truncate"}, "1尺", "30.30cm"},
+      {{"-t", "cm", "-d", "2", "-r", "roundup"}, "1尺", "30.31cm"},
+      {{"-t", "cm", "-d", "2", "-r", "halfup"}, "1尺", "30.30cm"},
+      // Rounded once: through millimetres rounded to 0 decimals this would be 0.3149in.
+      {{"-t", "in", "-d", "4"}, "1/3in", "0.3333in"},
+      {{"-t", "m", "-d", "3"}, "-5mm", "-0.005m"},
+      {{"-r", "halfup"}, "-0.4mm", "0mm"},  // zero carries no minus; the target defaults to mm
+      {{"-t", "m", "-d", "3"}, "12 furlongs", "0.012m", kWarned},
+      {{"-t", "m", "-d", "3"}, "5  3in", "0.076m", kWarned},
+  };
+  for (auto& c : cases) c.options.insert(c.options.begin(), "convert");
+  ExpectRows(cases);
+
+  const std::string digits301 = "1" + std::string(300, '0');
+  ExpectRuns({
+      {{"convert", "-t", "pm", "1mm", digits301 + "mm", "1mm"},
+       "",
+       "1000000000pm\n\n1000000000pm\n",
+       "kedrow-cli: line 2: floating-point overflow\n",
+       1,
+       "picometres past the double range"},
+      {{"convert", "--strict", "-t", "cm", "1m", "1 m"},
+       "",
+       "100cm\n\n",
+       "kedrow-cli: line 2: 'm' after a space is not a unit; read as millimetres\n",
+       1,
+       "--strict"},
+  });
+}
+
+// --field converts one column and copies every other byte as it came.
+TEST(CliField, ConvertsOneColumnAndCopiesTheRest) {
+  const std::vector<std::string> csv = {"convert", "-t", "cm",          "-d", "1",
+                                        "--field", "2",  "--delimiter", ","};
+  auto with = [&csv](std::initializer_list<std::string> more) {
+    std::vector<std::string> args = csv;
+    args.insert(args.end(), more);
+    return args;
+  };
+  ExpectRuns({
+      {csv, "beam,1丈2尺3寸,x\n", "beam,372.7cm,x\n", "", 0, "a plain field"},
+      {csv, "\"a,b\",\"1,000mm\",\"c\"\"d\"\n", "\"a,b\",\"100.0cm\",\"c\"\"d\"\n", "", 0,
+       "quoted delimiters, thousands and doubled quotes; quoting is kept"},
+      {csv, "rod,\"5'-3 1/2\"\"\",y\n", "rod,\"161.2cm\",y\n", "", 0,
+       "a doubled quote inside the field converted"},
+      {csv, "rod,5'-3 1/2\",y\n", "rod,161.2cm,y\n", "", 0,
+       "a quote inside an unquoted field is an ordinary character"},
+      {csv, "\"two\nlines\",1m,\"and\r\nmore\"\r\n2m\n",
+       "\"two\nlines\",100.0cm,\"and\r\nmore\"\r\n2m\n",
+       "kedrow-cli: line 4: no field 2 (1 field); copied unchanged\n", 0,
+       "line breaks inside quotes; a short line is copied with a warning naming its line"},
+      {csv, "x,1m\r\ny,2m\rz,3m", "x,100.0cm\r\ny,200.0cm\rz,300.0cm", "", 0,
+       "CR LF, a lone CR and no break at the end"},
+      {csv, "\n,,\nq,\"\",w\n", "\n,,\nq,\"\",w\n", "", 0, "empty lines and empty fields stay"},
+      {with({"--header"}), "name,length\nbeam,1m\n", "name,length\nbeam,100.0cm\n", "", 0,
+       "--header"},
+      {with({"--header"}), "\"name\nlength\",\"m\"\n1,1m\n", "\"name\nlength\",\"m\"\n1,100.0cm\n",
+       "", 0, "a header record that spans lines"},
+      {csv, "a,12 furlongs,b\n", "a,1.2cm,b\n",
+       "kedrow-cli: line 1: 'furlongs' is not a unit; read as millimetres\n", 0,
+       "a warning for the field"},
+      {with({"--strict"}), "a,12 furlongs,b\nshort\nc,1m,d\n", "a,,b\nshort\nc,100.0cm,d\n",
+       "kedrow-cli: line 1: 'furlongs' is not a unit; read as millimetres\n"
+       "kedrow-cli: line 2: no field 2 (1 field); copied unchanged\n",
+       1, "--strict empties the field and fails a short line"},
+      {csv, "a,\"1m\nb,c\n", "a,\"1m\nb,c\n",
+       "kedrow-cli: line 1: a quoted field is not closed; copied unchanged\n", 0,
+       "a quote never closed"},
+      {{"from-mm", "-t", "yd-lb", "-d", "2", "--field", "2", "--delimiter", " "},
+       "a 1612.9 b\n",
+       "a \"1yd 2ft 3.50in\" b\n",
+       "",
+       0,
+       "a result holding the delimiter is quoted"},
+      {{"to-mm", "--field", "1"}, "1m\tx\ty\n", "1000\tx\ty\n", "", 0, "tab by default"},
+      {with({"a,1尺", "b"}), "", "a,30.3cm\nb\n",
+       "kedrow-cli: line 2: no field 2 (1 field); copied unchanged\n", 0, "TEXTs are records"},
+  });
+  // CP932 bytes from 0x40 up are second bytes of characters, so no delimiter there.
+  EXPECT_EQ(RunCli({"to-mm", "--encoding", "cp932", "--field", "1", "--delimiter", "|"}).status, 2);
+  EXPECT_EQ(RunCli({"to-mm", "--encoding", "cp932", "--field", "2", "--delimiter", ","},
+                   Cp932("a,－５ｍｍ\n"))
+                .out,
+            "a,-5\n");
 }
 
 // Each answer is written when the input pauses, not when it ends, so a program
@@ -364,7 +589,7 @@ TEST(CliStatus, OverflowEmptiesItsLineAndTheOthersStillConvert) {
 TEST(CliStatus, BadUsageWritesOnlyToStandardError) {
   const std::vector<std::vector<std::string>> bad = {
       {},
-      {"convert"},
+      {"convert", "-x"},
       {"from-mm", "-x", "5"},
       {"from-mm", "--digits=10", "5"},
       {"from-mm", "-d"},
@@ -388,6 +613,14 @@ TEST(CliStatus, BadUsageWritesOnlyToStandardError) {
   const TRun escape = RunCli({"from-mm", "-t", "c\x1b[2Jm\n", "5"});
   EXPECT_EQ(escape.status, 2);
   EXPECT_NE(escape.err.find("'c\\x1B[2Jm\\x0A'"), std::string::npos) << escape.err;
+  // So are the 8-bit CSI, a C1 control in UTF-8 and bytes that are no UTF-8; text is kept.
+  const TRun c1 = RunCli({"from-mm", "-t",
+                          "\x9B"
+                          "2J\xC2\x9B"
+                          "2J\xE3\x81尺",
+                          "5"});
+  EXPECT_EQ(c1.status, 2);
+  EXPECT_NE(c1.err.find("'\\x9B2J\\xC2\\x9B2J\\xE3\\x81尺'"), std::string::npos) << c1.err;
 }
 
 TEST(CliStatus, HelpVersionAndTargetsSucceed) {
@@ -417,7 +650,9 @@ TEST(CliStatus, UnrepresentableCharactersAreReportedNotFatal) {
   EXPECT_EQ(run.out, "1000\n5\n7\n");  // ‹5?in›: an unlisted unit counts as millimetres
   EXPECT_EQ(run.err,
             "kedrow-cli: line 2: character not representable in CP932, read as '?'\n"
-            "kedrow-cli: line 3: character not representable in CP932, read as '?'\n");
+            "kedrow-cli: line 2: '?in' is not a unit; read as millimetres\n"
+            "kedrow-cli: line 3: character not representable in CP932, read as '?'\n"
+            "kedrow-cli: line 3: '?' is not a unit; read as millimetres\n");
   EXPECT_EQ(run.status, 0);
 }
 

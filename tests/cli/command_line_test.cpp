@@ -100,10 +100,29 @@ INSTANTIATE_TEST_SUITE_P(
                   {}},
         TGoodArgs{{"from-mm", "-t", "\xC2\xB5m"}, TCommand::FromMm, 8, 0, rmTruncate, kUtf8, {}},
         TGoodArgs{{"targets", "--encoding=sjis"}, TCommand::Targets, 0, 0, rmTruncate, kCp932, {}},
+        // convert takes a target as from-mm does.
+        TGoodArgs{{"convert", "-tft-in-1/16", "-d1", "1\x8E\xDA"},
+                  TCommand::Convert,
+                  26,
+                  1,
+                  rmTruncate,
+                  kUtf8,
+                  {"1\x8E\xDA"}},
         // Help and version win over whatever follows.
         TGoodArgs{
             {"from-mm", "-d", "2", "--help", "-x"}, TCommand::Help, 0, 2, rmTruncate, kUtf8, {}},
         TGoodArgs{{"--version", "-x"}, TCommand::Version, 0, 0, rmTruncate, kUtf8, {}}));
+
+TEST(ParseCommandLine, QuietAndStrictAreFlags) {
+  const std::vector<const char*> args = {"to-mm", "--strict", "5", "-q"};
+  const TParsedCommandLine parsed = ParseCommandLine(args);
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_TRUE(parsed.options.quiet);
+  EXPECT_TRUE(parsed.options.strict);
+  EXPECT_EQ(parsed.options.texts, std::vector<std::string_view>{"5"});
+  const TParsedCommandLine plain = ParseCommandLine(std::vector<const char*>{"to-mm"});
+  EXPECT_FALSE(plain.options.quiet || plain.options.strict);
+}
 
 struct TBadArgs {
   std::vector<const char*> args;
@@ -124,7 +143,9 @@ TEST_P(ParseCommandLineBad, NamesTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseCommandLineBad,
     testing::Values(TBadArgs{{}, "no command given"},
-                    TBadArgs{{"convert"}, "unknown command 'convert'"},
+                    TBadArgs{{"convrt"}, "unknown command 'convrt'"},
+                    TBadArgs{{"to-mm", "--quiet=yes"}, "option '--quiet' takes no value"},
+                    TBadArgs{{"to-mm", "-q1"}, "option '-q' takes no value"},
                     TBadArgs{{"-x"}, "unknown option '-x'"},
                     TBadArgs{{"from-mm", "--width=3"}, "unknown option '--width'"},
                     TBadArgs{{"from-mm", "-d"}, "option '-d' needs a value"},

@@ -1,0 +1,51 @@
+#include "cli/line_breaks.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace kedrow::cli {
+namespace {
+
+// The first byte in memory is the lowest of a word read from it.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighs = 0x8080808080808080u;
+
+// The high bit of each zero byte of `word`. Bits above the lowest may be false (a borrow
+// runs on), the lowest is exact: all the first match needs.
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+  return (word - kOnes) & ~word & kHighs;
+}
+
+// The offset of the first LF or CR in `bytes`, or its size. Eight bytes are tested at a time,
+// the last few padded with zero bytes (which are neither), so a short line costs a word or
+// two and no byte loop.
+std::size_t FindLfOrCr(std::string_view bytes) {
+  const char* p = bytes.data();
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n; i += 8) {
+    std::uint64_t word = 0;
+    if (n - i >= 8) {
+      std::memcpy(&word, p + i, 8);
+    } else {
+      std::memcpy(&word, p + i, n - i);
+    }
+    const std::uint64_t found = ZeroBytes(word ^ (kOnes * '\n')) | ZeroBytes(word ^ (kOnes * '\r'));
+    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+  }
+  return n;
+}
+
+}  // namespace
+
+TLineBreak FindLineBreak(std::string_view bytes, bool at_end) {
+  const std::size_t i = FindLfOrCr(bytes);
+  if (i == bytes.size()) return {i, 0};
+  if (bytes[i] == '\n') return {i, 1};
+  if (i + 1 < bytes.size()) return {i, bytes[i + 1] == '\n' ? 2u : 1u};
+  return {i, at_end ? 1u : 0u};
+}
+
+}  // namespace kedrow::cli
