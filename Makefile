@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Thin wrapper over the CMake presets: `make run` and `make test` do all the set-up.
 PRESET ?= dev
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the process sets up around the window, before and after the application object exists.
 #pragma once
 

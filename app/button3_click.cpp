@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TForm1::Button3Click: every line of the editor's selection converted in place by the
 // converter of the first page that the radio buttons choose.
 #include <Qsci/qsciscintilla.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boxes of closing: the questions before the document is written, and the message when it
 // could not be.
 #pragma once

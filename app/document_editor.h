@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor of the second page as a control of a dialog-like page: Tab and Shift+Tab move the
 // focus on to the next and previous control instead of typing; Ctrl+I types a tab character.
 #pragma once

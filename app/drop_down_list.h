@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drop-down lists of the first page: a fixed box whose open list shows every item whole, and
 // that the mouse wheel only turns once the user has chosen to work with it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's whole text as UTF-8 bytes, in and out, with nothing changed on the way: NUL bytes,
 // line breaks of every kind and a missing final line break pass as they are.
 #pragma once

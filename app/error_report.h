@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default error report: how a failure that ends a handler reaches the user.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says about the window: a name for every control a user reaches with the
 // keyboard, a description where the name alone leaves the control's purpose open, and an
 // announcement when a converter writes its result.

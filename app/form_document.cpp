@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TForm1 and the command-line document: opened while the window is first shown, offered for
 // saving at every close, and never lost on the way.
 #include <Qsci/qsciscintilla.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TForm1's settings: the window's placement and the five lists of the first page, read once
 // while the window is first shown and stored at every close.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A heading of the first page: large type on an opaque sky-blue strip, the same under every
 // theme. The text takes the window's text colour while that stays readable on the blue, and
 // black when it does not, as under a dark theme whose text is near-white.

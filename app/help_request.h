@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What `kedrow --help` and `kedrow --version` print, and how the command line is split between
 // those requests and the window's document. Qt-free: read before any window can exist.
 #pragma once

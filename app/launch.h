@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window takes from the world around it: the executable's folder, the command line,
 // and the boxes of closing. The program takes them from the process; a test brings its own.
 #pragma once

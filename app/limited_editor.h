@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor of the second page: a QScintilla editor held to a number of characters, counted
 // in UTF-16 code units as Qt counts a text's length.
 //

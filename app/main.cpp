@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kedrow: the length converter's window.
 #include <QApplication>
 #include <cstdio>

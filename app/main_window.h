@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: two converters on the first page, a plain-text editor on the second.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message boxes of the window, all placed and sized by one rule.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Messages in the status bar that are never cut off where the bar ends.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where Qt's Unicode texts meet the CP932 byte strings of the conversions.
 //
 // Decoding and encoding go through text/cp932_best_fit.h (glibc iconv with the Windows table and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How readable a text colour is on a background, by the relative luminance of sRGB colours that
 // accessibility guidelines use (WCAG 2): 1:1 for equal colours up to 21:1 for black on white.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A top-level window's outer bounds, read and set one value at a time, as the settings file
 // keeps them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's one typeface at the three sizes it is drawn in.
 #pragma once
 

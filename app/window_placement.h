@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a window placed by an earlier run opens on the screens there are now.
 #pragma once
 

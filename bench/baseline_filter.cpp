@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline for timing kedrow-cli: the same line filter, with the same block
 // reads and writes, that converts each line with std::from_chars, one multiply and
 // std::to_chars in place of the conversion core.

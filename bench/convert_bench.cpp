@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ConvertFromMm per call, against the plainest loop that does the same work with
 // the standard library: read the number with std::from_chars, multiply, write it
 // with std::to_chars. Both read the same millimetre lines; compare the two with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a 1,000,000-line CP932 document (about 20 MB) from the command line: the window from
 // its creation until it is shown with the document in its editor, against a bare QPlainTextEdit
 // that reads the same file, decodes it with glibc iconv and shows it, in the same run.

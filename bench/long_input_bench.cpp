@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long inputs at 1 MB and 10 MB: a single-line millimetre text, a quantity text and a
 // selection of up to a million lines. Time per byte must not grow with the length;
 // the baseline is counting the line feeds of the same bytes, one pass and no more.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a document of one enormous line (minified data, a one-line CSV) from the command line,
 // against the same bytes in short lines, in the same run: from the window's creation until it is
 // shown with the document loaded and has answered a close (the question answered "いいえ").

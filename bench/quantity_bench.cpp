@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EvaluateQuantityText on the kinds of entry users type, and on long entries to show
 // the time grows linearly with the length.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting a selection of many lines, against converting the same lines one by
 // one without cutting or reassembly: the difference is what the cutting costs.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting a selection of 100,000 and 1,000,000 lines through the window's Button3Click on the
 // offscreen platform, against kedrow-cli converting the same lines in the same run.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arguments of kedrow-cli, read into one value before anything is converted,
 // so that bad usage writes nothing to standard output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One record of a delimited file (CSV, tab-separated), with the quoting of RFC 4180: a field
 // that begins with '"' is quoted, may hold the delimiter, line breaks and '""' for a quote,
 // and ends at the next lone '"'. A '"' anywhere else is an ordinary character (‹5'3"› needs no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/field_filter.h"
 
 #include "cli/line_reader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kedrow-cli on one field of a delimited file (--field): the other bytes are copied as read.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the lines of a stream end: LF, CR LF or a lone CR, mixed as they come.
 #pragma once
 

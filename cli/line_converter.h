@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One line of kedrow-cli: the encoding boundary, the conversion and its report.
 #pragma once
 

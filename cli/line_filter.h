@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kedrow-cli as a line filter: standard input to standard output, line by line.
 #pragma once
 

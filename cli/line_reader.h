@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines of a file descriptor, one after another, each with its own line break.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kedrow-cli: the conversions of the Kedrow window for scripts and terminals.
 #include <span>
 

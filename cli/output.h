@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Buffered writing to a file descriptor: one write(2) per large block, not per line.
 #pragma once
 

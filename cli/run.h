@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kedrow-cli as a function the program entry calls: arguments in, exit status out.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts from the outside, shown in a message on a terminal.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One conversion request: which converter, which target, how many decimals, which rule, which
 // decimal separator. The window's first page, its selection conversion and kedrow-cli each fill
 // one and hand it to Convert.

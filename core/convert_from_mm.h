@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Millimetres to one of the 44 target notations.
 #pragma once
 

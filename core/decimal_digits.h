@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first 18 significant digits of a double's exact decimal expansion.
 #pragma once
 

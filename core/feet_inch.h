@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feet and inches: with decimal inches, or with an inch fraction down to 1/D.
 //
 // Both write the feet, "′-" (CP932 0x81 0x8C, '-'), the inches and "″" (0x81 0x8D);

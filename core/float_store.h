@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storing an extended intermediate into a double, with overflow detected.
 //
 // Every result the program keeps is a double; intermediates are x87 extended

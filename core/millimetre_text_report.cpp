@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/millimetre_text_report.h"
 
 #include "core/reader_chars.h"

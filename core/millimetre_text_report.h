@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the millimetre reader (DigitsAndPoints, then StrToFloatOrZero) leaves unused in a text.
 #pragma once
 

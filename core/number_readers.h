@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number readers over CP932 byte strings (characters as reader_chars.h cuts them).
 //
 // None of these functions reports a malformed text: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two number-to-text rules of the whole program, at most 15 significant digits.
 //
 // Both start from the first 18 significant digits of |v| (the exact decimal

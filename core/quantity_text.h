@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A length written with unit suffixes, read back into millimetres.
 #pragma once
 

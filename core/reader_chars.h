@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Characters of a CP932 text as the readers cut them, and DeleteSpaces.
 //
 // The readers' rule is wider than CP932's own lead bytes (0x81-0x9F, 0xE0-0xFC; see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a reader could not use in a text, reported beside its result and never changing it.
 //
 // The readers stay lenient, as the window needs them: a text that is no number counts as 0, an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal rounding by one of the three rules of the rule lists.
 //
 // This is floating-point arithmetic, not decimal reasoning: the product x * 10^d

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unit texts that the conversion to millimetres accepts, and their sizes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 44 target notations of the target list, in list order.
 #pragma once
 

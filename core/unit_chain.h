@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compound notations: a length split along a chain of ever smaller units.
 //
 // The value is converted to the chain's base unit (the smallest one), rounded there

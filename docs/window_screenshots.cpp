@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's pictures of the window: the real window, drawn offscreen, with a result in
 // both converters of the first page and the editor page after a conversion. Each picture is taken
 // only when the window shows exactly what the README says it shows, so they cannot go stale

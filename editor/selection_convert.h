@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting every line of a selection: cutting it into pieces at the line breaks,
 // converting each non-empty piece and putting the results back together.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A document's bytes as the editor's UTF-8 text, and back, byte for byte.
 //
 // A document whose bytes are UTF-8 throughout and hold at least one multi-byte sequence (a byte

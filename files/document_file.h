@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line document on disk: loaded whole for the editor, saved whole in its own
 // encoding without losing a byte (document_codec.h), replacing the old file only once the new
 // one is safely written (whole_file.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a file held when it was read, to tell later whether another program has changed it since.
 //
 // The bytes decide: a file rewritten with the very same bytes (touched, or saved unchanged by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: one key of one section read or written at a time.
 //
 // Every call reads the whole file; a write replaces it whole (whole_file.h), so that a crash

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a settings file: section lines "[name]", each followed by key lines "key=value".
 //
 // Pure functions over byte strings (CP932). The rules, the same for reading and writing:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The length of a text's longest line: the editor lays out a line whole before it can show any
 // part of it, so one line of megabytes makes its page slow to appear and to edit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a file whole, and replacing a file whole so that it is never left half written.
 //
 // Paths are byte strings in the file system's own form, handed to the system unchanged.

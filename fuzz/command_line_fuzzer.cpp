@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kedrow-cli's argument parser on fuzzed arguments (the bytes cut at every NUL).
 //
 // Whatever the arguments, the parser gives either an error or options that are all in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ConvertFromMm with a fuzzed millimetre text, target, decimals and rule.
 //
 // Input: byte 0 picks the target (-1 to 44: nothing selected, the 44 targets, one

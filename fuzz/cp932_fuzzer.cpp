@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UTF-8 <-> CP932 boundary of the window and the command line, on any bytes.
 //
 // The bytes are taken both as CP932 (a result shown on screen) and as UTF-8 (a text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A document's bytes decoded for the editor and encoded back.
 //
 // Every byte string is a document the loader accepts, so every one must come back

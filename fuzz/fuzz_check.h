@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every fuzz target shares: a failed property aborts with its name (libFuzzer
 // then keeps the input as a crash), and a call's outcome is compared as a whole,
 // the FloatOverflow that ends it included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file's text: read a key, write a key, read again.
 //
 // Input (FuzzedDataProvider): the section, the key and the value, each ended by a

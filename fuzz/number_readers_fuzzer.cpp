@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // StrToIntOrZero, StrToFloatOrZero, DeleteSpaces and DigitsAndPoints on any bytes.
 //
 // The integer reader is checked against std::from_chars, the float reader's syntax

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EvaluateQuantityText with a fuzzed entry, decimals and rule.
 //
 // Input: byte 0 picks the decimals (-1 to 9), byte 1 the rule (-1 to 2); the rest is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ConvertSelection on a fuzzed selection, line break and piece converter.
 //
 // Input: byte 0 picks the line break (CR LF, LF, CR, none, or "aa", which overlaps

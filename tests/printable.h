@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes as a test's name or message shows them: printable ASCII and well-formed UTF-8 as they
 // are, every other byte as \xHH, so that a table row reads the same on every build and in every
 // terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CP932 (Windows Shift-JIS) <-> UTF-8 at the boundary of the program.
 //
 // The conversions work on CP932 byte strings; texts typed on a Linux keyboard or

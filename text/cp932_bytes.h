@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CP932's own byte ranges, as its table (glibc iconv "CP932") reads them.
 //
 // The readers of typed text walk by a wider rule (core/reader_chars.h: 0x80-0x9F, 0xE0-0xFD);

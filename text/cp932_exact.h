@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CP932 to UTF-8 and back without losing a byte, over the glibc iconv "CP932" table.
 //
 // Bytes that have no character of their own decode to private-use characters of plane 15 and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glibc iconv "CP932" table, asked once per byte, pair and BMP character (about 90,000
 // small conversions, a few milliseconds at the first use) and kept for the process. Both
 // codecs look characters up here; they differ only in what they do where the table has none

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One glibc iconv conversion descriptor, opened once and closed with the object.
 //
 // Opening a descriptor costs far more than converting a short text, so callers keep theirs; a

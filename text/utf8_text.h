@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Walking UTF-8 text character by character, strictly: what is not UTF-8 is said so, never
 // guessed at.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for kedrow, the window: --help, --version, or the one document to
 # open (after -- it may begin with a dash).
 

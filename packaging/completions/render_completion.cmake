@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes a completion script from its template with the target table the built
 # kedrow-cli prints, so that the completions offer exactly the program's targets.
 #

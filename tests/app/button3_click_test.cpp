@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converting the editor's selected lines through the window: both directions with the first
 // page's choices, the line count, one step of undo, and a failing line leaving everything be.
 #include <Qsci/qsciscintilla.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader learns from the window: a name for every control, and the results.
 #include "app/form_accessibility.h"
 

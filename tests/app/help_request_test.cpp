@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kedrow --help and --version, and the document argument that stays reachable beside them.
 #include "app/help_request.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's start and close with a temporary executable folder and working folder: the
 // settings file, the command-line document and the question before it is overwritten.
 #include <Qsci/qsciscintilla.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unicode <-> CP932 at the window's edge, and the locale's decimal separator.
 #include "app/text_bridge.h"
 

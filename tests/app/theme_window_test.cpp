@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window under light and dark themes: the headings' text stays readable on their sky blue,
 // and the editor takes the theme's colours, its caret included.
 #include <Qsci/qsciscintilla.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a user meets it beyond the converters: Tab through the editor, the open unit list,
 // where the message boxes appear and how they break their lines, status texts that fit, the wheel.
 // The suite also runs with QT_SCALE_FACTOR=2: every check holds in the window's own pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end runs of the built kedrow-cli (its path comes from the build).
 #include <fcntl.h>
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text helpers of kedrow-cli in-process: where lines end, how outside text is shown.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option parser of kedrow-cli, in-process: one row per command line.
 #include "cli/command_line.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Loads the completion scripts of kedrow-cli (and of kedrow, the window) into one
 # shell and checks what Tab offers after each command line of a table: commands,
 # options per command, the 44 targets by alias and by label, rules, encodings,

@@ -1,4 +1,5 @@
 #!/usr/bin/env zsh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints what zsh's completion offers for each command line read from standard
 # input, one candidate a line, each list ending with a line "--". A zsh on a
 # pseudo-terminal loads the completion functions of the DIRs; its compadd is

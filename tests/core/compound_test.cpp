@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compound notations (targets 20-30 and 40-43), through ConvertFromMm as the
 // window calls it, and the parts of FormatCompound, FormatFeetInchDecimal and
 // FormatFeetInchFraction that the target list cannot reach.

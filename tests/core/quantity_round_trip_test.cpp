@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the conversion from millimetres writes reads back into millimetres,
 // within the rounding of its notation.
 //

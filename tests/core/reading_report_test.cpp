@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading reports of both readers: which texts are read only in part, which piece is named,
 // and that asking for a report never changes a result.
 #include <gtest/gtest.h>

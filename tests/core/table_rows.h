@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the core's test tables share: rows written in UTF-8, targets named by their alias, one
 // value for "every rule", and rule names for messages and test names.
 #pragma once

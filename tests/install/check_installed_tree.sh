@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a temporary prefix and checks the tree a user gets: exactly
 # the files a package should hold, programs that run from there, a menu entry and
 # software-centre data that validate, manual pages that render and agree with the
