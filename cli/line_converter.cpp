@@ -37,31 +37,31 @@ void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool e
   std::string_view cp932 = line;
   if (utf8_ && !IsAscii(line)) {
     bool lossy = false;
-    input_ = Utf8ToCp932(line, &lossy);
+    input_.clear();
+    AppendUtf8ToCp932(input_, line, &lossy);
     cp932 = input_;
     if (lossy) Report("character not representable in CP932, read as '?'");
   }
 
-  std::string result;
+  // The result goes straight into `out`; in UTF-8 mode a non-ASCII end of it is
+  // converted and put back in its place.
+  const std::size_t start = out.size();
   try {
-    result = Convert(conversion_, cp932);
+    AppendConvert(out, conversion_, cp932);
   } catch (const FloatOverflow&) {
     failed_ = true;
     Report("floating-point overflow");
     return;
   }
+  if (!utf8_) return;
 
   // Back to UTF-8. An ASCII byte never trails a CP932 lead byte, so the text
   // splits into its ASCII start and the rest at a character boundary.
-  const std::size_t ascii = utf8_ ? AsciiPrefix(result) : result.size();
-  out.append(result, 0, ascii);
-  if (ascii < result.size()) {
-    const std::string_view tail = std::string_view(result).substr(ascii);
-    if (tail != tail_cp932_) {
-      tail_cp932_ = tail;
-      tail_utf8_ = Cp932ToUtf8(tail);
-    }
-    out += tail_utf8_;
+  const std::size_t ascii = start + AsciiPrefix(std::string_view(out).substr(start));
+  if (ascii < out.size()) {
+    tail_.assign(out, ascii);
+    out.resize(ascii);
+    AppendCp932ToUtf8(out, tail_);
   }
 }
 

@@ -35,10 +35,7 @@ class TLineConverter {
   bool failed_ = false;
   std::string input_;  // the line in CP932, reused to spare an allocation per line
   std::string message_;
-  // The last non-ASCII end of a result and its UTF-8 form: a single unit's result
-  // ends with the same label on every line.
-  std::string tail_cp932_;
-  std::string tail_utf8_;
+  std::string tail_;  // the non-ASCII end of a result in CP932, on its way to UTF-8
 };
 
 }  // namespace kedrow::cli

@@ -6,14 +6,21 @@
 namespace kedrow {
 
 std::string Convert(const TConversion& conversion, std::string_view cp932_text) {
+  std::string text;
+  AppendConvert(text, conversion, cp932_text);
+  return text;
+}
+
+void AppendConvert(std::string& out, const TConversion& conversion, std::string_view cp932_text) {
   const TConversion& c = conversion;
   switch (c.direction) {
     case TDirection::FromMm:
-      return ConvertFromMm(cp932_text, c.target, c.digits, c.rule, c.decimal_separator);
+      AppendConvertFromMm(out, cp932_text, c.target, c.digits, c.rule, c.decimal_separator);
+      return;
     case TDirection::ToMm:
-      return EvaluateQuantityText(cp932_text, c.digits, c.rule, c.decimal_separator);
+      out += EvaluateQuantityText(cp932_text, c.digits, c.rule, c.decimal_separator);
+      return;
   }
-  return {};
 }
 
 }  // namespace kedrow

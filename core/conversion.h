@@ -30,4 +30,7 @@ struct TConversion {
 // a value leaves the double range.
 std::string Convert(const TConversion& conversion, std::string_view cp932_text);
 
+// Convert appended to `out`; on an exception `out` is left as it was.
+void AppendConvert(std::string& out, const TConversion& conversion, std::string_view cp932_text);
+
 }  // namespace kedrow

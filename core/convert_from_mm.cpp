@@ -34,8 +34,15 @@ const std::array<std::string, kTargetCount>& Suffixes() {
 
 std::string ConvertFromMm(std::string_view mm_text, int target, int digits, TRoundMode rule,
                           std::string_view decimal_separator) {
+  std::string text;
+  AppendConvertFromMm(text, mm_text, target, digits, rule, decimal_separator);
+  return text;
+}
+
+void AppendConvertFromMm(std::string& out, std::string_view mm_text, int target, int digits,
+                         TRoundMode rule, std::string_view decimal_separator) {
   // Step 2: no target selected, no result.
-  if (target < 0 || target >= kTargetCount) return {};
+  if (target < 0 || target >= kTargetCount) return;
   const TTargetUnit& unit = TargetUnits()[static_cast<std::size_t>(target)];
 
   // Steps 3-5: the suffix, the decimals and the rule (-1: the lists' first entries).
@@ -44,28 +51,27 @@ std::string ConvertFromMm(std::string_view mm_text, int target, int digits, TRou
   const TRoundMode mode = rule < 0 ? rmTruncate : rule;
 
   // Step 6: only one-byte digits and full stops count, so m is never negative.
-  const double m = StrToFloatOrZero(DigitsAndPoints(mm_text));
+  const double m = ReadDigitsAndPoints(mm_text);
 
   // Step 8: a single unit; the product is rounded to a double before the rounding rule.
   switch (unit.kind) {
     case TTargetKind::Single: {
       const double y = StoreDouble(static_cast<long double>(m) * unit.factor);
-      std::string text = FormatFixed(RoundToDigits(y, d, mode), d, decimal_separator);
-      text += suffix;
-      return text;
+      AppendFixed(out, RoundToDigits(y, d, mode), d, decimal_separator);
+      out += suffix;
+      return;
     }
     // The compound notations replace step 8 and write their own units.
     case TTargetKind::YardPound:
-      return FormatCompound(m, d, mode, YardPoundChain, decimal_separator);
+      return AppendCompound(out, m, d, mode, YardPoundChain, decimal_separator);
     case TTargetKind::FeetInchDecimal:
-      return FormatFeetInchDecimal(m, d, mode, decimal_separator);
+      return AppendFeetInchDecimal(out, m, d, mode, decimal_separator);
     case TTargetKind::FeetInchFraction:
-      return FormatFeetInchFraction(m, unit.denominator, decimal_separator);
+      return AppendFeetInchFraction(out, m, unit.denominator, decimal_separator);
     case TTargetKind::Japanese:
-      return FormatCompound(m, d, mode, *kJapaneseChains[target - kFirstJapaneseTarget],
+      return AppendCompound(out, m, d, mode, *kJapaneseChains[target - kFirstJapaneseTarget],
                             decimal_separator);
   }
-  return {};
 }
 
 }  // namespace kedrow

@@ -1,5 +1,6 @@
 #include "core/feet_inch.h"
 
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -25,24 +26,38 @@ constexpr bool IsInchDenominator(int D) {
 
 std::string FormatFeetInchDecimal(double m, int d, TRoundMode rule,
                                   std::string_view decimal_separator) {
+  std::string text;
+  AppendFeetInchDecimal(text, m, d, rule, decimal_separator);
+  return text;
+}
+
+std::string FormatFeetInchFraction(double m, int D, std::string_view decimal_separator) {
+  std::string text;
+  AppendFeetInchFraction(text, m, D, decimal_separator);
+  return text;
+}
+
+void AppendFeetInchDecimal(std::string& text, double m, int d, TRoundMode rule,
+                           std::string_view decimal_separator) {
   // Step 1: the length in inches, stored as a double.
   double x = StoreDouble(static_cast<long double>(m) * InchesPerMm);
 
   // Step 2: the whole feet, from the extended quotient, kept extended.
   const long double feet = std::trunc(static_cast<long double>(x) / 12);
-  std::string text = FormatGeneral(static_cast<double>(feet), decimal_separator);
-  text += kFeetMark;
 
   // Step 3: the inch remainder; the feet enter the product unrounded.
   x = StoreDouble(x - feet * 12);
   // Step 4: round only the remainder, which can therefore reach 12.
   x = RoundToDigits(x, d, rule);
-  text += FormatFixed(x, d, decimal_separator);
+
+  AppendGeneral(text, static_cast<double>(feet), decimal_separator);
+  text += kFeetMark;
+  AppendFixed(text, x, d, decimal_separator);
   text += kInchMark;
-  return text;
 }
 
-std::string FormatFeetInchFraction(double m, int D, std::string_view decimal_separator) {
+void AppendFeetInchFraction(std::string& text, double m, int D,
+                            std::string_view decimal_separator) {
   if (!IsInchDenominator(D)) {
     throw std::invalid_argument("inch denominator must be a power of two from 1 to 256");
   }
@@ -55,13 +70,13 @@ std::string FormatFeetInchFraction(double m, int D, std::string_view decimal_sep
 
   // Step 3: the whole feet, kept extended in the subtraction.
   const long double feet = std::trunc(static_cast<long double>(x) / 12);
-  std::string text = FormatGeneral(static_cast<double>(feet), decimal_separator);
+  AppendGeneral(text, static_cast<double>(feet), decimal_separator);
   text += kFeetMark;
   x = StoreDouble(x - feet * 12);
 
   // Step 4: the whole inches; x is a double, so its integral part is one too.
   const double inches = std::trunc(x);
-  text += FormatGeneral(inches, decimal_separator);
+  AppendGeneral(text, inches, decimal_separator);
 
   if (D > 1) {
     // Step 6: the fraction as a count of 1/D steps.
@@ -76,14 +91,14 @@ std::string FormatFeetInchFraction(double m, int D, std::string_view decimal_sep
         n /= 2;
         e /= 2;
       }
+      char buf[24];
       text += ' ';
-      text += std::to_string(n);
+      text.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
       text += '/';
-      text += std::to_string(e);
+      text.append(buf, std::to_chars(buf, buf + sizeof buf, e).ptr);
     }
   }
   text += kInchMark;
-  return text;
 }
 
 }  // namespace kedrow

@@ -18,10 +18,20 @@ namespace kedrow {
 //   FormatFixed(1e15, 0) -> ‹1E15›;  FormatFixed(-0.4, 0) -> ‹0›.
 std::string FormatFixed(double v, int d, std::string_view decimal_separator = ".");
 
+// FormatFixed appended to `out`, sparing the caller a string of its own.
+void AppendFixed(std::string& out, double v, int d, std::string_view decimal_separator = ".");
+
+// FormatFixed by the 18 significant digits alone, without the shortcut for values
+// near a whole number of 10^-d steps: the reference the shortcut is checked against.
+std::string FormatFixedByDigits(double v, int d, std::string_view decimal_separator = ".");
+
 // Shortest of fixed or scientific, 15 significant digits, no trailing zeros.
 //   FormatGeneral(1200) -> ‹1200›;  FormatGeneral(0.05) -> ‹0.05›;
 //   FormatGeneral(1.5e-5) -> ‹1.5E-5›;  FormatGeneral(1.23456789012346e19) ->
 //   ‹1.23456789012346E19›.
 std::string FormatGeneral(double v, std::string_view decimal_separator = ".");
+
+// FormatGeneral appended to `out`.
+void AppendGeneral(std::string& out, double v, std::string_view decimal_separator = ".");
 
 }  // namespace kedrow

@@ -72,30 +72,37 @@ constinit const TUnitChain RiMoChain{MoPerMm, kRiMoSteps, kMo};
 
 std::string FormatCompound(double m, int d, TRoundMode rule, const TUnitChain& chain,
                            std::string_view decimal_separator) {
+  std::string text;
+  AppendCompound(text, m, d, rule, chain, decimal_separator);
+  return text;
+}
+
+void AppendCompound(std::string& text, double m, int d, TRoundMode rule, const TUnitChain& chain,
+                    std::string_view decimal_separator) {
   // Step 1: the length in base units, multiplied in extended and stored as a double.
   double x = StoreDouble(static_cast<long double>(m) * chain.BasePerMm);
   // Step 2: round the total before the split, so carries reach the larger units.
   x = RoundToDigits(x, d, rule);
 
-  std::string text;
   for (const TChainStep& step : chain.Steps) {
     // The quotient stays extended for the test and the truncation; the count too,
     // in the subtraction. Only FormatGeneral, which takes a double, rounds it.
     const long double q = static_cast<long double>(x) / step.Size;
     if (q < 1) continue;
     const long double count = std::trunc(q);
-    text += FormatGeneral(static_cast<double>(count), decimal_separator);
+    AppendGeneral(text, static_cast<double>(count), decimal_separator);
     text += step.Suffix;
     x = StoreDouble(x - count * step.Size);
   }
 
   // The remainder counts as zero by its text: a part too small for d decimals is left out.
-  const std::string rest = FormatFixed(x, d, decimal_separator);
-  if (!IsZeroText(rest, d, decimal_separator)) {
-    text += rest;
+  const std::size_t rest = text.size();
+  AppendFixed(text, x, d, decimal_separator);
+  if (IsZeroText(std::string_view(text).substr(rest), d, decimal_separator)) {
+    text.resize(rest);
+  } else {
     text += chain.LastSuffix;
   }
-  return text;
 }
 
 }  // namespace kedrow

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "text/cp932_bytes.h"
+#include "text/cp932_char_tables.h"
 #include "text/iconv_converter.h"
 #include "text/utf8_text.h"
 
@@ -66,9 +67,87 @@ char32_t BestFit(char32_t cp) {
   }
 }
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932) {
+  std::string out;
+  AppendCp932ToUtf8(out, cp932);
+  return out;
+}
+
+std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
+  std::string out;
+  AppendUtf8ToCp932(out, utf8, lossy);
+  return out;
+}
+
+void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
+  const std::size_t n = cp932.size();
+  out.reserve(out.size() + n);
+  std::size_t i = 0;
+  while (i < n) {
+    // A run of ASCII is copied as it is.
+    std::size_t ascii = i;
+    while (ascii < n && static_cast<unsigned char>(cp932[ascii]) < 0x80) ++ascii;
+    out.append(cp932, i, ascii - i);
+    i = ascii;
+    if (i == n) break;
+
+    const auto b = static_cast<unsigned char>(cp932[i]);
+    if (IsCp932LeadByte(b) && i + 1 < n) {
+      const auto trail = static_cast<unsigned char>(cp932[i + 1]);
+      const std::string_view c = Cp932CharAsUtf8(b, trail);
+      out += c.empty() ? kReplacement : c;
+      // An undefined pair is one U+FFFD; an ASCII trail byte stays a character of its
+      // own, as it may be a delimiter the reader still needs.
+      i += !c.empty() || trail >= 0x80 ? 2 : 1;
+      continue;
+    }
+    const std::string_view c = IsCp932LeadByte(b) ? std::string_view() : Cp932CharAsUtf8(b, -1);
+    out += c.empty() ? kReplacement : c;
+    ++i;
+  }
+}
+
+void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy) {
+  const std::size_t n = utf8.size();
+  out.reserve(out.size() + n);
+  bool replaced = false;
+  for (std::size_t i = 0; i < n;) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t length = DecodeUtf8Char(utf8, i, cp);
+    if (length == 0) {
+      out += '?';
+      replaced = true;
+      i += InvalidUtf8Length(utf8, i);
+      continue;
+    }
+    i += length;
+    cp = BestFit(cp);
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    const std::string_view c = CharAsCp932(cp);
+    if (c.empty()) {
+      out += '?';
+      replaced = true;
+    } else {
+      out += c;
+    }
+  }
+  if (replaced && lossy != nullptr) *lossy = true;
+}
+
+std::string Cp932ToUtf8ByIconv(std::string_view cp932) {
   if (IsAscii(cp932)) return std::string(cp932);
 
   // Every CP932 byte yields at most three UTF-8 bytes (a half-width katakana, or
@@ -99,7 +178,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
   return out;
 }
 
-std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
+std::string Utf8ToCp932ByIconv(std::string_view utf8, bool* lossy) {
   if (IsAscii(utf8)) return std::string(utf8);
 
   // Step 1: a well-formed UTF-8 text with the best fits applied and '?' for each
