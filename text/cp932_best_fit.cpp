@@ -98,15 +98,15 @@ void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
     const auto b = static_cast<unsigned char>(cp932[i]);
     if (IsCp932LeadByte(b) && i + 1 < n) {
       const auto trail = static_cast<unsigned char>(cp932[i + 1]);
-      const std::string_view c = Cp932CharAsUtf8(b, trail);
-      out += c.empty() ? kReplacement : c;
+      const auto c = Cp932CharAsUtf8(b, trail);
+      out += c.value_or(kReplacement);
       // An undefined pair is one U+FFFD; an ASCII trail byte stays a character of its
       // own, as it may be a delimiter the reader still needs.
-      i += !c.empty() || trail >= 0x80 ? 2 : 1;
+      i += c || trail >= 0x80 ? 2 : 1;
       continue;
     }
-    const std::string_view c = IsCp932LeadByte(b) ? std::string_view() : Cp932CharAsUtf8(b, -1);
-    out += c.empty() ? kReplacement : c;
+    const auto c = IsCp932LeadByte(b) ? std::nullopt : Cp932CharAsUtf8(b, -1);
+    out += c.value_or(kReplacement);
     ++i;
   }
 }
@@ -136,12 +136,12 @@ void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy) {
       out += static_cast<char>(cp);
       continue;
     }
-    const std::string_view c = CharAsCp932(cp);
-    if (c.empty()) {
+    const auto c = CharAsCp932(cp);
+    if (c) {
+      out += *c;
+    } else {
       out += '?';
       replaced = true;
-    } else {
-      out += c;
     }
   }
   if (replaced && lossy != nullptr) *lossy = true;

@@ -17,7 +17,7 @@ struct TEntry {
   std::uint8_t size;  // kUnknown until asked, kUndefined when iconv refuses
 };
 constexpr std::uint8_t kUnknown = 0xFF;
-constexpr std::uint8_t kUndefined = 0;
+constexpr std::uint8_t kUndefined = 0xFE;
 
 // What iconv makes of `in` as one whole character.
 TEntry Ask(TIconv& cd, std::string_view in) {
@@ -29,14 +29,15 @@ TEntry Ask(TIconv& cd, std::string_view in) {
   std::size_t dst_left = sizeof buf;
   if (cd.Convert(&src, &src_left, &dst, &dst_left) != 0) return e;
   const auto n = static_cast<std::size_t>(dst - buf);
-  if (n == 0 || n > sizeof e.bytes) return e;
+  if (n > sizeof e.bytes) return e;
   for (std::size_t i = 0; i < n; ++i) e.bytes[i] = buf[i];
   e.size = static_cast<std::uint8_t>(n);
   return e;
 }
 
-std::string_view View(const TEntry& e) {
-  return {e.bytes, e.size};
+std::optional<std::string_view> View(const TEntry& e) {
+  if (e.size == kUndefined) return std::nullopt;
+  return std::string_view(e.bytes, e.size);
 }
 
 struct TTables {
@@ -62,7 +63,7 @@ TTables& Tables() {
 
 }  // namespace
 
-std::string_view Cp932CharAsUtf8(unsigned char first, int trail) {
+std::optional<std::string_view> Cp932CharAsUtf8(unsigned char first, int trail) {
   TTables& t = Tables();
   const std::size_t index = trail < 0 ? first : 256 + first * 256u + static_cast<unsigned>(trail);
   TEntry& e = (*t.decoded)[index];
@@ -73,7 +74,7 @@ std::string_view Cp932CharAsUtf8(unsigned char first, int trail) {
   return View(e);
 }
 
-std::string_view CharAsCp932(char32_t character) {
+std::optional<std::string_view> CharAsCp932(char32_t character) {
   TTables& t = Tables();
   if (character > 0xFFFF) {
     // No CP932 character lies beyond the Basic Multilingual Plane; iconv says so.
