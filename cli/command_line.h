@@ -23,6 +23,7 @@ struct TCliOptions {
   int digits = 0;
   TRoundMode rule = rmTruncate;
   TEncoding encoding = TEncoding::Utf8;
+  int jobs = 1;                         // threads converting standard input; 0: one per processor
   std::vector<std::string_view> texts;  // TEXT arguments; none: read standard input
 };
 

@@ -20,6 +20,15 @@ bool IsAscii(std::string_view s) {
 
 }  // namespace
 
+std::string FormatLineMessage(long long line, std::string_view what) {
+  std::string message = "kedrow-cli: line ";
+  message += std::to_string(line);
+  message += ": ";
+  message += what;
+  message += '\n';
+  return message;
+}
+
 TLineConverter::TLineConverter(const TCliOptions& options, int diagnostics_fd)
     : conversion_{.direction =
                       options.command == TCommand::ToMm ? TDirection::ToMm : TDirection::FromMm,
@@ -66,12 +75,11 @@ void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool e
 }
 
 void TLineConverter::Report(std::string_view what) {
-  message_ = "kedrow-cli: line ";
-  message_ += std::to_string(line_number_);
-  message_ += ": ";
-  message_ += what;
-  message_ += '\n';
-  WriteAll(diagnostics_fd_, message_);
+  if (messages_ != nullptr) {
+    messages_->push_back({line_number_, std::string(what)});
+    return;
+  }
+  WriteAll(diagnostics_fd_, FormatLineMessage(line_number_, what));
 }
 
 }  // namespace kedrow::cli

@@ -3,11 +3,21 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "core/conversion.h"
 
 namespace kedrow::cli {
+
+// A message about one line, kept to be written later in its place.
+struct TLineMessage {
+  long long line;
+  std::string what;
+};
+
+// "kedrow-cli: line N: what\n", the form of every message about a line.
+std::string FormatLineMessage(long long line, std::string_view what);
 
 // Converts lines one after another with one set of options, numbering them from 1
 // for its messages on the diagnostics descriptor:
@@ -25,6 +35,14 @@ class TLineConverter {
   // True once any line has failed to convert.
   bool failed() const { return failed_; }
 
+  // Messages go to `messages` (numbered from the last RestartNumbering) instead of
+  // the diagnostics descriptor; nullptr writes them there again. For a converter
+  // that takes one block of lines after another, each written later in its place.
+  void CollectMessages(std::vector<TLineMessage>* messages) { messages_ = messages; }
+  void RestartNumbering() { line_number_ = 0; }
+  // The lines taken since the last RestartNumbering.
+  long long lines() const { return line_number_; }
+
  private:
   void Report(std::string_view what);
 
@@ -34,7 +52,7 @@ class TLineConverter {
   long long line_number_ = 0;
   bool failed_ = false;
   std::string input_;  // the line in CP932, reused to spare an allocation per line
-  std::string message_;
+  std::vector<TLineMessage>* messages_ = nullptr;
   std::string tail_;  // the non-ASCII end of a result in CP932, on its way to UTF-8
 };
 

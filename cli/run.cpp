@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "cli/command_line.h"
 #include "cli/line_converter.h"
 #include "cli/line_filter.h"
 #include "cli/output.h"
+#include "cli/parallel_filter.h"
 #include "cli/usage.h"
 #include "core/target_units.h"
 #include "text/cp932_best_fit.h"
@@ -50,12 +52,18 @@ int ListTargets(const TCliOptions& options, TOutput& out) {
 int Convert(const TCliOptions& options, TOutput& out) {
   TLineConverter converter(options, STDERR_FILENO);
   if (options.texts.empty()) {
-    if (!FilterLines(STDIN_FILENO, converter, out)) {
+    const int jobs =
+        options.jobs == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : options.jobs;
+    bool failed = false;
+    const bool read =
+        jobs > 1 ? FilterLinesInParallel(STDIN_FILENO, options, jobs, STDERR_FILENO, out, failed)
+                 : FilterLines(STDIN_FILENO, converter, out);
+    if (!read) {
       ReportError("standard input", errno);
       out.Flush();
       return kExitFailed;
     }
-    return Finish(out, converter.failed());
+    return Finish(out, failed || converter.failed());
   }
   std::string result;
   for (const std::string_view text : options.texts) {

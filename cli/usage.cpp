@@ -3,14 +3,16 @@
 namespace kedrow::cli {
 
 const std::string_view kUsage =
-    "Usage: kedrow-cli from-mm [-t TARGET] [-d DIGITS] [-r RULE] [--encoding ENC] [TEXT...]\n"
-    "       kedrow-cli to-mm [-d DIGITS] [-r RULE] [--encoding ENC] [TEXT...]\n"
+    "Usage: kedrow-cli from-mm [-t TARGET] [-d DIGITS] [-r RULE] [--encoding ENC] [-j N] "
+    "[TEXT...]\n"
+    "       kedrow-cli to-mm [-d DIGITS] [-r RULE] [--encoding ENC] [-j N] [TEXT...]\n"
     "       kedrow-cli targets [--encoding ENC]\n"
     "Try 'kedrow-cli --help' for more information.\n";
 
 const std::string_view kHelp =
-    "Usage: kedrow-cli from-mm [-t TARGET] [-d DIGITS] [-r RULE] [--encoding ENC] [TEXT...]\n"
-    "       kedrow-cli to-mm [-d DIGITS] [-r RULE] [--encoding ENC] [TEXT...]\n"
+    "Usage: kedrow-cli from-mm [-t TARGET] [-d DIGITS] [-r RULE] [--encoding ENC] [-j N] "
+    "[TEXT...]\n"
+    "       kedrow-cli to-mm [-d DIGITS] [-r RULE] [--encoding ENC] [-j N] [TEXT...]\n"
     "       kedrow-cli targets [--encoding ENC]\n"
     "\n"
     "Converts lengths as the Kedrow window does.\n"
@@ -39,6 +41,9 @@ const std::string_view kHelp =
     "                       5 or more); default truncate\n"
     "      --encoding=ENC   utf-8 (default): texts are UTF-8 and cross into CP932 and\n"
     "                       back; cp932: texts are CP932 bytes, passed unchanged\n"
+    "  -j, --jobs=N         convert standard input on N threads (0: one per\n"
+    "                       processor); the output, the messages and the exit\n"
+    "                       status are those of one thread; default 1\n"
     "  -h, --help           show this help\n"
     "      --version        show the version\n"
     "\n"
