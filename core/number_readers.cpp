@@ -109,6 +109,9 @@ double StrToFloatOrZero(std::string_view text) {
   auto accumulate = [&](char c) {
     value = value * 10.0L;
     value = value + static_cast<long double>(c - '0');
+    // Infinity stays infinity whatever follows, and overflows below: stop here
+    // rather than spend a slow x87 step on each further digit.
+    if (std::isinf(value)) throw FloatOverflow();
   };
   while (i < n && IsDigit(text[i])) accumulate(text[i++]);
   if (i < n && text[i] == '.') {
@@ -212,6 +215,7 @@ double ReadDigitsAndPoints(std::string_view text) {
     }
     value = value * 10.0L;
     value = value + static_cast<long double>(c - '0');
+    if (std::isinf(value)) throw FloatOverflow();  // as in StrToFloatOrZero
     if (point && fraction_digits < std::numeric_limits<int>::max()) ++fraction_digits;
   }
   if (std::isinf(value)) throw FloatOverflow();

@@ -159,7 +159,8 @@ class TQuantityReader {
 
   // A number segment holds only digits and full stops. StrToFloatOrZero reads ‹.5›
   // as 0.5 and ‹.› as 0, just as with a "0" put in front; two full stops give 0.
-  double NumberValue() const { return StrToFloatOrZero(text_); }
+  // ReadDigitsAndPoints reads such a text exactly as StrToFloatOrZero does, faster.
+  double NumberValue() const { return ReadDigitsAndPoints(text_); }
 
   // A segment that a following character ended.
   void FinishSegment() {
