@@ -3,6 +3,7 @@
 #include "cli/output.h"
 #include "core/float_store.h"
 #include "text/cp932_best_fit.h"
+#include "text/cp932_char_tables.h"
 
 namespace kedrow::cli {
 namespace {

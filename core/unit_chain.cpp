@@ -1,6 +1,7 @@
 #include "core/unit_chain.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/feet_inch.h"
 #include "core/float_store.h"
@@ -87,9 +88,22 @@ void AppendCompound(std::string& text, double m, int d, TRoundMode rule, const T
   for (const TChainStep& step : chain.Steps) {
     // The quotient stays extended for the test and the truncation; the count too,
     // in the subtraction. Only FormatGeneral, which takes a double, rounds it.
-    const long double q = static_cast<long double>(x) / step.Size;
-    if (q < 1) continue;
-    const long double count = std::trunc(q);
+    // Below the size the quotient is below 1: x is at least one unit of its last
+    // place (2^-53 of it) under the size, far more than the quotient's rounding
+    // (2^-64) can make up.
+    if (x < step.Size) continue;
+    long double count;
+    if (x < 0x1p63) {
+      // The extended quotient truncates to the exact floor of x / Size (it cannot
+      // round up across a whole number, by the same margin), which is the integer
+      // quotient of floor(x) by the whole Size.
+      count = static_cast<long double>(static_cast<std::uint64_t>(x) /
+                                       static_cast<std::uint64_t>(step.Size));
+    } else {
+      const long double q = static_cast<long double>(x) / step.Size;
+      if (q < 1) continue;
+      count = std::trunc(q);
+    }
     AppendGeneral(text, static_cast<double>(count), decimal_separator);
     text += step.Suffix;
     x = StoreDouble(x - count * step.Size);

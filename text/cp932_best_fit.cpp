@@ -31,10 +31,12 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
+}  // namespace
+
 // Characters that CP932 holds under another code point, mapped to the code point
 // the CP932 table decodes to. Some of these iconv maps by itself; listing them
 // keeps the result independent of the iconv release.
-char32_t BestFit(char32_t cp) {
+char32_t Cp932BestFit(char32_t cp) {
   switch (cp) {
     case 0x00A0:
       return 0x0020;  // no-break space -> space
@@ -67,10 +69,6 @@ char32_t BestFit(char32_t cp) {
   }
 }
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-}  // namespace
-
 std::string Cp932ToUtf8(std::string_view cp932) {
   std::string out;
   AppendCp932ToUtf8(out, cp932);
@@ -81,70 +79,6 @@ std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
   std::string out;
   AppendUtf8ToCp932(out, utf8, lossy);
   return out;
-}
-
-void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
-  const std::size_t n = cp932.size();
-  out.reserve(out.size() + n);
-  std::size_t i = 0;
-  while (i < n) {
-    // A run of ASCII is copied as it is.
-    std::size_t ascii = i;
-    while (ascii < n && static_cast<unsigned char>(cp932[ascii]) < 0x80) ++ascii;
-    out.append(cp932, i, ascii - i);
-    i = ascii;
-    if (i == n) break;
-
-    const auto b = static_cast<unsigned char>(cp932[i]);
-    if (IsCp932LeadByte(b) && i + 1 < n) {
-      const auto trail = static_cast<unsigned char>(cp932[i + 1]);
-      const auto c = Cp932CharAsUtf8(b, trail);
-      out += c.value_or(kReplacement);
-      // An undefined pair is one U+FFFD; an ASCII trail byte stays a character of its
-      // own, as it may be a delimiter the reader still needs.
-      i += c || trail >= 0x80 ? 2 : 1;
-      continue;
-    }
-    const auto c = IsCp932LeadByte(b) ? std::nullopt : Cp932CharAsUtf8(b, -1);
-    out += c.value_or(kReplacement);
-    ++i;
-  }
-}
-
-void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy) {
-  const std::size_t n = utf8.size();
-  out.reserve(out.size() + n);
-  bool replaced = false;
-  for (std::size_t i = 0; i < n;) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    char32_t cp = 0;
-    const std::size_t length = DecodeUtf8Char(utf8, i, cp);
-    if (length == 0) {
-      out += '?';
-      replaced = true;
-      i += InvalidUtf8Length(utf8, i);
-      continue;
-    }
-    i += length;
-    cp = BestFit(cp);
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    const auto c = CharAsCp932(cp);
-    if (c) {
-      out += *c;
-    } else {
-      out += '?';
-      replaced = true;
-    }
-  }
-  if (replaced && lossy != nullptr) *lossy = true;
 }
 
 std::string Cp932ToUtf8ByIconv(std::string_view cp932) {
@@ -200,7 +134,7 @@ std::string Utf8ToCp932ByIconv(std::string_view utf8, bool* lossy) {
       replaced = true;
       i += InvalidUtf8Length(utf8, i);
     } else {
-      AppendUtf8(clean, BestFit(cp));
+      AppendUtf8(clean, Cp932BestFit(cp));
       i += n;
     }
   }

@@ -31,10 +31,9 @@ std::string Cp932ToUtf8(std::string_view cp932);
 //   Utf8ToCp932("5\u00B5m") -> "5\x83\xCAm";  Utf8ToCp932("\u00BD") -> "?" with *lossy.
 std::string Utf8ToCp932(std::string_view utf8, bool* lossy = nullptr);
 
-// The two above appended to `out`. They go character by character through tables
-// (text/cp932_char_tables.h), so a long text costs no more per byte than a short one.
-void AppendCp932ToUtf8(std::string& out, std::string_view cp932);
-void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy = nullptr);
+// The character CP932 holds for `character` under another code point (the best fits
+// above), or `character` itself.
+char32_t Cp932BestFit(char32_t character);
 
 // The same conversions by iconv over the whole text: the reference the tables are
 // checked against.

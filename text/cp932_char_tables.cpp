@@ -1,9 +1,12 @@
 #include "text/cp932_char_tables.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "text/cp932_best_fit.h"
+#include "text/cp932_bytes.h"
 #include "text/iconv_converter.h"
 #include "text/utf8_text.h"
 
@@ -19,6 +22,8 @@ struct TEntry {
 constexpr std::uint8_t kUnknown = 0xFF;
 constexpr std::uint8_t kUndefined = 0xFE;
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
 // What iconv makes of `in` as one whole character.
 TEntry Ask(TIconv& cd, std::string_view in) {
   TEntry e{{0, 0, 0}, kUndefined};
@@ -33,11 +38,6 @@ TEntry Ask(TIconv& cd, std::string_view in) {
   for (std::size_t i = 0; i < n; ++i) e.bytes[i] = buf[i];
   e.size = static_cast<std::uint8_t>(n);
   return e;
-}
-
-std::optional<std::string_view> View(const TEntry& e) {
-  if (e.size == kUndefined) return std::nullopt;
-  return std::string_view(e.bytes, e.size);
 }
 
 struct TTables {
@@ -63,34 +63,94 @@ TTables& Tables() {
 
 }  // namespace
 
-std::optional<std::string_view> Cp932CharAsUtf8(unsigned char first, int trail) {
+void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
   TTables& t = Tables();
-  const std::size_t index = trail < 0 ? first : 256 + first * 256u + static_cast<unsigned>(trail);
-  TEntry& e = (*t.decoded)[index];
-  if (e.size == kUnknown) {
-    const char in[2] = {static_cast<char>(first), static_cast<char>(trail)};
-    e = Ask(t.decoder, std::string_view(in, trail < 0 ? 1 : 2));
+  auto& decoded = *t.decoded;
+  // The entry of one byte (trail < 0) or pair, asked of iconv the first time.
+  auto decode = [&](unsigned char first, int trail) -> const TEntry& {
+    const std::size_t index = trail < 0 ? first : 256 + first * 256u + static_cast<unsigned>(trail);
+    TEntry& e = decoded[index];
+    if (e.size == kUnknown) {
+      const char in[2] = {static_cast<char>(first), static_cast<char>(trail)};
+      e = Ask(t.decoder, std::string_view(in, trail < 0 ? 1 : 2));
+    }
+    return e;
+  };
+
+  const std::size_t n = cp932.size();
+  out.reserve(out.size() + n);
+  std::size_t i = 0;
+  while (i < n) {
+    // A run of ASCII is copied as it is.
+    std::size_t ascii = i;
+    while (ascii < n && static_cast<unsigned char>(cp932[ascii]) < 0x80) ++ascii;
+    out.append(cp932, i, ascii - i);
+    i = ascii;
+    if (i == n) break;
+
+    const auto b = static_cast<unsigned char>(cp932[i]);
+    if (IsCp932LeadByte(b) && i + 1 < n) {
+      const auto trail = static_cast<unsigned char>(cp932[i + 1]);
+      const TEntry& e = decode(b, trail);
+      const bool defined = e.size != kUndefined;
+      out.append(defined ? e.bytes : kReplacement.data(), defined ? e.size : kReplacement.size());
+      // An undefined pair is one U+FFFD; an ASCII trail byte stays a character of its
+      // own, as it may be a delimiter the reader still needs.
+      i += defined || trail >= 0x80 ? 2 : 1;
+      continue;
+    }
+    const TEntry* e = IsCp932LeadByte(b) ? nullptr : &decode(b, -1);
+    const bool defined = e != nullptr && e->size != kUndefined;
+    out.append(defined ? e->bytes : kReplacement.data(), defined ? e->size : kReplacement.size());
+    ++i;
   }
-  return View(e);
 }
 
-std::optional<std::string_view> CharAsCp932(char32_t character) {
+void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy) {
   TTables& t = Tables();
-  if (character > 0xFFFF) {
-    // No CP932 character lies beyond the Basic Multilingual Plane; iconv says so.
-    std::string utf8;
-    AppendUtf8(utf8, character);
-    thread_local TEntry beyond;
-    beyond = Ask(t.encoder, utf8);
-    return View(beyond);
+  auto& encoded = *t.encoded;
+  const std::size_t n = utf8.size();
+  out.reserve(out.size() + n);
+  bool replaced = false;
+  for (std::size_t i = 0; i < n;) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    char32_t cp = 0;
+    const std::size_t length = DecodeUtf8Char(utf8, i, cp);
+    if (length == 0) {
+      out += '?';
+      replaced = true;
+      i += InvalidUtf8Length(utf8, i);
+      continue;
+    }
+    i += length;
+    cp = Cp932BestFit(cp);
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    // No CP932 character lies beyond the Basic Multilingual Plane; iconv says so
+    // each time for those, without a table.
+    TEntry beyond;
+    TEntry* e = &beyond;
+    if (cp <= 0xFFFF) e = &encoded[cp];
+    if (e->size == kUnknown || cp > 0xFFFF) {
+      std::string in;
+      AppendUtf8(in, cp);
+      *e = Ask(t.encoder, in);
+    }
+    if (e->size == kUndefined) {
+      out += '?';
+      replaced = true;
+    } else {
+      out.append(e->bytes, e->size);
+    }
   }
-  TEntry& e = (*t.encoded)[character];
-  if (e.size == kUnknown) {
-    std::string utf8;
-    AppendUtf8(utf8, character);
-    e = Ask(t.encoder, utf8);
-  }
-  return View(e);
+  if (replaced && lossy != nullptr) *lossy = true;
 }
 
 }  // namespace kedrow

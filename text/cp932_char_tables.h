@@ -3,22 +3,19 @@
 // CP932 is stateless, so a text converts character by character exactly as it does
 // whole. Each table entry is asked of iconv the first time its character is met and
 // kept, so a text of a few kinds of characters costs a few iconv calls, not one per
-// line. The tables belong to a thread.
+// line, and a long text costs no more per byte than a short one. The tables belong
+// to a thread.
 #pragma once
 
-#include <cstdint>
-#include <optional>
+#include <string>
 #include <string_view>
 
 namespace kedrow {
 
-// The UTF-8 of one CP932 character: one byte (`trail` < 0, 0x80-0xFF) or a lead byte
-// and its trail byte. None when CP932 does not define it.
-std::optional<std::string_view> Cp932CharAsUtf8(unsigned char first, int trail);
+// Cp932ToUtf8 (text/cp932_best_fit.h), appended to `out`.
+void AppendCp932ToUtf8(std::string& out, std::string_view cp932);
 
-// The CP932 bytes of one character (U+0080 or above): 1 or 2 bytes, or none at all
-// for a character iconv drops (the tag characters); no value when CP932 has no such
-// character.
-std::optional<std::string_view> CharAsCp932(char32_t character);
+// Utf8ToCp932 (text/cp932_best_fit.h), appended to `out`.
+void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy = nullptr);
 
 }  // namespace kedrow
