@@ -93,12 +93,18 @@ void AppendCompound(std::string& text, double m, int d, TRoundMode rule, const T
     // (2^-64) can make up.
     if (x < step.Size) continue;
     long double count;
-    if (x < 0x1p63) {
-      // The extended quotient truncates to the exact floor of x / Size (it cannot
-      // round up across a whole number, by the same margin), which is the integer
-      // quotient of floor(x) by the whole Size.
-      count = static_cast<long double>(static_cast<std::uint64_t>(x) /
-                                       static_cast<std::uint64_t>(step.Size));
+    if (x < 0x1p52) {
+      // The extended quotient truncates to the exact floor of x / Size: it cannot
+      // round up across a whole number, by the same margin. That floor comes from
+      // the double quotient, corrected by one where it rounded across: below 2^52
+      // every product c * Size here is a whole number below 2^53, exact.
+      double c = static_cast<double>(static_cast<std::int64_t>(x / step.Size));
+      if (c * step.Size > x) {
+        c -= 1;
+      } else if ((c + 1) * step.Size <= x) {
+        c += 1;
+      }
+      count = c;
     } else {
       const long double q = static_cast<long double>(x) / step.Size;
       if (q < 1) continue;
