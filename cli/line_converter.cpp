@@ -8,15 +8,11 @@
 namespace kedrow::cli {
 namespace {
 
-// Length of the ASCII run at the start of `s`.
-std::size_t AsciiPrefix(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
-  return i;
-}
-
 bool IsAscii(std::string_view s) {
-  return AsciiPrefix(s) == s.size();
+  for (const char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -53,26 +49,18 @@ void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool e
     if (lossy) Report("character not representable in CP932, read as '?'");
   }
 
-  // The result goes straight into `out`; in UTF-8 mode a non-ASCII end of it is
-  // converted and put back in its place.
-  const std::size_t start = out.size();
+  // In CP932 mode the result goes straight into `out`; in UTF-8 mode it is written
+  // into `result_` and converted from there.
+  std::string& result = utf8_ ? result_ : out;
+  if (utf8_) result_.clear();
   try {
-    AppendConvert(out, conversion_, cp932);
+    AppendConvert(result, conversion_, cp932);
   } catch (const FloatOverflow&) {
     failed_ = true;
     Report("floating-point overflow");
     return;
   }
-  if (!utf8_) return;
-
-  // Back to UTF-8. An ASCII byte never trails a CP932 lead byte, so the text
-  // splits into its ASCII start and the rest at a character boundary.
-  const std::size_t ascii = start + AsciiPrefix(std::string_view(out).substr(start));
-  if (ascii < out.size()) {
-    tail_.assign(out, ascii);
-    out.resize(ascii);
-    AppendCp932ToUtf8(out, tail_);
-  }
+  if (utf8_) AppendCp932ToUtf8(out, result_);
 }
 
 void TLineConverter::Report(std::string_view what) {

@@ -53,7 +53,7 @@ class TLineConverter {
   bool failed_ = false;
   std::string input_;  // the line in CP932, reused to spare an allocation per line
   std::vector<TLineMessage>* messages_ = nullptr;
-  std::string tail_;  // the non-ASCII end of a result in CP932, on its way to UTF-8
+  std::string result_;  // a result in CP932 on its way to UTF-8
 };
 
 }  // namespace kedrow::cli

@@ -77,23 +77,27 @@ void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
     return e;
   };
 
+  // Every byte gives at most three bytes (a half-width katakana, or U+FFFD for a
+  // byte of its own): room for that, written through a pointer, cut to size after.
   const std::size_t n = cp932.size();
-  out.reserve(out.size() + n);
-  std::size_t i = 0;
-  while (i < n) {
-    // A run of ASCII is copied as it is.
-    std::size_t ascii = i;
-    while (ascii < n && static_cast<unsigned char>(cp932[ascii]) < 0x80) ++ascii;
-    out.append(cp932, i, ascii - i);
-    i = ascii;
-    if (i == n) break;
-
+  const std::size_t start = out.size();
+  out.resize(start + 3 * n);
+  char* dst = out.data() + start;
+  auto put = [&dst](const char* bytes, std::size_t size) {
+    for (std::size_t k = 0; k < size; ++k) *dst++ = bytes[k];
+  };
+  for (std::size_t i = 0; i < n;) {
     const auto b = static_cast<unsigned char>(cp932[i]);
+    if (b < 0x80) {
+      *dst++ = static_cast<char>(b);
+      ++i;
+      continue;
+    }
     if (IsCp932LeadByte(b) && i + 1 < n) {
       const auto trail = static_cast<unsigned char>(cp932[i + 1]);
       const TEntry& e = decode(b, trail);
       const bool defined = e.size != kUndefined;
-      out.append(defined ? e.bytes : kReplacement.data(), defined ? e.size : kReplacement.size());
+      put(defined ? e.bytes : kReplacement.data(), defined ? e.size : kReplacement.size());
       // An undefined pair is one U+FFFD; an ASCII trail byte stays a character of its
       // own, as it may be a delimiter the reader still needs.
       i += defined || trail >= 0x80 ? 2 : 1;
@@ -101,28 +105,32 @@ void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
     }
     const TEntry* e = IsCp932LeadByte(b) ? nullptr : &decode(b, -1);
     const bool defined = e != nullptr && e->size != kUndefined;
-    out.append(defined ? e->bytes : kReplacement.data(), defined ? e->size : kReplacement.size());
+    put(defined ? e->bytes : kReplacement.data(), defined ? e->size : kReplacement.size());
     ++i;
   }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
 }
 
 void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy) {
   TTables& t = Tables();
   auto& encoded = *t.encoded;
+  // No character grows: each encodes in at most as many bytes as its UTF-8 form.
   const std::size_t n = utf8.size();
-  out.reserve(out.size() + n);
+  const std::size_t start = out.size();
+  out.resize(start + n);
+  char* dst = out.data() + start;
   bool replaced = false;
   for (std::size_t i = 0; i < n;) {
     const auto b = static_cast<unsigned char>(utf8[i]);
     if (b < 0x80) {
-      out += static_cast<char>(b);
+      *dst++ = static_cast<char>(b);
       ++i;
       continue;
     }
     char32_t cp = 0;
     const std::size_t length = DecodeUtf8Char(utf8, i, cp);
     if (length == 0) {
-      out += '?';
+      *dst++ = '?';
       replaced = true;
       i += InvalidUtf8Length(utf8, i);
       continue;
@@ -130,7 +138,7 @@ void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy) {
     i += length;
     cp = Cp932BestFit(cp);
     if (cp < 0x80) {
-      out += static_cast<char>(cp);
+      *dst++ = static_cast<char>(cp);
       continue;
     }
     // No CP932 character lies beyond the Basic Multilingual Plane; iconv says so
@@ -144,12 +152,13 @@ void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy) {
       *e = Ask(t.encoder, in);
     }
     if (e->size == kUndefined) {
-      out += '?';
+      *dst++ = '?';
       replaced = true;
     } else {
-      out.append(e->bytes, e->size);
+      for (std::size_t k = 0; k < e->size; ++k) *dst++ = e->bytes[k];
     }
   }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
   if (replaced && lossy != nullptr) *lossy = true;
 }
 
