@@ -95,25 +95,6 @@ bool AppendNonFinite(double v, std::string& out) {
   return true;
 }
 
-// Appends n (< 10^15) with the decimal separator d places from the right.
-void AppendScaledInteger(std::string& out, std::uint64_t n, int d, std::string_view sep) {
-  char buf[24];
-  char* const end = buf + sizeof buf;
-  char* p = end;
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  // At least one digit before the separator.
-  while (end - p < d + 1) *--p = '0';
-  const auto integer_digits = static_cast<std::size_t>(end - p - d);
-  out.append(p, integer_digits);
-  if (d > 0) {
-    out.append(sep);
-    out.append(p + integer_digits, static_cast<std::size_t>(d));
-  }
-}
-
 // The shortcut of FormatFixed. Let s = |v| * 10^d exactly, and J the whole number
 // nearest to it. FormatFixed rounds the 18-digit expansion of |v| half up at 10^-d
 // (keeping n = E + d digits, which is 15 or fewer once s < 10^15, so the 15-digit
@@ -136,6 +117,24 @@ bool AppendNearWholeSteps(std::string& out, double v, int d, std::string_view se
 }
 
 }  // namespace
+
+void AppendScaledInteger(std::string& out, std::uint64_t n, int d, std::string_view sep) {
+  char buf[24];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  // At least one digit before the separator.
+  while (end - p < d + 1) *--p = '0';
+  const auto integer_digits = static_cast<std::size_t>(end - p - d);
+  out.append(p, integer_digits);
+  if (d > 0) {
+    out.append(sep);
+    out.append(p + integer_digits, static_cast<std::size_t>(d));
+  }
+}
 
 void AppendFixed(std::string& out, double v, int d, std::string_view decimal_separator) {
   d = std::clamp(d, 0, 9);

@@ -7,6 +7,7 @@
 // user's regional one, in CP932 bytes); no thousands separators are written.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@ std::string FormatFixed(double v, int d, std::string_view decimal_separator = ".
 
 // FormatFixed appended to `out`, sparing the caller a string of its own.
 void AppendFixed(std::string& out, double v, int d, std::string_view decimal_separator = ".");
+
+// n (below 10^15) with the decimal separator d (0-9) places from the right: what
+// FormatFixed writes for the double nearest n / 10^d.
+//   AppendScaledInteger(out, 5, 2) -> ‹0.05›;  AppendScaledInteger(out, 1234, 0) -> ‹1234›.
+void AppendScaledInteger(std::string& out, std::uint64_t n, int d,
+                         std::string_view decimal_separator = ".");
 
 // FormatFixed by the 18 significant digits alone, without the shortcut for values
 // near a whole number of 10^-d steps: the reference the shortcut is checked against.

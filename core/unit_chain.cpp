@@ -1,5 +1,6 @@
 #include "core/unit_chain.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -63,6 +64,43 @@ bool IsZeroText(std::string_view text, int d, std::string_view decimal_separator
   return rest.find_first_not_of('0') == std::string_view::npos;
 }
 
+// The split of x = I / 10^d rounded to a double (what RoundToDigits returns), I
+// below 10^15, in whole numbers of 10^-d steps. It gives the same text:
+// - x lies on the same side of every whole number k * Size as I / 10^d: where they
+//   are equal, I / 10^d is a whole number below 2^53, which x holds exactly;
+//   elsewhere they differ by 10^-d at least, and x by at most 2^-53 * 10^(15-d)
+//   < 0.12 * 10^-d. So each count is the integer quotient, and each remainder x -
+//   count * Size (exact in a double) differs from J / 10^d, J the integer
+//   remainder, by no more than x does from I / 10^d, which keeps the argument for
+//   the next step.
+// - FormatGeneral writes a count below 10^15 as its integer; FormatFixed writes a
+//   remainder within 0.12 steps of J / 10^d as J with the point d places from the
+//   right (see AppendFixed), a zero text exactly when J is 0.
+void AppendSplitWhole(std::string& text, std::uint64_t steps, int d, const TUnitChain& chain,
+                      std::string_view decimal_separator) {
+  const auto scale = static_cast<std::uint64_t>(ScaleForDigits(d));
+  char buf[24];
+  for (const TChainStep& step : chain.Steps) {
+    const std::uint64_t unit = static_cast<std::uint64_t>(step.Size) * scale;
+    if (steps < unit) continue;
+    // The double quotient, corrected by one where it rounded across a whole number:
+    // cheaper than a 64-bit division.
+    auto count = static_cast<std::uint64_t>(static_cast<double>(steps) / static_cast<double>(unit));
+    if (count * unit > steps) {
+      --count;
+    } else if ((count + 1) * unit <= steps) {
+      ++count;
+    }
+    steps -= count * unit;
+    text.append(buf, std::to_chars(buf, buf + sizeof buf, count).ptr);
+    text += step.Suffix;
+  }
+  if (steps != 0) {
+    AppendScaledInteger(text, steps, d, decimal_separator);
+    text += chain.LastSuffix;
+  }
+}
+
 }  // namespace
 
 constinit const TUnitChain YardPoundChain{InchesPerMm, kYardPoundSteps, "in"};
@@ -83,7 +121,12 @@ void AppendCompound(std::string& text, double m, int d, TRoundMode rule, const T
   // Step 1: the length in base units, multiplied in extended and stored as a double.
   double x = StoreDouble(static_cast<long double>(m) * chain.BasePerMm);
   // Step 2: round the total before the split, so carries reach the larger units.
-  x = RoundToDigits(x, d, rule);
+  long double integral;
+  x = RoundToDigits(x, d, rule, integral);
+  if (integral >= 0 && integral < 1e15L && d >= 0 && d <= 9) {
+    AppendSplitWhole(text, static_cast<std::uint64_t>(integral), d, chain, decimal_separator);
+    return;
+  }
 
   for (const TChainStep& step : chain.Steps) {
     // The quotient stays extended for the test and the truncation; the count too,
