@@ -20,6 +20,11 @@ struct TChar {
 
   bool Is(char c) const { return size == 1 && bytes[0] == c; }
   bool IsDigit() const { return size == 1 && bytes[0] >= '0' && bytes[0] <= '9'; }
+  // Byte by byte: cheaper than a general append for one or two bytes.
+  void AppendTo(std::string& s) const {
+    s.push_back(bytes[0]);
+    if (size == 2) s.push_back(bytes[1]);
+  }
 };
 
 constexpr TChar OneByte(char c) {
@@ -94,7 +99,7 @@ class TQuantityReader {
     }
     if (kind_ == TSegment::Number) {
       if (c.IsDigit() || c.Is('.')) {
-        text_.append(c.bytes, c.size);
+        c.AppendTo(text_);
         return;
       }
       if (c.Is(',')) return;  // ‹1,000› reads as 1000
@@ -104,7 +109,7 @@ class TQuantityReader {
       kind_ = TSegment::Unit;
       // No accepted unit text is longer than kLongestSuffix bytes, so a prefix one
       // byte longer than that decides as well as the whole text would.
-      if (text_.size() <= kLongestSuffix) text_.append(c.bytes, c.size);
+      if (text_.size() <= kLongestSuffix) c.AppendTo(text_);
       return;
     }
     // The character ends the segment. Only a minus that is the very first segment
@@ -152,7 +157,8 @@ class TQuantityReader {
 
  private:
   void Start(const TChar& c) {
-    text_.assign(c.bytes, c.size);
+    text_.clear();
+    c.AppendTo(text_);
     kind_ = Classify(c);
     empty_ = false;
   }
