@@ -41,6 +41,17 @@ std::optional<int> ParseDigits(std::string_view s) {
   return std::nullopt;
 }
 
+constexpr int kMaxJobs = 256;
+
+std::optional<int> ParseJobs(std::string_view s) {
+  if (s.empty() || s.size() > 3 || s.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  int n = 0;
+  for (const char c : s) n = n * 10 + (c - '0');
+  if (n > kMaxJobs) return std::nullopt;
+  return n;
+}
+
 std::optional<TRoundMode> ParseRule(std::string_view s) {
   if (s == "truncate" || s == "0") return rmTruncate;
   if (s == "roundup" || s == "1") return rmRoundUp;
@@ -195,6 +206,7 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
     if (option == "--encoding") key = 'e';
     if (option == "--field") key = 'f';
     if (option == "--delimiter") key = 'l';
+    if (option == "-j" || option == "--jobs") key = 'j';
     if (key == 0) return fail("unknown option " + Quoted(option));
     if (!value) {
       if (i + 1 == args.size()) return fail("option " + Quoted(option) + " needs a value");
@@ -228,6 +240,11 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
       }
       delimiter_name = *value;
       o.delimiter = *delimiter;
+    } else if (key == 'j') {
+      if (o.command == TCommand::Targets) return fail("'targets' takes no jobs");
+      const auto jobs = ParseJobs(*value);
+      if (!jobs) return fail("JOBS must be 0 to 256, not " + Quoted(*value));
+      o.jobs = *jobs;
     } else {
       const auto encoding = ParseEncoding(*value);
       if (!encoding) return fail("ENCODING must be utf-8 or cp932, not " + Quoted(*value));

@@ -10,15 +10,11 @@
 namespace kedrow::cli {
 namespace {
 
-// Length of the ASCII run at the start of `s`.
-std::size_t AsciiPrefix(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
-  return i;
-}
-
 bool IsAscii(std::string_view s) {
-  return AsciiPrefix(s) == s.size();
+  for (const char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
 }
 
 TDirection DirectionOf(TCommand command) {
@@ -51,6 +47,15 @@ std::string_view WithoutLeadingBlanks(std::string_view cp932) {
 
 }  // namespace
 
+std::string FormatLineMessage(long long line, std::string_view what) {
+  std::string message = "kedrow-cli: line ";
+  message += std::to_string(line);
+  message += ": ";
+  message += what;
+  message += '\n';
+  return message;
+}
+
 TLineConverter::TLineConverter(const TCliOptions& options, int diagnostics_fd)
     : conversion_{.direction = DirectionOf(options.command),
                   .target = options.target,
@@ -64,7 +69,7 @@ TLineConverter::TLineConverter(const TCliOptions& options, int diagnostics_fd)
 
 void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool empty_stays_empty) {
   ++line_number_;
-  if (line_number_ == 1 && header_) {
+  if (line_number_ == 1 && header_ && at_input_start_) {
     out += line;
     return;
   }
@@ -79,35 +84,31 @@ void TLineConverter::ConvertText(std::string_view line, long long line_number, s
   std::string_view cp932 = line;
   if (utf8_ && !IsAscii(line)) {
     bool lossy = false;
-    input_ = Utf8ToCp932(line, &lossy);
+    input_.clear();
+    AppendUtf8ToCp932(input_, line, &lossy);
     cp932 = input_;
     if (lossy && ReadInPart("character not representable in CP932, read as '?'")) return;
   }
 
   // The report costs a look at the line's text; nobody reads it under --quiet alone.
   TReadingReport* report = quiet_ && !strict_ ? nullptr : &report_;
-  std::string result;
+  // In CP932 mode the result goes straight into `out`; in UTF-8 mode it is written
+  // into `result_` and converted from there.
+  const std::size_t out_size = out.size();
+  std::string& result = utf8_ ? result_ : out;
+  if (utf8_) result_.clear();
   try {
-    result = Convert(conversion_, cp932, report);
+    AppendConvert(result, conversion_, cp932, report);
   } catch (const FloatOverflow&) {
     failed_ = true;
     Report("floating-point overflow");
     return;
   }
-  if (report != nullptr && !report->clean() && ReadInPart(ReadingMessage(cp932))) return;
-
-  // Back to UTF-8. An ASCII byte never trails a CP932 lead byte, so the text
-  // splits into its ASCII start and the rest at a character boundary.
-  const std::size_t ascii = utf8_ ? AsciiPrefix(result) : result.size();
-  out.append(result, 0, ascii);
-  if (ascii < result.size()) {
-    const std::string_view tail = std::string_view(result).substr(ascii);
-    if (tail != tail_cp932_) {
-      tail_cp932_ = tail;
-      tail_utf8_ = Cp932ToUtf8(tail);
-    }
-    out += tail_utf8_;
+  if (report != nullptr && !report->clean() && ReadInPart(ReadingMessage(cp932))) {
+    out.resize(out_size);
+    return;
   }
+  if (utf8_) AppendCp932ToUtf8(out, result_);
 }
 
 std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
@@ -163,12 +164,11 @@ bool TLineConverter::ReadInPart(std::string_view message) {
 }
 
 void TLineConverter::Report(std::string_view what) {
-  message_ = "kedrow-cli: line ";
-  message_ += std::to_string(line_number_);
-  message_ += ": ";
-  message_ += what;
-  message_ += '\n';
-  WriteAll(diagnostics_fd_, message_);
+  if (messages_ != nullptr) {
+    messages_->push_back({line_number_, std::string(what)});
+    return;
+  }
+  WriteAll(diagnostics_fd_, FormatLineMessage(line_number_, what));
 }
 
 }  // namespace kedrow::cli

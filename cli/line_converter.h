@@ -4,11 +4,21 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "core/conversion.h"
 
 namespace kedrow::cli {
+
+// A message about one line, kept to be written later in its place.
+struct TLineMessage {
+  long long line;
+  std::string what;
+};
+
+// "kedrow-cli: line N: what\n", the form of every message about a line.
+std::string FormatLineMessage(long long line, std::string_view what);
 
 // Converts lines one after another with one set of options, numbering them from 1
 // for its messages on the diagnostics descriptor. Errors (the line's output is empty
@@ -43,6 +53,18 @@ class TLineConverter {
   // True once any line has failed to convert.
   bool failed() const { return failed_; }
 
+  // Messages go to `messages` (numbered from the last RestartNumbering) instead of
+  // the diagnostics descriptor; nullptr writes them there again. For a converter
+  // that takes one block of lines after another, each written later in its place.
+  void CollectMessages(std::vector<TLineMessage>* messages) { messages_ = messages; }
+  // `at_input_start`: the next line is the input's first, the one --header copies.
+  void RestartNumbering(bool at_input_start) {
+    line_number_ = 0;
+    at_input_start_ = at_input_start;
+  }
+  // The lines taken since the last RestartNumbering.
+  long long lines() const { return line_number_; }
+
  private:
   void Report(std::string_view what);
   // The message for what the reading of `cp932` left unused.
@@ -59,13 +81,11 @@ class TLineConverter {
   TReadingReport report_;
   int diagnostics_fd_;
   long long line_number_ = 0;
+  bool at_input_start_ = true;  // line 1 is the input's first line
   bool failed_ = false;
   std::string input_;  // the line in CP932, reused to spare an allocation per line
-  std::string message_;
-  // The last non-ASCII end of a result and its UTF-8 form: a single unit's result
-  // ends with the same label on every line.
-  std::string tail_cp932_;
-  std::string tail_utf8_;
+  std::vector<TLineMessage>* messages_ = nullptr;
+  std::string result_;  // a result in CP932 on its way to UTF-8
 };
 
 }  // namespace kedrow::cli

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/line_filter.h"
 
-#include <string_view>
-
+#include "cli/line_breaks.h"
 #include "cli/line_reader.h"
 
 namespace kedrow::cli {
@@ -17,6 +16,25 @@ bool FilterLines(int in_fd, TLineConverter& converter, TOutput& out) {
     out.FlushIfFull();
   }
   return !reader.failed();  // a write error is the caller's to report
+}
+
+std::size_t EndOfWholeLines(std::string_view bytes) {
+  for (std::size_t i = bytes.size(); i > 0; --i) {
+    // Scanning backwards, an LF after this CR would have been met first.
+    if (bytes[i - 1] == '\n' || (bytes[i - 1] == '\r' && i < bytes.size())) return i;
+  }
+  return 0;
+}
+
+void ConvertBlock(std::string_view block, TLineConverter& converter, std::string& out) {
+  while (!block.empty()) {
+    // The block never ends between a CR and its LF, so its end is the end of the input for
+    // FindLineBreak.
+    const TLineBreak found = FindLineBreak(block, true);
+    converter.ConvertLine(block.substr(0, found.at), out);
+    out += block.substr(found.at, found.size);
+    block.remove_prefix(found.at + found.size);
+  }
 }
 
 }  // namespace kedrow::cli

@@ -2,6 +2,10 @@
 // kedrow-cli as a line filter: standard input to standard output, line by line.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "cli/line_converter.h"
 #include "cli/output.h"
 
@@ -13,5 +17,16 @@ namespace kedrow::cli {
 // in large blocks, and whenever the input pauses (so an interactive user sees each answer). Returns
 // false when reading fails, with errno set.
 bool FilterLines(int in_fd, TLineConverter& converter, TOutput& out);
+
+// Where `bytes` can be cut so that whole lines come before the cut: just after its last LF, or
+// after its last lone CR (a CR followed by a byte other than LF). A CR that is the last byte
+// may still meet its LF in the next read, so it is no place to cut. 0 when there is none.
+//   EndOfWholeLines("1\n2\r") -> 2;  EndOfWholeLines("1\r2") -> 2;  EndOfWholeLines("12") -> 0.
+std::size_t EndOfWholeLines(std::string_view bytes);
+
+// Converts every line of `block` as FilterLines does and appends the results to `out`. The
+// block ends where EndOfWholeLines cuts, or at the end of the input (a last line without a
+// break keeps none, a CR at the end is a lone CR).
+void ConvertBlock(std::string_view block, TLineConverter& converter, std::string& out);
 
 }  // namespace kedrow::cli

@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "cli/command_line.h"
 #include "cli/field_filter.h"
 #include "cli/line_converter.h"
 #include "cli/line_filter.h"
 #include "cli/output.h"
+#include "cli/parallel_filter.h"
 #include "cli/usage.h"
 #include "core/target_units.h"
 #include "text/cp932_best_fit.h"
@@ -79,8 +81,14 @@ int Convert(const TCliOptions& options, TOutput& out) {
   TLineConverter converter(options, STDERR_FILENO);
   if (options.field > 0) return ConvertFields(options, converter, out);
   if (options.texts.empty()) {
-    if (!FilterLines(STDIN_FILENO, converter, out)) return ReadFailed(out);
-    return Finish(out, converter.failed());
+    const int jobs =
+        options.jobs == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : options.jobs;
+    bool failed = false;
+    const bool read =
+        jobs > 1 ? FilterLinesInParallel(STDIN_FILENO, options, jobs, STDERR_FILENO, out, failed)
+                 : FilterLines(STDIN_FILENO, converter, out);
+    if (!read) return ReadFailed(out);
+    return Finish(out, failed || converter.failed());
   }
   std::string result;
   for (const std::string_view text : options.texts) {

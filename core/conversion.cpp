@@ -17,23 +17,32 @@ bool ShowsNonZeroDigit(std::string_view text) {
 
 std::string Convert(const TConversion& conversion, std::string_view cp932_text,
                     TReadingReport* report) {
+  std::string text;
+  AppendConvert(text, conversion, cp932_text, report);
+  return text;
+}
+
+void AppendConvert(std::string& out, const TConversion& conversion, std::string_view cp932_text,
+                   TReadingReport* report) {
   const TConversion& c = conversion;
   switch (c.direction) {
     case TDirection::FromMm:
       if (report != nullptr) *report = ReportMillimetreText(cp932_text);
-      return ConvertFromMm(cp932_text, c.target, c.digits, c.rule, c.decimal_separator);
+      AppendConvertFromMm(out, cp932_text, c.target, c.digits, c.rule, c.decimal_separator);
+      return;
     case TDirection::ToMm:
-      return EvaluateQuantityText(cp932_text, c.digits, c.rule, c.decimal_separator, report);
+      out += EvaluateQuantityText(cp932_text, c.digits, c.rule, c.decimal_separator, report);
+      return;
     case TDirection::ToTarget: {
       const TQuantity quantity = ReadQuantityText(cp932_text, report);
-      std::string text =
+      const std::string text =
           FormatMillimetres(quantity.mm, c.target, c.digits, c.rule, c.decimal_separator);
       // The unit labels hold no digit, so a digit other than 0 means a value other than 0.
-      if (quantity.negative && ShowsNonZeroDigit(text)) text.insert(0, 1, '-');
-      return text;
+      if (quantity.negative && ShowsNonZeroDigit(text)) out += '-';
+      out += text;
+      return;
     }
   }
-  return {};
 }
 
 }  // namespace kedrow

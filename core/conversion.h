@@ -41,4 +41,8 @@ struct TConversion {
 std::string Convert(const TConversion& conversion, std::string_view cp932_text,
                     TReadingReport* report = nullptr);
 
+// Convert appended to `out`; on an exception `out` is left as it was.
+void AppendConvert(std::string& out, const TConversion& conversion, std::string_view cp932_text,
+                   TReadingReport* report = nullptr);
+
 }  // namespace kedrow

@@ -35,17 +35,31 @@ const std::array<std::string, kTargetCount>& Suffixes() {
 
 std::string ConvertFromMm(std::string_view mm_text, int target, int digits, TRoundMode rule,
                           std::string_view decimal_separator) {
+  std::string text;
+  AppendConvertFromMm(text, mm_text, target, digits, rule, decimal_separator);
+  return text;
+}
+
+void AppendConvertFromMm(std::string& out, std::string_view mm_text, int target, int digits,
+                         TRoundMode rule, std::string_view decimal_separator) {
   // Step 2: no target selected, no result (and nothing read).
-  if (target < 0 || target >= kTargetCount) return {};
+  if (target < 0 || target >= kTargetCount) return;
 
   // Step 6: only one-byte digits and full stops count, so m is never negative.
-  const double m = StrToFloatOrZero(DigitsAndPoints(mm_text));
-  return FormatMillimetres(m, target, digits, rule, decimal_separator);
+  const double m = ReadDigitsAndPoints(mm_text);
+  AppendMillimetres(out, m, target, digits, rule, decimal_separator);
 }
 
 std::string FormatMillimetres(double m, int target, int digits, TRoundMode rule,
                               std::string_view decimal_separator) {
-  if (target < 0 || target >= kTargetCount) return {};
+  std::string text;
+  AppendMillimetres(text, m, target, digits, rule, decimal_separator);
+  return text;
+}
+
+void AppendMillimetres(std::string& out, double m, int target, int digits, TRoundMode rule,
+                       std::string_view decimal_separator) {
+  if (target < 0 || target >= kTargetCount) return;
   const TTargetUnit& unit = TargetUnits()[static_cast<std::size_t>(target)];
 
   // Steps 3-5: the suffix, the decimals and the rule (-1: the lists' first entries).
@@ -57,22 +71,21 @@ std::string FormatMillimetres(double m, int target, int digits, TRoundMode rule,
   switch (unit.kind) {
     case TTargetKind::Single: {
       const double y = StoreDouble(static_cast<long double>(m) * unit.factor);
-      std::string text = FormatFixed(RoundToDigits(y, d, mode), d, decimal_separator);
-      text += suffix;
-      return text;
+      AppendFixed(out, RoundToDigits(y, d, mode), d, decimal_separator);
+      out += suffix;
+      return;
     }
     // The compound notations replace step 8 and write their own units.
     case TTargetKind::YardPound:
-      return FormatCompound(m, d, mode, YardPoundChain, decimal_separator);
+      return AppendCompound(out, m, d, mode, YardPoundChain, decimal_separator);
     case TTargetKind::FeetInchDecimal:
-      return FormatFeetInchDecimal(m, d, mode, decimal_separator);
+      return AppendFeetInchDecimal(out, m, d, mode, decimal_separator);
     case TTargetKind::FeetInchFraction:
-      return FormatFeetInchFraction(m, unit.denominator, decimal_separator);
+      return AppendFeetInchFraction(out, m, unit.denominator, decimal_separator);
     case TTargetKind::Japanese:
-      return FormatCompound(m, d, mode, *kJapaneseChains[target - kFirstJapaneseTarget],
+      return AppendCompound(out, m, d, mode, *kJapaneseChains[target - kFirstJapaneseTarget],
                             decimal_separator);
   }
-  return {};
 }
 
 }  // namespace kedrow

@@ -28,4 +28,12 @@ std::string ConvertFromMm(std::string_view mm_text, int target, int digits, TRou
 std::string FormatMillimetres(double m, int target, int digits, TRoundMode rule,
                               std::string_view decimal_separator = ".");
 
+// FormatMillimetres appended to `out`; on an exception `out` is left as it was.
+void AppendMillimetres(std::string& out, double m, int target, int digits, TRoundMode rule,
+                       std::string_view decimal_separator = ".");
+
+// ConvertFromMm appended to `out`; on an exception `out` is left as it was.
+void AppendConvertFromMm(std::string& out, std::string_view mm_text, int target, int digits,
+                         TRoundMode rule, std::string_view decimal_separator = ".");
+
 }  // namespace kedrow

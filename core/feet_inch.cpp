@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/feet_inch.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/float_store.h"
@@ -22,28 +24,72 @@ constexpr bool IsInchDenominator(int D) {
   return D >= 1 && D <= 256 && std::has_single_bit(static_cast<unsigned>(D));
 }
 
+// " n/e" for n of e steps, in lowest terms.
+void AppendFraction(std::string& text, long long n, long long e) {
+  while (n % 2 == 0 && n > 1) {
+    n /= 2;
+    e /= 2;
+  }
+  char buf[24];
+  text += ' ';
+  text.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+  text += '/';
+  text.append(buf, std::to_chars(buf, buf + sizeof buf, e).ptr);
+}
+
+// The text of x = N / D inches, N below 2^53, in whole numbers. Every step below
+// holds exactly: x is N / D exactly (D a power of two), the extended quotient x / 12
+// cannot round up to a whole number (it lies at least 1 / (12 D) below one, far
+// more than half its spacing below 2^53 / 12), so the feet are N div 12D; the inch
+// remainder, its whole part and its fraction are then the integer remainders, and
+// the fraction's count of 1/D steps is N mod D.
+void AppendFeetInchSteps(std::string& text, std::uint64_t n, int D) {
+  const auto d = static_cast<std::uint64_t>(D);
+  char buf[24];
+  text.append(buf, std::to_chars(buf, buf + sizeof buf, n / (12 * d)).ptr);
+  text += kFeetMark;
+  const std::uint64_t rest = n % (12 * d);
+  text.append(buf, std::to_chars(buf, buf + sizeof buf, rest / d).ptr);
+  if (rest % d != 0) AppendFraction(text, static_cast<long long>(rest % d), D);
+  text += kInchMark;
+}
+
 }  // namespace
 
 std::string FormatFeetInchDecimal(double m, int d, TRoundMode rule,
                                   std::string_view decimal_separator) {
+  std::string text;
+  AppendFeetInchDecimal(text, m, d, rule, decimal_separator);
+  return text;
+}
+
+std::string FormatFeetInchFraction(double m, int D, std::string_view decimal_separator) {
+  std::string text;
+  AppendFeetInchFraction(text, m, D, decimal_separator);
+  return text;
+}
+
+void AppendFeetInchDecimal(std::string& text, double m, int d, TRoundMode rule,
+                           std::string_view decimal_separator) {
   // Step 1: the length in inches, stored as a double.
   double x = StoreDouble(static_cast<long double>(m) * InchesPerMm);
 
   // Step 2: the whole feet, from the extended quotient, kept extended.
   const long double feet = std::trunc(static_cast<long double>(x) / 12);
-  std::string text = FormatGeneral(static_cast<double>(feet), decimal_separator);
-  text += kFeetMark;
 
   // Step 3: the inch remainder; the feet enter the product unrounded.
   x = StoreDouble(x - feet * 12);
   // Step 4: round only the remainder, which can therefore reach 12.
   x = RoundToDigits(x, d, rule);
-  text += FormatFixed(x, d, decimal_separator);
+
+  AppendGeneral(text, static_cast<double>(feet), decimal_separator);
+  text += kFeetMark;
+  AppendFixed(text, x, d, decimal_separator);
   text += kInchMark;
-  return text;
 }
 
-std::string FormatFeetInchFraction(double m, int D, std::string_view decimal_separator) {
+void AppendFeetInchFraction(std::string& text, double m, int D,
+                            std::string_view decimal_separator) {
   if (!IsInchDenominator(D)) {
     throw std::invalid_argument("inch denominator must be a power of two from 1 to 256");
   }
@@ -52,17 +98,22 @@ std::string FormatFeetInchFraction(double m, int D, std::string_view decimal_sep
 
   // Step 2: half up to a multiple of 1/D. The sum stays extended, so a product just
   // below a half (0.49999999999999994) is not lifted to it.
-  x = StoreDouble(std::trunc(static_cast<long double>(x) * D + 0.5L) / D);
+  const long double steps_of_d = std::trunc(static_cast<long double>(x) * D + 0.5L);
+  if (steps_of_d < 0x1p53L) {
+    AppendFeetInchSteps(text, static_cast<std::uint64_t>(steps_of_d), D);
+    return;
+  }
+  x = StoreDouble(steps_of_d / D);
 
   // Step 3: the whole feet, kept extended in the subtraction.
   const long double feet = std::trunc(static_cast<long double>(x) / 12);
-  std::string text = FormatGeneral(static_cast<double>(feet), decimal_separator);
+  AppendGeneral(text, static_cast<double>(feet), decimal_separator);
   text += kFeetMark;
   x = StoreDouble(x - feet * 12);
 
   // Step 4: the whole inches; x is a double, so its integral part is one too.
   const double inches = std::trunc(x);
-  text += FormatGeneral(inches, decimal_separator);
+  AppendGeneral(text, inches, decimal_separator);
 
   if (D > 1) {
     // Step 6: the fraction as a count of 1/D steps.
@@ -70,21 +121,9 @@ std::string FormatFeetInchFraction(double m, int D, std::string_view decimal_sep
     const double step = StoreDouble(1.0L / D);
     const long double steps = std::trunc(static_cast<long double>(x) / step);
     // Step 7: reduce to lowest terms; D = 2 gives "1/2" like any other.
-    if (steps >= 1) {
-      long long n = std::llrint(steps);  // whole already; rounds half to even
-      long long e = D;
-      while (n % 2 == 0 && n > 1) {
-        n /= 2;
-        e /= 2;
-      }
-      text += ' ';
-      text += std::to_string(n);
-      text += '/';
-      text += std::to_string(e);
-    }
+    if (steps >= 1) AppendFraction(text, std::llrint(steps), D);  // whole already
   }
   text += kInchMark;
-  return text;
 }
 
 }  // namespace kedrow

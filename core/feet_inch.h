@@ -32,4 +32,10 @@ std::string FormatFeetInchDecimal(double m, int d, TRoundMode rule,
 // Throws std::invalid_argument for any other D.
 std::string FormatFeetInchFraction(double m, int D, std::string_view decimal_separator = ".");
 
+// The two above appended to `out`; on an exception `out` is left as it was.
+void AppendFeetInchDecimal(std::string& out, double m, int d, TRoundMode rule,
+                           std::string_view decimal_separator = ".");
+void AppendFeetInchFraction(std::string& out, double m, int D,
+                            std::string_view decimal_separator = ".");
+
 }  // namespace kedrow

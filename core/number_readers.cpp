@@ -110,6 +110,9 @@ double StrToFloatOrZero(std::string_view text) {
   auto accumulate = [&](char c) {
     value = value * 10.0L;
     value = value + static_cast<long double>(c - '0');
+    // Infinity stays infinity whatever follows, and overflows below: stop here
+    // rather than spend a slow x87 step on each further digit.
+    if (std::isinf(value)) throw FloatOverflow();
   };
   while (i < n && IsDigit(text[i])) accumulate(text[i++]);
   if (i < n && text[i] == '.') {
@@ -155,6 +158,71 @@ double StrToFloatOrZero(std::string_view text) {
     }
   }
   if (negative) value = -value;
+  const double result = StoreDouble(value);
+  return matched ? result : 0.0;
+}
+
+double ReadDigitsAndPoints(std::string_view text) {
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  bool point = false;
+  bool matched = true;  // false once a second full stop ends the number
+  long fraction_digits = 0;
+
+  // The next digit or full stop, other characters skipped as DigitsAndPoints
+  // drops them; 0 at the end.
+  auto next = [&]() -> char {
+    while (i < n) {
+      const char c = text[i];
+      if (IsDigit(c) || c == '.') {
+        ++i;
+        return c;
+      }
+      i += ReaderCharLength(text, i);
+    }
+    return 0;
+  };
+
+  // Step 1 of StrToFloatOrZero with integers: below 10^19 < 2^64 every value * 10
+  // and + digit is a whole number the extended significand holds exactly, so the
+  // integer is the extended value, step for step.
+  constexpr int kExactDigits = 19;
+  std::uint64_t whole = 0;
+  int gathered = 0;
+  char c = 0;
+  while (gathered < kExactDigits && (c = next()) != 0) {
+    if (c == '.') {
+      if (point) {
+        matched = false;
+        break;
+      }
+      point = true;
+      continue;
+    }
+    whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+    ++gathered;
+    if (point) ++fraction_digits;
+  }
+  // Past 19 digits, on as the extended accumulation goes.
+  long double value = static_cast<long double>(whole);
+  while (matched && (c = next()) != 0) {
+    if (c == '.') {
+      if (point) {
+        matched = false;
+        break;
+      }
+      point = true;
+      continue;
+    }
+    value = value * 10.0L;
+    value = value + static_cast<long double>(c - '0');
+    if (std::isinf(value)) throw FloatOverflow();  // as in StrToFloatOrZero
+    if (point && fraction_digits < std::numeric_limits<int>::max()) ++fraction_digits;
+  }
+  if (std::isinf(value)) throw FloatOverflow();
+
+  // Step 3, without an exponent; a text that fails still overflows as it would.
+  if (value != 0.0L && fraction_digits > 0) value = value / PowerOfTen(fraction_digits);
   const double result = StoreDouble(value);
   return matched ? result : 0.0;
 }

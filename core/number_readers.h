@@ -24,6 +24,12 @@ std::int32_t StrToIntOrZero(std::string_view text);
 // match) exceed the double range.
 double StrToFloatOrZero(std::string_view text);
 
+// StrToFloatOrZero(DigitsAndPoints(text)), bit for bit, overflow included, without
+// the copy and faster: up to 19 digits are gathered in a 64-bit integer, where
+// every step of the extended accumulation is exact, and loaded into extended once.
+//   ‹1,234.5 mm› -> 1234.5;  ‹› -> 0;  ‹.› -> 0;  ‹1.2.3› -> 0;  ‹-1e3› -> 13.
+double ReadDigitsAndPoints(std::string_view text);
+
 // Keeps only the one-byte digits and full stops, in order; two-byte characters
 // are skipped whole. ‹1,234.5 mm› -> ‹1234.5›, ‹-1e3› -> ‹13›, ‹１２› -> ‹›.
 std::string DigitsAndPoints(std::string_view text);

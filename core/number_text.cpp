@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/decimal_digits.h"
@@ -21,6 +22,8 @@ struct TDigits {
 };
 
 constexpr int kMaxSignificant = 15;
+
+constexpr long double kScales[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L};
 constexpr int kUnlimited = std::numeric_limits<int>::max() / 2;
 
 // Keeps n = min(15, E + k) of the first 18 significant digits of |v|, half up.
@@ -82,22 +85,73 @@ void AppendIntegerPart(std::string& out, const TDigits& d) {
   if (d.digits.size() < e) out.append(e - d.digits.size(), '0');
 }
 
-bool NonFinite(double v, std::string& out) {
+bool AppendNonFinite(double v, std::string& out) {
   if (std::isnan(v)) {
-    out = "NAN";
+    out += "NAN";
   } else if (std::isinf(v)) {
-    out = v < 0 ? "-INF" : "INF";
+    out += v < 0 ? "-INF" : "INF";
   } else {
     return false;
   }
   return true;
 }
 
+// The shortcut of FormatFixed. Let s = |v| * 10^d exactly, and J the whole number
+// nearest to it. FormatFixed rounds the 18-digit expansion of |v| half up at 10^-d
+// (keeping n = E + d digits, which is 15 or fewer once s < 10^15, so the 15-digit
+// limit does not cut). The 18-digit expansion is within 0.5 * 10^(E-18) of |v|, that
+// is within 0.0005 of s once scaled, so whenever |s - J| < 0.2501 the half-up result
+// is J, written with the point d places from the right. The extended product below
+// differs from s by at most 2^-64 * 10^15 < 0.0001, so the tests against 0.25 and
+// 10^15 - 1 on it are safe. Every result of RoundToDigits, the value a whole number
+// I/10^d rounded to a double, is within 2^-53 * 10^15 < 0.12 of I once scaled.
+// Returns false, writing nothing, for everything else.
+bool AppendNearWholeSteps(std::string& out, double v, int d, std::string_view sep) {
+  const long double scaled = static_cast<long double>(std::fabs(v)) * kScales[d];
+  if (!(scaled < 999999999999999.0L)) return false;  // NaN too
+  const long double whole = std::floor(scaled + 0.5L);
+  if (std::fabs(scaled - whole) >= 0.25L) return false;
+  const auto n = static_cast<std::uint64_t>(whole);
+  if (n != 0 && v < 0) out.push_back('-');
+  AppendScaledInteger(out, n, d, sep);
+  return true;
+}
+
 }  // namespace
+
+void AppendScaledInteger(std::string& out, std::uint64_t n, int d, std::string_view sep) {
+  char buf[24];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  // At least one digit before the separator.
+  while (end - p < d + 1) *--p = '0';
+  const auto integer_digits = static_cast<std::size_t>(end - p - d);
+  out.append(p, integer_digits);
+  if (d > 0) {
+    out.append(sep);
+    out.append(p + integer_digits, static_cast<std::size_t>(d));
+  }
+}
+
+void AppendFixed(std::string& out, double v, int d, std::string_view decimal_separator) {
+  d = std::clamp(d, 0, 9);
+  if (AppendNearWholeSteps(out, v, d, decimal_separator)) return;
+  out += FormatFixedByDigits(v, d, decimal_separator);
+}
 
 std::string FormatFixed(double v, int d, std::string_view decimal_separator) {
   std::string out;
-  if (NonFinite(v, out)) return out;
+  AppendFixed(out, v, d, decimal_separator);
+  return out;
+}
+
+std::string FormatFixedByDigits(double v, int d, std::string_view decimal_separator) {
+  std::string out;
+  if (AppendNonFinite(v, out)) return out;
   d = std::clamp(d, 0, 9);
   const TDigits digits = SignificantDigits(v, d);
   if (digits.negative) out.push_back('-');
@@ -125,16 +179,25 @@ std::string FormatFixed(double v, int d, std::string_view decimal_separator) {
 
 std::string FormatGeneral(double v, std::string_view decimal_separator) {
   std::string out;
-  if (NonFinite(v, out)) return out;
+  AppendGeneral(out, v, decimal_separator);
+  return out;
+}
+
+void AppendGeneral(std::string& out, double v, std::string_view decimal_separator) {
+  if (AppendNonFinite(v, out)) return;
   // A whole number below 10^15 has at most 15 digits, all exact: its text is the
   // integer's. This is every count of a compound notation, so it is worth the shortcut.
   if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
-    return std::string(buf, res.ptr);
+    out.append(buf, res.ptr);
+    return;
   }
   const TDigits digits = SignificantDigits(v, kUnlimited);
-  if (digits.digits.empty()) return "0";
+  if (digits.digits.empty()) {
+    out += '0';
+    return;
+  }
   if (digits.negative) out.push_back('-');
 
   if (digits.exponent > kMaxSignificant || digits.exponent < -3) {
@@ -152,7 +215,6 @@ std::string FormatGeneral(double v, std::string_view decimal_separator) {
       out.append(digits.digits, e);
     }
   }
-  return out;
 }
 
 }  // namespace kedrow

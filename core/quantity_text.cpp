@@ -27,6 +27,11 @@ struct TChar {
 
   bool Is(char c) const { return size == 1 && bytes[0] == c; }
   bool IsDigit() const { return size == 1 && bytes[0] >= '0' && bytes[0] <= '9'; }
+  // Byte by byte: cheaper than a general append for one or two bytes.
+  void AppendTo(std::string& s) const {
+    s.push_back(bytes[0]);
+    if (size == 2) s.push_back(bytes[1]);
+  }
 };
 
 constexpr TChar OneByte(char c) {
@@ -114,7 +119,7 @@ class TQuantityReader {
     }
     if (kind_ == TSegment::Number) {
       if (c.IsDigit() || c.Is('.')) {
-        text_.append(c.bytes, c.size);
+        c.AppendTo(text_);
         return;
       }
       if (c.Is(',')) {  // ‹1,000› reads as 1000
@@ -128,7 +133,7 @@ class TQuantityReader {
       // No accepted unit text is longer than kLongestSuffix bytes, so a prefix one
       // byte longer than that decides as well as the whole text would.
       if (text_.size() <= kLongestSuffix) {
-        text_.append(c.bytes, c.size);
+        c.AppendTo(text_);
       } else {
         unit_cut_ = true;
       }
@@ -194,7 +199,8 @@ class TQuantityReader {
 
  private:
   void Start(const TChar& c, std::size_t at) {
-    text_.assign(c.bytes, c.size);
+    text_.clear();
+    c.AppendTo(text_);
     kind_ = Classify(c);
     empty_ = false;
     segment_begin_ = at;
@@ -204,9 +210,10 @@ class TQuantityReader {
 
   // A number segment holds only digits and full stops. StrToFloatOrZero reads ‹.5›
   // as 0.5 and ‹.› as 0, just as with a "0" put in front; two full stops give 0.
+  // ReadDigitsAndPoints reads such a text exactly as StrToFloatOrZero does, faster.
   // The segment ends at entry[end].
   double NumberValue(std::size_t end) {
-    const double value = StrToFloatOrZero(text_);
+    const double value = ReadDigitsAndPoints(text_);
     if (report_ != nullptr) NoteNumberText(value, end);
     return value;
   }

@@ -26,6 +26,12 @@ double ScaleForDigits(int d) {
 }
 
 double RoundToDigits(double x, int d, TRoundMode rule) {
+  long double integral;
+  return RoundToDigits(x, d, rule, integral);
+}
+
+double RoundToDigits(double x, int d, TRoundMode rule, long double& integral_out) {
+  integral_out = -1;
   // Step 1: the scale, an exact double.
   const double scale = ScaleForDigits(d);
   // Step 2: the product stays extended; rounding it to a double here would turn
@@ -47,6 +53,7 @@ double RoundToDigits(double x, int d, TRoundMode rule) {
   // Step 4: the integral part, cut toward zero and kept extended (no integer type:
   // values of 2^63 and more pass through, having no fraction).
   const long double integral = std::trunc(t);
+  integral_out = integral;
   // Step 5: divided in extended, rounded to a double once.
   return StoreDouble(integral / scale);
 }

@@ -25,4 +25,9 @@ double ScaleForDigits(int d);
 // Throws FloatOverflow only if the rounded quotient leaves the double range.
 double RoundToDigits(double x, int d, TRoundMode rule);
 
+// RoundToDigits, also giving the whole number I it divided by 10^d (the scaled value
+// cut toward zero, in extended), so a caller can write the result from I; -1 when
+// the rule is none of the three.
+double RoundToDigits(double x, int d, TRoundMode rule, long double& integral);
+
 }  // namespace kedrow

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace kedrow {
 
@@ -143,40 +144,70 @@ constexpr std::array<TSuffix, 89> kSuffixes = {{
     {"\x97\xA2", kRi},
 }};
 
-constexpr bool TextLess(const TSuffix& a, const TSuffix& b) {
-  return a.text < b.text;
+// A text of at most 8 bytes as one number: its bytes, the first lowest. With the
+// length beside it, two texts are equal exactly when both numbers are.
+constexpr std::uint64_t Packed(std::string_view text) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    key |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  }
+  return key;
 }
 
-// The same texts in byte order, for a binary search.
-constexpr auto kByText = [] {
-  auto sorted = kSuffixes;
-  std::sort(sorted.begin(), sorted.end(), TextLess);
-  return sorted;
+constexpr std::size_t kSlots = 256;  // a power of two, well above the 89 texts
+
+constexpr std::size_t Slot(std::uint64_t key, std::size_t length) {
+  return static_cast<std::size_t>(((key ^ length) * 0x9E3779B97F4A7C15ULL) >> 56) & (kSlots - 1);
+}
+
+struct TSlot {
+  std::uint64_t key = 0;
+  std::uint8_t length = 0;  // 0: empty (no accepted text is empty)
+  double mm = 1.0;
+};
+
+// The texts in an open-addressing hash table: a lookup costs one multiplication and
+// a probe or two, where a search of the sorted texts compared bytes seven times.
+constexpr auto kTable = [] {
+  std::array<TSlot, kSlots> table{};
+  for (const TSuffix& s : kSuffixes) {
+    const std::uint64_t key = Packed(s.text);
+    std::size_t i = Slot(key, s.text.size());
+    while (table[i].length != 0) i = (i + 1) & (kSlots - 1);
+    table[i] = {key, static_cast<std::uint8_t>(s.text.size()), s.mm};
+  }
+  return table;
 }();
 
-// All texts are distinct, so the order the table lists them in decides nothing.
-static_assert(std::adjacent_find(kByText.begin(), kByText.end(),
-                                 [](const TSuffix& a, const TSuffix& b) {
-                                   return a.text == b.text;
-                                 }) == kByText.end());
+constexpr TSuffixLookup Lookup(std::string_view unit) {
+  if (unit.empty() || unit.size() > kLongestSuffix) return {1.0, false};
+  const std::uint64_t key = Packed(unit);
+  for (std::size_t i = Slot(key, unit.size());; i = (i + 1) & (kSlots - 1)) {
+    const TSlot& slot = kTable[i];
+    if (slot.length == 0) return {1.0, false};
+    if (slot.key == key && slot.length == unit.size()) return {slot.mm, true};
+  }
+}
+
+// Every text finds its own size, and the texts are distinct (a second entry for a
+// text would never be found).
+static_assert(std::all_of(kSuffixes.begin(), kSuffixes.end(),
+                          [](const TSuffix& s) { return Lookup(s.text).mm == s.mm; }));
+static_assert(std::all_of(kSuffixes.begin(), kSuffixes.end(), [](const TSuffix& s) {
+  return std::count_if(kSuffixes.begin(), kSuffixes.end(),
+                       [&](const TSuffix& t) { return t.text == s.text; }) == 1;
+}));
 static_assert(std::all_of(kSuffixes.begin(), kSuffixes.end(),
                           [](const TSuffix& s) { return s.text.size() <= kLongestSuffix; }));
-
-const TSuffix* FindSuffix(std::string_view unit) {
-  if (unit.size() > kLongestSuffix) return nullptr;
-  const auto it = std::lower_bound(kByText.begin(), kByText.end(), TSuffix{unit, 0.0}, TextLess);
-  return it != kByText.end() && it->text == unit ? &*it : nullptr;
-}
 
 }  // namespace
 
 double SuffixFactor(std::string_view unit) {
-  return LookUpSuffix(unit).mm;
+  return Lookup(unit).mm;
 }
 
 TSuffixLookup LookUpSuffix(std::string_view unit) {
-  const TSuffix* suffix = FindSuffix(unit);
-  return suffix != nullptr ? TSuffixLookup{suffix->mm, true} : TSuffixLookup{1.0, false};
+  return Lookup(unit);
 }
 
 }  // namespace kedrow

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/unit_chain.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "core/feet_inch.h"
 #include "core/float_store.h"
@@ -63,6 +65,43 @@ bool IsZeroText(std::string_view text, int d, std::string_view decimal_separator
   return rest.find_first_not_of('0') == std::string_view::npos;
 }
 
+// The split of x = I / 10^d rounded to a double (what RoundToDigits returns), I
+// below 10^15, in whole numbers of 10^-d steps. It gives the same text:
+// - x lies on the same side of every whole number k * Size as I / 10^d: where they
+//   are equal, I / 10^d is a whole number below 2^53, which x holds exactly;
+//   elsewhere they differ by 10^-d at least, and x by at most 2^-53 * 10^(15-d)
+//   < 0.12 * 10^-d. So each count is the integer quotient, and each remainder x -
+//   count * Size (exact in a double) differs from J / 10^d, J the integer
+//   remainder, by no more than x does from I / 10^d, which keeps the argument for
+//   the next step.
+// - FormatGeneral writes a count below 10^15 as its integer; FormatFixed writes a
+//   remainder within 0.12 steps of J / 10^d as J with the point d places from the
+//   right (see AppendFixed), a zero text exactly when J is 0.
+void AppendSplitWhole(std::string& text, std::uint64_t steps, int d, const TUnitChain& chain,
+                      std::string_view decimal_separator) {
+  const auto scale = static_cast<std::uint64_t>(ScaleForDigits(d));
+  char buf[24];
+  for (const TChainStep& step : chain.Steps) {
+    const std::uint64_t unit = static_cast<std::uint64_t>(step.Size) * scale;
+    if (steps < unit) continue;
+    // The double quotient, corrected by one where it rounded across a whole number:
+    // cheaper than a 64-bit division.
+    auto count = static_cast<std::uint64_t>(static_cast<double>(steps) / static_cast<double>(unit));
+    if (count * unit > steps) {
+      --count;
+    } else if ((count + 1) * unit <= steps) {
+      ++count;
+    }
+    steps -= count * unit;
+    text.append(buf, std::to_chars(buf, buf + sizeof buf, count).ptr);
+    text += step.Suffix;
+  }
+  if (steps != 0) {
+    AppendScaledInteger(text, steps, d, decimal_separator);
+    text += chain.LastSuffix;
+  }
+}
+
 }  // namespace
 
 constinit const TUnitChain YardPoundChain{InchesPerMm, kYardPoundSteps, "in"};
@@ -73,30 +112,61 @@ constinit const TUnitChain RiMoChain{MoPerMm, kRiMoSteps, kMo};
 
 std::string FormatCompound(double m, int d, TRoundMode rule, const TUnitChain& chain,
                            std::string_view decimal_separator) {
+  std::string text;
+  AppendCompound(text, m, d, rule, chain, decimal_separator);
+  return text;
+}
+
+void AppendCompound(std::string& text, double m, int d, TRoundMode rule, const TUnitChain& chain,
+                    std::string_view decimal_separator) {
   // Step 1: the length in base units, multiplied in extended and stored as a double.
   double x = StoreDouble(static_cast<long double>(m) * chain.BasePerMm);
   // Step 2: round the total before the split, so carries reach the larger units.
-  x = RoundToDigits(x, d, rule);
+  long double integral;
+  x = RoundToDigits(x, d, rule, integral);
+  if (integral >= 0 && integral < 1e15L && d >= 0 && d <= 9) {
+    AppendSplitWhole(text, static_cast<std::uint64_t>(integral), d, chain, decimal_separator);
+    return;
+  }
 
-  std::string text;
   for (const TChainStep& step : chain.Steps) {
     // The quotient stays extended for the test and the truncation; the count too,
     // in the subtraction. Only FormatGeneral, which takes a double, rounds it.
-    const long double q = static_cast<long double>(x) / step.Size;
-    if (q < 1) continue;
-    const long double count = std::trunc(q);
-    text += FormatGeneral(static_cast<double>(count), decimal_separator);
+    // Below the size the quotient is below 1: x is at least one unit of its last
+    // place (2^-53 of it) under the size, far more than the quotient's rounding
+    // (2^-64) can make up.
+    if (x < step.Size) continue;
+    long double count;
+    if (x < 0x1p52) {
+      // The extended quotient truncates to the exact floor of x / Size: it cannot
+      // round up across a whole number, by the same margin. That floor comes from
+      // the double quotient, corrected by one where it rounded across: below 2^52
+      // every product c * Size here is a whole number below 2^53, exact.
+      double c = static_cast<double>(static_cast<std::int64_t>(x / step.Size));
+      if (c * step.Size > x) {
+        c -= 1;
+      } else if ((c + 1) * step.Size <= x) {
+        c += 1;
+      }
+      count = c;
+    } else {
+      const long double q = static_cast<long double>(x) / step.Size;
+      if (q < 1) continue;
+      count = std::trunc(q);
+    }
+    AppendGeneral(text, static_cast<double>(count), decimal_separator);
     text += step.Suffix;
     x = StoreDouble(x - count * step.Size);
   }
 
   // The remainder counts as zero by its text: a part too small for d decimals is left out.
-  const std::string rest = FormatFixed(x, d, decimal_separator);
-  if (!IsZeroText(rest, d, decimal_separator)) {
-    text += rest;
+  const std::size_t rest = text.size();
+  AppendFixed(text, x, d, decimal_separator);
+  if (IsZeroText(std::string_view(text).substr(rest), d, decimal_separator)) {
+    text.resize(rest);
+  } else {
     text += chain.LastSuffix;
   }
-  return text;
 }
 
 }  // namespace kedrow

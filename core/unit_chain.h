@@ -60,4 +60,8 @@ extern const TUnitChain RiMoChain;
 std::string FormatCompound(double m, int d, TRoundMode rule, const TUnitChain& chain,
                            std::string_view decimal_separator = ".");
 
+// FormatCompound appended to `out`; on FloatOverflow `out` is left as it was.
+void AppendCompound(std::string& out, double m, int d, TRoundMode rule, const TUnitChain& chain,
+                    std::string_view decimal_separator = ".");
+
 }  // namespace kedrow

@@ -58,11 +58,25 @@ char32_t BestFit(char32_t cp) {
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932) {
-  if (IsAscii(cp932)) return std::string(cp932);
+  std::string out;
+  AppendCp932ToUtf8(out, cp932);
+  return out;
+}
+
+std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
+  std::string out;
+  AppendUtf8ToCp932(out, utf8, lossy);
+  return out;
+}
+
+void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
+  if (IsAscii(cp932)) {
+    out += cp932;
+    return;
+  }
 
   const TCp932Table& t = Cp932Table();
-  std::string out;
-  out.reserve(cp932.size() + cp932.size() / 2);
+  out.reserve(out.size() + cp932.size() + cp932.size() / 2);
   for (std::size_t i = 0; i < cp932.size();) {
     const TCp932Char c = ReadCp932Char(t, cp932, i);
     if (c.character != kNoChar) {
@@ -76,15 +90,16 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     const bool lead = IsCp932LeadByte(static_cast<unsigned char>(cp932[i]));
     i += lead && i + 1 < cp932.size() && static_cast<unsigned char>(cp932[i + 1]) >= 0x80 ? 2 : 1;
   }
-  return out;
 }
 
-std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
-  if (IsAscii(utf8)) return std::string(utf8);
+void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy) {
+  if (IsAscii(utf8)) {
+    out += utf8;
+    return;
+  }
 
   const std::vector<std::uint16_t>& encoding = Cp932Encoding();
-  std::string out;
-  out.reserve(utf8.size());  // no character grows: each takes at most its UTF-8 length
+  out.reserve(out.size() + utf8.size());  // no character grows: each takes at most its UTF-8 length
   bool replaced = false;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto b = static_cast<unsigned char>(utf8[i]);
@@ -114,7 +129,6 @@ std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
     i += n == 0 ? InvalidUtf8Length(utf8, i) : n;
   }
   if (replaced && lossy != nullptr) *lossy = true;
-  return out;
 }
 
 }  // namespace kedrow

@@ -32,4 +32,17 @@ std::string Cp932ToUtf8(std::string_view cp932);
 //   Utf8ToCp932("5\u00B5m") -> "5\x83\xCAm";  Utf8ToCp932("\u00BD") -> "?" with *lossy.
 std::string Utf8ToCp932(std::string_view utf8, bool* lossy = nullptr);
 
+// The same two conversions appended to `out`: no string of their own per line.
+void AppendCp932ToUtf8(std::string& out, std::string_view cp932);
+void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy = nullptr);
+
+// The character CP932 holds for `character` under another code point (the best fits
+// above), or `character` itself.
+char32_t Cp932BestFit(char32_t character);
+
+// The same conversions by iconv over the whole text: the reference the tables are
+// checked against.
+std::string Cp932ToUtf8ByIconv(std::string_view cp932);
+std::string Utf8ToCp932ByIconv(std::string_view utf8, bool* lossy = nullptr);
+
 }  // namespace kedrow

@@ -540,33 +540,110 @@ TEST(CliField, ConvertsOneColumnAndCopiesTheRest) {
 // Each answer is written when the input pauses, not when it ends, so a program
 // can talk to kedrow-cli line by line through pipes.
 TEST(CliLines, AnswersEachLineBeforeTheInputEnds) {
-  int to_cli[2], from_cli[2];
-  ASSERT_EQ(pipe(to_cli), 0);
-  ASSERT_EQ(pipe(from_cli), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(to_cli[0], STDIN_FILENO);
-    dup2(from_cli[1], STDOUT_FILENO);
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(jobs);
+    int to_cli[2], from_cli[2];
+    ASSERT_EQ(pipe(to_cli), 0);
+    ASSERT_EQ(pipe(from_cli), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(to_cli[0], STDIN_FILENO);
+      dup2(from_cli[1], STDOUT_FILENO);
+      close(to_cli[1]);
+      close(from_cli[0]);
+      execl(KEDROW_CLI, KEDROW_CLI, "from-mm", "-t", "cm", "-j", jobs, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(to_cli[0]);
+    close(from_cli[1]);
+    for (const auto& [line, answer] : {std::pair{"150\n", "15cm\n"}, std::pair{"20\n", "2cm\n"}}) {
+      ASSERT_EQ(write(to_cli[1], line, std::strlen(line)), static_cast<ssize_t>(std::strlen(line)));
+      pollfd p{from_cli[0], POLLIN, 0};
+      ASSERT_EQ(poll(&p, 1, 10000), 1) << "no answer to " << line;
+      char buf[64];
+      const ssize_t n = read(from_cli[0], buf, sizeof buf);
+      EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n > 0 ? n : 0)), answer);
+    }
     close(to_cli[1]);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
     close(from_cli[0]);
-    execl(KEDROW_CLI, KEDROW_CLI, "from-mm", "-t", "cm", static_cast<char*>(nullptr));
-    _exit(127);
+    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
   }
-  close(to_cli[0]);
-  close(from_cli[1]);
-  for (const auto& [line, answer] : {std::pair{"150\n", "15cm\n"}, std::pair{"20\n", "2cm\n"}}) {
-    ASSERT_EQ(write(to_cli[1], line, std::strlen(line)), static_cast<ssize_t>(std::strlen(line)));
-    pollfd p{from_cli[0], POLLIN, 0};
-    ASSERT_EQ(poll(&p, 1, 10000), 1) << "no answer to " << line;
-    char buf[64];
-    const ssize_t n = read(from_cli[0], buf, sizeof buf);
-    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n > 0 ? n : 0)), answer);
+}
+
+// Several threads give what one gives: the same bytes, the same messages with the
+// same line numbers in the same order, the same exit status, over input of many
+// blocks with overflows, unrepresentable characters, both line breaks and a last
+// line without one.
+TEST(CliJobs, SeveralThreadsGiveWhatOneGives) {
+  std::string input;
+  for (int i = 0; i < 250000; ++i) {
+    switch (i % 13) {
+      case 0:
+        input += std::string(400, '9') + "\n";  // overflows
+        break;
+      case 1:
+        input += "\u00BDmm\n";  // not in CP932
+        break;
+      case 2:
+        input += "\r\n";
+        break;
+      case 3:
+        input += "12\u5C3A3\u5BF8\r\n";
+        break;
+      default:
+        input += std::to_string(i * 7919 % 1000003) + "." + std::to_string(i % 1000) + "\n";
+    }
   }
-  close(to_cli[1]);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  close(from_cli[0]);
-  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+  input += "5.5";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"from-mm", "-t", "ri-mo", "-d", "1"},
+        std::vector<std::string>{"to-mm", "-d", "2", "-r", "halfup"}}) {
+    const TRun one = RunCli(args, input);
+    ASSERT_EQ(one.status, 1);
+    for (const char* jobs : {"2", "3", "0"}) {
+      std::vector<std::string> with_jobs = args;
+      with_jobs.insert(with_jobs.end(), {"-j", jobs});
+      const TRun many = RunCli(with_jobs, input);
+      EXPECT_TRUE(many.out == one.out) << args[0] << " -j " << jobs;
+      EXPECT_EQ(many.err, one.err) << args[0] << " -j " << jobs;
+      EXPECT_EQ(many.status, one.status);
+    }
+  }
+  // Without a failing line the status is 0 with threads too.
+  EXPECT_EQ(RunCli({"from-mm", "-j", "2"}, "1\n2\n").status, 0);
+  EXPECT_EQ(RunCli({"from-mm", "-j", "2"}, "1\n2\n").out, "1mm\n2mm\n");
+  EXPECT_EQ(RunCli({"from-mm", "-j", "2"}, "1\r2\r\n3\r").out, "1mm\r2mm\r\n3mm\r");
+}
+
+// Blocks end where one thread ends lines: a CR LF that a read splits stays one break, a
+// lone CR at the end of a read still ends its line, and the warnings, --strict, --header
+// and convert treat and number every line as one thread does.
+TEST(CliJobs, BlocksEndWhereOneThreadEndsLines) {
+  constexpr std::size_t kFirstRead = 1 << 20;  // the first read of a block from a file
+  static const char* const kLines[] = {"5ft\r", "12\r\n",   "3 furlongs\n", "  -5mm\r",
+                                       "\r",    "1丈2尺\n", "banana\r",     "7.5\n"};
+  for (const char* straddling : {"\r\n", "\r7"}) {
+    std::string input;
+    for (std::size_t i = 0; input.size() < 3 * kFirstRead; ++i) input += kLines[i % 8];
+    input.replace(kFirstRead - 1, 2, straddling);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"to-mm", "-d", "2"},
+          std::vector<std::string>{"convert", "-t", "cm", "--strict"},
+          std::vector<std::string>{"from-mm", "--header", "-q"},
+          std::vector<std::string>{"to-mm", "--header"}}) {
+      const TRun one = RunCli(args, input);
+      for (const char* jobs : {"2", "3"}) {
+        std::vector<std::string> with_jobs = args;
+        with_jobs.insert(with_jobs.end(), {"-j", jobs});
+        const TRun many = RunCli(with_jobs, input);
+        EXPECT_TRUE(many.out == one.out) << args[0] << " -j " << jobs;
+        EXPECT_TRUE(many.err == one.err) << args[0] << " -j " << jobs;
+        EXPECT_EQ(many.status, one.status);
+      }
+    }
+  }
 }
 
 TEST(CliStatus, OverflowEmptiesItsLineAndTheOthersStillConvert) {

@@ -8,6 +8,7 @@
 
 #include "cli/delimited_record.h"
 #include "cli/line_breaks.h"
+#include "cli/line_filter.h"
 #include "cli/terminal_text.h"
 
 namespace kedrow::cli {
@@ -37,6 +38,20 @@ TEST(FindLineBreak, EveryKindAndTheEndOfARead) {
     const TLineBreak found = FindLineBreak(row.bytes, row.at_end);
     EXPECT_EQ(found.at, row.at) << row.why;
     EXPECT_EQ(found.size, row.size) << row.why;
+  }
+}
+
+// Where -j may end a block: only after a break that no later byte can change.
+TEST(EndOfWholeLines, NeverBetweenACrAndItsLf) {
+  const struct {
+    std::string_view bytes;
+    std::size_t end;
+  } kRows[] = {
+      {"1\n2", 2}, {"1\r\n2", 3}, {"1\r2", 2}, {"1\n2\r", 2},
+      {"\r", 0},   {"12", 0},     {"\r\r", 1}, {"1\r\n", 3},
+  };
+  for (const auto& row : kRows) {
+    EXPECT_EQ(EndOfWholeLines(row.bytes), row.end) << testing::PrintToString(row.bytes);
   }
 }
 

@@ -163,9 +163,29 @@ INSTANTIATE_TEST_SUITE_P(
                     TBadArgs{{"to-mm", "-t", "cm"}, "'to-mm' takes no target"},
                     TBadArgs{{"targets", "5"}, "'targets' takes no TEXT, got '5'"},
                     TBadArgs{{"targets", "-r", "0"}, "'targets' takes no rule"},
+                    TBadArgs{{"targets", "-j", "2"}, "'targets' takes no jobs"},
+                    TBadArgs{{"from-mm", "-j", "257"}, "JOBS must be 0 to 256, not '257'"},
+                    TBadArgs{{"to-mm", "--jobs=-1"}, "JOBS must be 0 to 256, not '-1'"},
+                    TBadArgs{{"to-mm", "-j"}, "option '-j' needs a value"},
                     // Control bytes are escaped so a message cannot drive the terminal.
                     TBadArgs{{"from-mm", "-t", "c\x1b[2J"},
                              "unknown target 'c\\x1B[2J' (see 'kedrow-cli targets')"}));
+
+TEST(ParseCommandLine, ReadsTheNumberOfJobs) {
+  const struct {
+    std::vector<const char*> args;
+    int jobs;
+  } kRows[] = {{{"from-mm", "15"}, 1},
+               {{"from-mm", "-j", "4"}, 4},
+               {{"from-mm", "-j0"}, 0},
+               {{"to-mm", "--jobs=256"}, 256},
+               {{"to-mm", "--jobs", "2", "5mm"}, 2}};
+  for (const auto& row : kRows) {
+    const TParsedCommandLine parsed = ParseCommandLine(row.args);
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.jobs, row.jobs) << row.args[1];
+  }
+}
 
 }  // namespace
 }  // namespace kedrow::cli

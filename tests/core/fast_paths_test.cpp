@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The fast paths of the conversions against the general ones they stand in for, on
+// chosen edge cases and on random values. KEDROW_RANDOM_CASES sets how many random
+// values (configure with -DKEDROW_RANDOM_CASES=5000000 for a long run).
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "core/float_store.h"
+#include "core/number_readers.h"
+#include "core/number_text.h"
+#include "core/rounding.h"
+
+namespace kedrow {
+namespace {
+
+constexpr long kRandomCases = KEDROW_RANDOM_CASES;
+
+// A reader's value or its overflow, comparable bit for bit.
+std::string Outcome(double (*read)(std::string_view), std::string_view text) {
+  try {
+    const double v = read(text);
+    return std::to_string(std::bit_cast<std::uint64_t>(v));
+  } catch (const FloatOverflow&) {
+    return "overflow";
+  }
+}
+
+double Reference(std::string_view text) {
+  return StrToFloatOrZero(DigitsAndPoints(text));
+}
+
+void ExpectSameReading(const std::string& text) {
+  EXPECT_EQ(Outcome(ReadDigitsAndPoints, text), Outcome(Reference, text)) << '"' << text << '"';
+}
+
+std::string Digits(std::mt19937_64& rng, std::size_t n) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('0' + rng() % 10);
+  return s;
+}
+
+TEST(ReadDigitsAndPoints, ReadsAsStrToFloatOrZeroOfDigitsAndPoints) {
+  for (const std::string& text : std::initializer_list<std::string>{
+           "", ".", "..", "0", "5", "0.5", ".5", "5.", "1.2.3", "12..", "-1e3", "1,234.5 mm",
+           // 19 digits gather in an integer, the 20th goes on in extended.
+           "9999999999999999999", "99999999999999999999", "18446744073709551615",
+           "18446744073709551616", "0000000000000000000000001.5", "1.0000000000000000000001",
+           "123456789012345678.9", "0.12345678901234567890123",
+           // Two-byte characters are skipped whole, their trail bytes too.
+           "\x82\x4f\x35",
+           "1\x81\x44"
+           "5",
+           "\x83\x35"
+           "7",
+           "2\x82", std::string(400, '9'), std::string(5000, '9'),
+           "1." + std::string(5000, '0') + "1", std::string(4000, '9') + ".5.5"}) {
+    ExpectSameReading(text);
+  }
+}
+
+TEST(ReadDigitsAndPoints, RandomTextsReadAsTheReference) {
+  std::mt19937_64 rng(13);
+  const char kExtra[] = {'.', '.', 'a', ' ', ',', '-', 'e', '\x82', '\x4f', '\xe0', '\xff'};
+  for (long i = 0; i < kRandomCases; ++i) {
+    std::string text = Digits(rng, rng() % 30);
+    for (int k = static_cast<int>(rng() % 3); k > 0; --k) {
+      text.insert(rng() % (text.size() + 1), 1, kExtra[rng() % sizeof kExtra]);
+    }
+    ExpectSameReading(text);
+    if (HasFailure()) return;
+  }
+}
+
+void ExpectSameText(double v, int d) {
+  EXPECT_EQ(FormatFixed(v, d), FormatFixedByDigits(v, d)) << std::hexfloat << v << " d=" << d;
+}
+
+TEST(FormatFixed, WritesWhatTheEighteenDigitsGive) {
+  for (const double v : {0.0,
+                         -0.0,
+                         0.5,
+                         1.5,
+                         0.05,
+                         0.25,
+                         0.125,
+                         0.15,
+                         1e-10,
+                         0.0096,
+                         0.006,
+                         999999999999999.0,
+                         999999999999999.4,
+                         999999999999999.5,
+                         99999999999999.95,
+                         1e15,
+                         1e15 - 1,
+                         1e15 + 1,
+                         1e16,
+                         4503599627370495.5,
+                         -2.5,
+                         -0.004,
+                         -0.4,
+                         1234.5678,
+                         0.1 + 0.2,
+                         2.675,
+                         1.005,
+                         1.7976931348623157e308,
+                         5e-324}) {
+    for (int d = 0; d <= 9; ++d) ExpectSameText(v, d);
+  }
+}
+
+TEST(FormatFixed, RandomValuesAndRoundedResultsAsTheReference) {
+  std::mt19937_64 rng(17);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (long i = 0; i < kRandomCases; ++i) {
+    const int d = static_cast<int>(rng() % 10);
+    // Values of every size up to past 10^15, a rounded result of one, a value a
+    // few units of the last place off a whole number of steps, any bit pattern.
+    const double x = std::pow(10.0, unit(rng) * 19 - 3) * unit(rng);
+    ExpectSameText(x, d);
+    const auto rule = static_cast<TRoundMode>(rng() % 3);
+    const double rounded = RoundToDigits(x, d, rule);
+    ExpectSameText(rounded, d);
+    ExpectSameText(std::nextafter(rounded, 0.0), d);
+    ExpectSameText(std::nextafter(rounded, 1e300), d);
+    const double step = std::nearbyint(x * ScaleForDigits(d)) / ScaleForDigits(d);
+    ExpectSameText(step + (unit(rng) - 0.5) / ScaleForDigits(d), d);
+    ExpectSameText(std::bit_cast<double>(rng()), d);
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace kedrow
