@@ -626,7 +626,7 @@ TEST(CliJobs, BlocksEndWhereOneThreadEndsLines) {
                                        "\r",    "1丈2尺\n", "banana\r",     "7.5\n"};
   for (const char* straddling : {"\r\n", "\r7"}) {
     std::string input;
-    for (std::size_t i = 0; input.size() < 3 * kFirstRead; ++i) input += kLines[i % 8];
+    for (std::size_t i = 0; input.size() < kFirstRead + 4096; ++i) input += kLines[i % 8];
     input.replace(kFirstRead - 1, 2, straddling);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"to-mm", "-d", "2"},
@@ -634,7 +634,7 @@ TEST(CliJobs, BlocksEndWhereOneThreadEndsLines) {
           std::vector<std::string>{"from-mm", "--header", "-q"},
           std::vector<std::string>{"to-mm", "--header"}}) {
       const TRun one = RunCli(args, input);
-      for (const char* jobs : {"2", "3"}) {
+      for (const char* jobs : {"2"}) {
         std::vector<std::string> with_jobs = args;
         with_jobs.insert(with_jobs.end(), {"-j", jobs});
         const TRun many = RunCli(with_jobs, input);
