@@ -186,34 +186,30 @@ double ReadDigitsAndPoints(std::string_view text) {
   // Step 1 of StrToFloatOrZero with integers: below 10^19 < 2^64 every value * 10
   // and + digit is a whole number the extended significand holds exactly, so the
   // integer is the extended value, step for step.
+  // The next digit, past the one full stop a number may hold; 0 at the end and at a second one.
+  const auto next_digit = [&]() -> char {
+    for (char ch; (ch = next()) != 0;) {
+      if (ch != '.') return ch;
+      if (point) {
+        matched = false;
+        return 0;
+      }
+      point = true;
+    }
+    return 0;
+  };
   constexpr int kExactDigits = 19;
   std::uint64_t whole = 0;
   int gathered = 0;
   char c = 0;
-  while (gathered < kExactDigits && (c = next()) != 0) {
-    if (c == '.') {
-      if (point) {
-        matched = false;
-        break;
-      }
-      point = true;
-      continue;
-    }
+  while (gathered < kExactDigits && (c = next_digit()) != 0) {
     whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
     ++gathered;
     if (point) ++fraction_digits;
   }
   // Past 19 digits, on as the extended accumulation goes.
   long double value = static_cast<long double>(whole);
-  while (matched && (c = next()) != 0) {
-    if (c == '.') {
-      if (point) {
-        matched = false;
-        break;
-      }
-      point = true;
-      continue;
-    }
+  while (matched && (c = next_digit()) != 0) {
     value = value * 10.0L;
     value = value + static_cast<long double>(c - '0');
     if (std::isinf(value)) throw FloatOverflow();  // as in StrToFloatOrZero
