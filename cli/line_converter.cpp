@@ -101,6 +101,7 @@ void TLineConverter::ConvertText(std::string_view line, long long line_number, s
     AppendConvert(result, conversion_, cp932, report);
   } catch (const FloatOverflow&) {
     failed_ = true;
+    out.resize(out_size);  // nothing of a failed line, not even a part written before
     Report("floating-point overflow");
     return;
   }

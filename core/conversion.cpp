@@ -31,7 +31,7 @@ void AppendConvert(std::string& out, const TConversion& conversion, std::string_
       AppendConvertFromMm(out, cp932_text, c.target, c.digits, c.rule, c.decimal_separator);
       return;
     case TDirection::ToMm:
-      out += EvaluateQuantityText(cp932_text, c.digits, c.rule, c.decimal_separator, report);
+      AppendEvaluateQuantityText(out, cp932_text, c.digits, c.rule, c.decimal_separator, report);
       return;
     case TDirection::ToTarget: {
       const TQuantity quantity = ReadQuantityText(cp932_text, report);

@@ -8,7 +8,7 @@
 #include "core/number_readers.h"
 #include "core/number_text.h"
 #include "core/reader_chars.h"
-#include "core/rounding.h"
+#include "core/rounded_text.h"
 #include "core/target_units.h"
 #include "core/unit_chain.h"
 
@@ -71,7 +71,7 @@ void AppendMillimetres(std::string& out, double m, int target, int digits, TRoun
   switch (unit.kind) {
     case TTargetKind::Single: {
       const double y = StoreDouble(static_cast<long double>(m) * unit.factor);
-      AppendFixed(out, RoundToDigits(y, d, mode), d, decimal_separator);
+      AppendRounded(out, y, d, mode, decimal_separator);
       out += suffix;
       return;
     }

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "core/extended_whole.h"
 #include "core/float_store.h"
 #include "core/number_text.h"
+#include "core/rounded_text.h"
 
 namespace kedrow {
 
@@ -75,16 +77,14 @@ void AppendFeetInchDecimal(std::string& text, double m, int d, TRoundMode rule,
   double x = StoreDouble(static_cast<long double>(m) * InchesPerMm);
 
   // Step 2: the whole feet, from the extended quotient, kept extended.
-  const long double feet = std::trunc(static_cast<long double>(x) / 12);
+  const long double feet = TruncExtended(static_cast<long double>(x) / 12);
 
   // Step 3: the inch remainder; the feet enter the product unrounded.
   x = StoreDouble(x - feet * 12);
-  // Step 4: round only the remainder, which can therefore reach 12.
-  x = RoundToDigits(x, d, rule);
-
   AppendGeneral(text, static_cast<double>(feet), decimal_separator);
   text += kFeetMark;
-  AppendFixed(text, x, d, decimal_separator);
+  // Step 4: round only the remainder, which can therefore reach 12.
+  AppendRounded(text, x, d, rule, decimal_separator);
   text += kInchMark;
 }
 
@@ -98,9 +98,9 @@ void AppendFeetInchFraction(std::string& text, double m, int D,
 
   // Step 2: half up to a multiple of 1/D. The sum stays extended, so a product just
   // below a half (0.49999999999999994) is not lifted to it.
-  const long double steps_of_d = std::trunc(static_cast<long double>(x) * D + 0.5L);
+  const long double steps_of_d = TruncExtended(static_cast<long double>(x) * D + 0.5L);
   if (steps_of_d < 0x1p53L) {
-    AppendFeetInchSteps(text, static_cast<std::uint64_t>(steps_of_d), D);
+    AppendFeetInchSteps(text, WholeToInteger(steps_of_d), D);
     return;
   }
   x = StoreDouble(steps_of_d / D);

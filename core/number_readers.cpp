@@ -165,6 +165,34 @@ double StrToFloatOrZero(std::string_view text) {
 double ReadDigitsAndPoints(std::string_view text) {
   const std::size_t n = text.size();
   std::size_t i = 0;
+
+  // The usual line: nothing but up to 19 digits and at most one full stop. The general
+  // reading below gives the same, with less to decide per byte.
+  {
+    std::uint64_t whole = 0;
+    int digits = 0;
+    long fraction_digits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+      const char c = text[i];
+      if (IsDigit(c)) {
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        ++digits;
+        fraction_digits += point;
+      } else if (c == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (i == n && digits <= 19) {
+      long double value = static_cast<long double>(whole);
+      if (value != 0.0L && fraction_digits > 0) value = value / PowerOfTen(fraction_digits);
+      return StoreDouble(value);
+    }
+    i = 0;
+  }
+
   bool point = false;
   bool matched = true;  // false once a second full stop ends the number
   long fraction_digits = 0;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "core/decimal_digits.h"
@@ -120,21 +121,45 @@ bool AppendNearWholeSteps(std::string& out, double v, int d, std::string_view se
 }  // namespace
 
 void AppendScaledInteger(std::string& out, std::uint64_t n, int d, std::string_view sep) {
+  // Two digits a step: half the dependent divisions of a digit at a time.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char buf[24];
   char* const end = buf + sizeof buf;
   char* p = end;
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
+  while (n >= 100) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (n % 100), 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * n, 2);
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  if (d <= 0) {
+    out.append(p, static_cast<std::size_t>(end - p));
+    return;
+  }
   // At least one digit before the separator.
   while (end - p < d + 1) *--p = '0';
   const auto integer_digits = static_cast<std::size_t>(end - p - d);
-  out.append(p, integer_digits);
-  if (d > 0) {
-    out.append(sep);
-    out.append(p + integer_digits, static_cast<std::size_t>(d));
+  // One append for the whole text where the separator is the usual one byte.
+  if (sep.size() == 1) {
+    const std::size_t at = out.size();
+    out.resize(at + integer_digits + 1 + static_cast<std::size_t>(d));
+    char* o = out.data() + at;
+    std::memcpy(o, p, integer_digits);
+    o[integer_digits] = sep[0];
+    std::memcpy(o + integer_digits + 1, p + integer_digits, static_cast<std::size_t>(d));
+    return;
   }
+  out.append(p, integer_digits);
+  out.append(sep);
+  out.append(p + integer_digits, static_cast<std::size_t>(d));
 }
 
 void AppendFixed(std::string& out, double v, int d, std::string_view decimal_separator) {

@@ -6,9 +6,9 @@
 
 #include "core/float_store.h"
 #include "core/number_readers.h"
-#include "core/number_text.h"
 #include "core/reader_chars.h"
 #include "core/reading_report.h"
+#include "core/rounded_text.h"
 #include "core/suffix_factor.h"
 
 namespace kedrow {
@@ -372,15 +372,21 @@ TQuantity ReadQuantityText(std::string_view entry, TReadingReport* report) {
 
 std::string EvaluateQuantityText(std::string_view entry, int digits, TRoundMode rule,
                                  std::string_view decimal_separator, TReadingReport* report) {
+  std::string text;
+  AppendEvaluateQuantityText(text, entry, digits, rule, decimal_separator, report);
+  return text;
+}
+
+void AppendEvaluateQuantityText(std::string& out, std::string_view entry, int digits,
+                                TRoundMode rule, std::string_view decimal_separator,
+                                TReadingReport* report) {
   const int d = std::clamp(digits, 0, 9);
   const TRoundMode mode = rule < 0 ? rmTruncate : rule;
   const TQuantity quantity = ReadQuantityText(entry, report);
 
   // Rounding acts on the magnitude; the sign goes back afterwards, so rmRoundUp moves
-  // a negative entry away from zero. FormatFixed writes no sign in front of zero.
-  double value = RoundToDigits(quantity.mm, d, mode);
-  if (quantity.negative) value = -value;
-  return FormatFixed(value, d, decimal_separator);
+  // a negative entry away from zero. No sign is written in front of zero.
+  AppendRounded(out, quantity.mm, d, mode, decimal_separator, quantity.negative);
 }
 
 }  // namespace kedrow

@@ -52,6 +52,10 @@ struct TQuantity {
 std::string EvaluateQuantityText(std::string_view entry, int digits, TRoundMode rule,
                                  std::string_view decimal_separator = ".",
                                  TReadingReport* report = nullptr);
+// EvaluateQuantityText appended to `out`, sparing the caller a string of its own.
+void AppendEvaluateQuantityText(std::string& out, std::string_view entry, int digits,
+                                TRoundMode rule, std::string_view decimal_separator = ".",
+                                TReadingReport* report = nullptr);
 
 // The reading alone: the millimetres EvaluateQuantityText rounds, and its sign. The report is
 // the same as there.  ReadQuantityText(‹1丈2尺3寸›) -> {3727.2727272727275, false}.

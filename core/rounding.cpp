@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/extended_whole.h"
 #include "core/float_store.h"
 
 namespace kedrow {
@@ -52,7 +53,7 @@ double RoundToDigits(double x, int d, TRoundMode rule, long double& integral_out
   }
   // Step 4: the integral part, cut toward zero and kept extended (no integer type:
   // values of 2^63 and more pass through, having no fraction).
-  const long double integral = std::trunc(t);
+  const long double integral = TruncExtended(t);
   integral_out = integral;
   // Step 5: divided in extended, rounded to a double once.
   return StoreDouble(integral / scale);

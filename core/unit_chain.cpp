@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/extended_whole.h"
 #include "core/feet_inch.h"
 #include "core/float_store.h"
 #include "core/number_text.h"
@@ -125,7 +126,7 @@ void AppendCompound(std::string& text, double m, int d, TRoundMode rule, const T
   long double integral;
   x = RoundToDigits(x, d, rule, integral);
   if (integral >= 0 && integral < 1e15L && d >= 0 && d <= 9) {
-    AppendSplitWhole(text, static_cast<std::uint64_t>(integral), d, chain, decimal_separator);
+    AppendSplitWhole(text, WholeToInteger(integral), d, chain, decimal_separator);
     return;
   }
 

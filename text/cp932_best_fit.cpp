@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/cp932_best_fit.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "text/cp932_bytes.h"
@@ -55,6 +57,108 @@ char32_t BestFit(char32_t cp) {
   }
 }
 
+// The UTF-8 form of every byte and pair the table decodes, packed in a word: the bytes
+// from the lowest, the length in the top byte; 0 where the table has no character.
+struct TUtf8Forms {
+  std::array<std::uint32_t, 256> single{};
+  std::vector<std::uint32_t> pair = std::vector<std::uint32_t>(0x10000, 0);
+};
+
+std::uint32_t PackedUtf8(char32_t c) {
+  std::string bytes;
+  AppendUtf8(bytes, c);
+  std::uint32_t form = static_cast<std::uint32_t>(bytes.size()) << 24;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    form |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+  }
+  return form;
+}
+
+const std::uint32_t kReplacementForm = PackedUtf8(0xFFFD);
+
+// Built once from the table, so that a character costs a load and a store rather than a
+// decode and an encode: the boundary is on every line of kedrow-cli.
+const TUtf8Forms& Utf8Forms() {
+  static const TUtf8Forms forms = [] {
+    const TCp932Table& t = Cp932Table();
+    TUtf8Forms f;
+    for (std::size_t b = 0; b < f.single.size(); ++b) {
+      if (t.single[b] != kNoChar) f.single[b] = PackedUtf8(t.single[b]);
+    }
+    for (std::size_t code = 0; code < f.pair.size(); ++code) {
+      if (t.pair[code] != kNoChar) f.pair[code] = PackedUtf8(t.pair[code]);
+    }
+    return f;
+  }();
+  return forms;
+}
+
+// Cp932Encoding() with the best fits folded in: BMP character -> byte or pair, or kNoBytes.
+const std::vector<std::uint16_t>& BestFitEncoding() {
+  static const std::vector<std::uint16_t> encoding = [] {
+    const std::vector<std::uint16_t>& e = Cp932Encoding();
+    std::vector<std::uint16_t> folded(e.size());
+    for (char32_t c = 0; c < folded.size(); ++c) folded[c] = e[BestFit(c)];
+    return folded;
+  }();
+  return encoding;
+}
+
+// Encodes `utf8` into `out`, which has room for utf8.size() bytes and may be utf8.data()
+// itself: no character grows, so the writing never overtakes the reading. Returns the end of
+// what it wrote. Each maximal invalid subsequence, and each character CP932 cannot hold even
+// by its best fit, becomes one '?' and sets `replaced`.
+char* EncodeUtf8AsCp932(std::string_view utf8, char* out, bool& replaced) {
+  const std::vector<std::uint16_t>& encoding = BestFitEncoding();
+  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t n = utf8.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned b = s[i];
+    if (b < 0x80) {  // the table maps ASCII to itself
+      *out++ = static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    // Two- and three-byte characters, all of the BMP, inline; the rest by the strict decoder.
+    char32_t c;
+    std::size_t length;
+    if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+      c = (b & 0x1F) << 6 | (s[i + 1] & 0x3F);
+      length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF && i + 2 < n && s[i + 1] >= (b == 0xE0 ? 0xA0 : 0x80) &&
+               s[i + 1] <= (b == 0xED ? 0x9F : 0xBF) && (s[i + 2] & 0xC0) == 0x80) {
+      c = (b & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F);
+      length = 3;
+    } else {
+      length = DecodeUtf8Char(utf8, i, c);
+      if (length == 0) {
+        *out++ = '?';
+        replaced = true;
+        i += InvalidUtf8Length(utf8, i);
+        continue;
+      }
+      // Tag characters only qualify the character before them (as in a flag emoji); the
+      // table drops them, and so does this encoder.
+      if (c >= 0xE0000 && c <= 0xE007F) {
+        i += length;
+        continue;
+      }
+    }
+    const std::uint16_t e = c < 0x10000 ? encoding[c] : kNoBytes;
+    if (e == kNoBytes) {
+      *out++ = '?';
+      replaced = true;
+    } else if (e < 0x100) {
+      *out++ = static_cast<char>(e);
+    } else {
+      *out++ = static_cast<char>(e >> 8);
+      *out++ = static_cast<char>(e & 0xFF);
+    }
+    i += length;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view cp932) {
@@ -75,21 +179,40 @@ void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
     return;
   }
 
-  const TCp932Table& t = Cp932Table();
-  out.reserve(out.size() + cp932.size() + cp932.size() / 2);
-  for (std::size_t i = 0; i < cp932.size();) {
-    const TCp932Char c = ReadCp932Char(t, cp932, i);
-    if (c.character != kNoChar) {
-      AppendUtf8(out, c.character);
-      i += c.length;
+  const TUtf8Forms& forms = Utf8Forms();
+  // Every byte becomes at most three, and each form is stored as four: one byte of slack.
+  const std::size_t start = out.size();
+  out.resize(start + 3 * cp932.size() + 1);
+  char* p = out.data() + start;
+  const auto* s = reinterpret_cast<const unsigned char*>(cp932.data());
+  const unsigned char* const end = s + cp932.size();
+  while (s < end) {
+    const unsigned b = *s;
+    if (b < 0x80) {
+      *p++ = static_cast<char>(b);
+      ++s;
       continue;
     }
-    // An undefined byte or pair: one U+FFFD. A lead byte takes the byte after it along unless
-    // that is ASCII, which may be a delimiter the reader still needs.
-    AppendUtf8(out, 0xFFFD);
-    const bool lead = IsCp932LeadByte(static_cast<unsigned char>(cp932[i]));
-    i += lead && i + 1 < cp932.size() && static_cast<unsigned char>(cp932[i + 1]) >= 0x80 ? 2 : 1;
+    const bool lead = IsCp932LeadByte(static_cast<unsigned char>(b));
+    std::uint32_t form;
+    std::size_t length = 1;
+    if (lead && s + 1 < end && IsCp932TrailByte(s[1])) {
+      form = forms.pair[b << 8 | s[1]];
+      length = 2;
+    } else {
+      form = forms.single[b];
+    }
+    if (form == 0) {
+      // An undefined byte or pair: one U+FFFD. A lead byte takes the byte after it along
+      // unless that is ASCII, which may be a delimiter the reader still needs.
+      form = kReplacementForm;
+      length = lead && s + 1 < end && s[1] >= 0x80 ? 2 : 1;
+    }
+    std::memcpy(p, &form, sizeof form);
+    p += form >> 24;
+    s += length;
   }
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy) {
@@ -97,37 +220,11 @@ void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy) {
     out += utf8;
     return;
   }
-
-  const std::vector<std::uint16_t>& encoding = Cp932Encoding();
-  out.reserve(out.size() + utf8.size());  // no character grows: each takes at most its UTF-8 length
+  const std::size_t start = out.size();
+  out.resize(start + utf8.size());  // no character grows: each takes at most its UTF-8 length
   bool replaced = false;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {  // the table maps ASCII to itself
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    // Each maximal invalid subsequence, and each character CP932 cannot hold even by its best
-    // fit, becomes one '?'.
-    char32_t c = 0;
-    const std::size_t n = DecodeUtf8Char(utf8, i, c);
-    // Tag characters only qualify the character before them (as in a flag emoji); the table
-    // drops them, and so does this encoder.
-    if (n != 0 && c >= 0xE0000 && c <= 0xE007F) {
-      i += n;
-      continue;
-    }
-    const char32_t fit = n == 0 ? kNoChar : BestFit(c);
-    const std::uint16_t e = fit < 0x10000 ? encoding[fit] : kNoBytes;
-    if (e == kNoBytes) {
-      out += '?';
-      replaced = true;
-    } else {
-      AppendCp932(out, e);
-    }
-    i += n == 0 ? InvalidUtf8Length(utf8, i) : n;
-  }
+  char* const end = EncodeUtf8AsCp932(utf8, out.data() + start, replaced);
+  out.resize(static_cast<std::size_t>(end - out.data()));
   if (replaced && lossy != nullptr) *lossy = true;
 }
 
