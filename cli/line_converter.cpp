@@ -92,13 +92,11 @@ void TLineConverter::ConvertText(std::string_view line, long long line_number, s
 
   // The report costs a look at the line's text; nobody reads it under --quiet alone.
   TReadingReport* report = quiet_ && !strict_ ? nullptr : &report_;
-  // In CP932 mode the result goes straight into `out`; in UTF-8 mode it is written
-  // into `result_` and converted from there.
+  // The result goes straight into `out`, in CP932; in UTF-8 mode only a result that is
+  // not ASCII, most are, takes a second step.
   const std::size_t out_size = out.size();
-  std::string& result = utf8_ ? result_ : out;
-  if (utf8_) result_.clear();
   try {
-    AppendConvert(result, conversion_, cp932, report);
+    AppendConvert(out, conversion_, cp932, report);
   } catch (const FloatOverflow&) {
     failed_ = true;
     out.resize(out_size);  // nothing of a failed line, not even a part written before
@@ -109,7 +107,14 @@ void TLineConverter::ConvertText(std::string_view line, long long line_number, s
     out.resize(out_size);
     return;
   }
-  if (utf8_) AppendCp932ToUtf8(out, result_);
+  if (utf8_) {
+    const std::string_view result(out.data() + out_size, out.size() - out_size);
+    if (!IsAscii(result)) {
+      result_.assign(result);
+      out.resize(out_size);
+      AppendCp932ToUtf8(out, result_);
+    }
+  }
 }
 
 std::string TLineConverter::ReadingMessage(std::string_view cp932) const {

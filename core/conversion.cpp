@@ -3,6 +3,7 @@
 
 #include "core/convert_from_mm.h"
 #include "core/millimetre_text_report.h"
+#include "core/number_readers.h"
 #include "core/quantity_text.h"
 
 namespace kedrow {
@@ -27,6 +28,12 @@ void AppendConvert(std::string& out, const TConversion& conversion, std::string_
   const TConversion& c = conversion;
   switch (c.direction) {
     case TDirection::FromMm:
+      // Most lines are plain numbers: read once, and clean.
+      if (double mm; ReadPlainMillimetres(cp932_text, mm)) {
+        if (report != nullptr) *report = {};
+        AppendMillimetres(out, mm, c.target, c.digits, c.rule, c.decimal_separator);
+        return;
+      }
       if (report != nullptr) *report = ReportMillimetreText(cp932_text);
       AppendConvertFromMm(out, cp932_text, c.target, c.digits, c.rule, c.decimal_separator);
       return;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/feet_inch.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/extended_whole.h"
@@ -26,6 +28,34 @@ constexpr bool IsInchDenominator(int D) {
   return D >= 1 && D <= 256 && std::has_single_bit(static_cast<unsigned>(D));
 }
 
+// The text of x = N / D inches, N below 2^53, in whole numbers. Every step below
+// holds exactly: x is N / D exactly (D a power of two), the extended quotient x / 12
+// cannot round up to a whole number (it lies at least 1 / (12 D) below one, far
+// more than half its spacing below 2^53 / 12), so the feet are N div 12D; the inch
+// remainder, its whole part and its fraction are then the integer remainders, and
+// the fraction's count of 1/D steps is N mod D, in lowest terms " n/e".
+void AppendFeetInchSteps(std::string& text, std::uint64_t n, int D) {
+  const int shift = std::countr_zero(static_cast<unsigned>(D));
+  const std::uint64_t whole_inches = n >> shift;
+  const std::uint64_t feet = whole_inches / 12;
+  char buf[64];
+  char* p = WriteDigits(buf, feet);
+  std::memcpy(p, kFeetMark.data(), kFeetMark.size());
+  p = WriteDigits(p + kFeetMark.size(), whole_inches - feet * 12);
+  std::uint64_t part = n & (static_cast<std::uint64_t>(D) - 1);
+  if (part != 0) {
+    const int common = std::countr_zero(part);  // below shift, as part < D
+    part >>= common;
+    *p++ = ' ';
+    p = WriteDigits(p, part);
+    *p++ = '/';
+    p = WriteDigits(p, static_cast<std::uint64_t>(D) >> common);
+  }
+  std::memcpy(p, kInchMark.data(), kInchMark.size());
+  p += kInchMark.size();
+  text.append(buf, static_cast<std::size_t>(p - buf));
+}
+
 // " n/e" for n of e steps, in lowest terms.
 void AppendFraction(std::string& text, long long n, long long e) {
   while (n % 2 == 0 && n > 1) {
@@ -37,23 +67,6 @@ void AppendFraction(std::string& text, long long n, long long e) {
   text.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
   text += '/';
   text.append(buf, std::to_chars(buf, buf + sizeof buf, e).ptr);
-}
-
-// The text of x = N / D inches, N below 2^53, in whole numbers. Every step below
-// holds exactly: x is N / D exactly (D a power of two), the extended quotient x / 12
-// cannot round up to a whole number (it lies at least 1 / (12 D) below one, far
-// more than half its spacing below 2^53 / 12), so the feet are N div 12D; the inch
-// remainder, its whole part and its fraction are then the integer remainders, and
-// the fraction's count of 1/D steps is N mod D.
-void AppendFeetInchSteps(std::string& text, std::uint64_t n, int D) {
-  const auto d = static_cast<std::uint64_t>(D);
-  char buf[24];
-  text.append(buf, std::to_chars(buf, buf + sizeof buf, n / (12 * d)).ptr);
-  text += kFeetMark;
-  const std::uint64_t rest = n % (12 * d);
-  text.append(buf, std::to_chars(buf, buf + sizeof buf, rest / d).ptr);
-  if (rest % d != 0) AppendFraction(text, static_cast<long long>(rest % d), D);
-  text += kInchMark;
 }
 
 }  // namespace

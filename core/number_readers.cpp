@@ -28,17 +28,19 @@ int HexValue(char c) {
 // (5^27 < 2^64), so the table is built by exact multiplications; beyond that the
 // correctly rounded value is what glibc's strtold yields for "1e<n>" (infinity past
 // the extended range, which then overflows or underflows as the arithmetic says).
+constexpr auto kExactPowersOfTen = [] {
+  std::array<long double, 28> t{};
+  long double p = 1.0L;
+  for (auto& v : t) {
+    v = p;
+    p *= 10.0L;
+  }
+  return t;
+}();
+
 long double PowerOfTen(long n) {
-  static const auto kExact = [] {
-    std::array<long double, 28> t{};
-    long double p = 1.0L;
-    for (auto& v : t) {
-      v = p;
-      p *= 10.0L;
-    }
-    return t;
-  }();
-  if (n < static_cast<long>(kExact.size())) return kExact[static_cast<std::size_t>(n)];
+  if (n < static_cast<long>(kExactPowersOfTen.size()))
+    return kExactPowersOfTen[static_cast<std::size_t>(n)];
   const std::string text = "1e" + std::to_string(n);
   return std::strtold(text.c_str(), nullptr);
 }
@@ -162,36 +164,35 @@ double StrToFloatOrZero(std::string_view text) {
   return matched ? result : 0.0;
 }
 
+bool ReadPlainMillimetres(std::string_view text, double& mm) {
+  std::uint64_t whole = 0;
+  int digits = 0;
+  long fraction_digits = 0;
+  bool point = false;
+  for (const char c : text) {
+    if (IsDigit(c)) {
+      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      fraction_digits += point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  // Below 10^19 every step of the extended accumulation is exact, so the integer is it.
+  if (digits == 0 || digits > 19) return false;
+  long double value = static_cast<long double>(whole);
+  if (value != 0.0L && fraction_digits > 0) value = value / PowerOfTen(fraction_digits);
+  mm = StoreDouble(value);
+  return true;
+}
+
 double ReadDigitsAndPoints(std::string_view text) {
   const std::size_t n = text.size();
   std::size_t i = 0;
 
-  // The usual line: nothing but up to 19 digits and at most one full stop. The general
-  // reading below gives the same, with less to decide per byte.
-  {
-    std::uint64_t whole = 0;
-    int digits = 0;
-    long fraction_digits = 0;
-    bool point = false;
-    for (; i < n; ++i) {
-      const char c = text[i];
-      if (IsDigit(c)) {
-        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-        ++digits;
-        fraction_digits += point;
-      } else if (c == '.' && !point) {
-        point = true;
-      } else {
-        break;
-      }
-    }
-    if (i == n && digits <= 19) {
-      long double value = static_cast<long double>(whole);
-      if (value != 0.0L && fraction_digits > 0) value = value / PowerOfTen(fraction_digits);
-      return StoreDouble(value);
-    }
-    i = 0;
-  }
+  if (double mm; ReadPlainMillimetres(text, mm)) return mm;
 
   bool point = false;
   bool matched = true;  // false once a second full stop ends the number

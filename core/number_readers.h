@@ -30,6 +30,11 @@ double StrToFloatOrZero(std::string_view text);
 //   ‹1,234.5 mm› -> 1234.5;  ‹› -> 0;  ‹.› -> 0;  ‹1.2.3› -> 0;  ‹-1e3› -> 13.
 double ReadDigitsAndPoints(std::string_view text);
 
+// The usual millimetre text, nothing but 1 to 19 digits and at most one full stop: its
+// ReadDigitsAndPoints in `mm`, and true. False for any other text, `mm` left alone.
+//   ‹1234.5› -> true, 1234.5;  ‹.› -> false;  ‹1,234› -> false.
+bool ReadPlainMillimetres(std::string_view text, double& mm);
+
 // Keeps only the one-byte digits and full stops, in order; two-byte characters
 // are skipped whole. ‹1,234.5 mm› -> ‹1234.5›, ‹-1e3› -> ‹13›, ‹１２› -> ‹›.
 std::string DigitsAndPoints(std::string_view text);

@@ -29,6 +29,10 @@ void AppendFixed(std::string& out, double v, int d, std::string_view decimal_sep
 void AppendScaledInteger(std::string& out, std::uint64_t n, int d,
                          std::string_view decimal_separator = ".");
 
+// Writes the decimal digits of n at `at`, which has room for 20, and returns their end.
+//   WriteDigits(buf, 1205) -> buf + 4, holding ‹1205›.
+char* WriteDigits(char* at, std::uint64_t n);
+
 // FormatFixed by the 18 significant digits alone, without the shortcut for values
 // near a whole number of 10^-d steps: the reference the shortcut is checked against.
 std::string FormatFixedByDigits(double v, int d, std::string_view decimal_separator = ".");

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/extended_whole.h"
 #include "core/feet_inch.h"
@@ -81,22 +82,32 @@ bool IsZeroText(std::string_view text, int d, std::string_view decimal_separator
 void AppendSplitWhole(std::string& text, std::uint64_t steps, int d, const TUnitChain& chain,
                       std::string_view decimal_separator) {
   const auto scale = static_cast<std::uint64_t>(ScaleForDigits(d));
-  char buf[24];
+  // The counts and their suffixes gather here and go out in one append.
+  char buf[256];
+  char* p = buf;
   for (const TChainStep& step : chain.Steps) {
     const std::uint64_t unit = static_cast<std::uint64_t>(step.Size) * scale;
     if (steps < unit) continue;
-    // The double quotient, corrected by one where it rounded across a whole number:
-    // cheaper than a 64-bit division.
-    auto count = static_cast<std::uint64_t>(static_cast<double>(steps) / static_cast<double>(unit));
+    // The quotient from the reciprocal, corrected by one where it came out across a whole
+    // number: steps < 2^50 and both roundings are relative, so it is within 0.25 of the
+    // true one, and no division stands between one unit's count and the next.
+    const double reciprocal = 1.0 / static_cast<double>(unit);
+    auto count = static_cast<std::uint64_t>(static_cast<double>(steps) * reciprocal);
     if (count * unit > steps) {
       --count;
     } else if ((count + 1) * unit <= steps) {
       ++count;
     }
     steps -= count * unit;
-    text.append(buf, std::to_chars(buf, buf + sizeof buf, count).ptr);
-    text += step.Suffix;
+    if (static_cast<std::size_t>(buf + sizeof buf - p) < 20 + step.Suffix.size()) {
+      text.append(buf, static_cast<std::size_t>(p - buf));
+      p = buf;
+    }
+    p = WriteDigits(p, count);
+    std::memcpy(p, step.Suffix.data(), step.Suffix.size());
+    p += step.Suffix.size();
   }
+  text.append(buf, static_cast<std::size_t>(p - buf));
   if (steps != 0) {
     AppendScaledInteger(text, steps, d, decimal_separator);
     text += chain.LastSuffix;
