@@ -6,16 +6,10 @@
 #include "core/float_store.h"
 #include "core/number_readers.h"
 #include "text/cp932_best_fit.h"
+#include "text/utf8_text.h"
 
 namespace kedrow::cli {
 namespace {
-
-bool IsAscii(std::string_view s) {
-  for (const char c : s) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
 
 TDirection DirectionOf(TCommand command) {
   switch (command) {

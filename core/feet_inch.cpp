@@ -89,13 +89,32 @@ void AppendFeetInchDecimal(std::string& text, double m, int d, TRoundMode rule,
   // Step 1: the length in inches, stored as a double.
   double x = StoreDouble(static_cast<long double>(m) * InchesPerMm);
 
-  // Step 2: the whole feet, from the extended quotient, kept extended.
-  const long double feet = TruncExtended(static_cast<long double>(x) / 12);
-
-  // Step 3: the inch remainder; the feet enter the product unrounded.
-  x = StoreDouble(x - feet * 12);
-  AppendGeneral(text, static_cast<double>(feet), decimal_separator);
-  text += kFeetMark;
+  if (x >= 0 && x < 0x1p52) {
+    // Step 2 below 2^52 inches: the truncated extended quotient x / 12 is the exact floor,
+    // since x lies at least a unit of its last place (2^-52 of it) below the next
+    // multiple of 12, far more than the quotient's rounding (2^-64) can make up. That
+    // floor comes as well from a product with 1/12, corrected by one where it rounded
+    // across a whole number, every c * 12 being exact.
+    auto feet = static_cast<std::uint64_t>(x * (1.0 / 12));
+    if (static_cast<double>(feet) * 12 > x) {
+      --feet;
+    } else if (static_cast<double>(feet + 1) * 12 <= x) {
+      ++feet;
+    }
+    // Step 3: x - 12 feet is exact (12 feet > x / 2 unless feet is 0).
+    x = x - static_cast<double>(feet) * 12;
+    char buf[32];
+    char* p = WriteDigits(buf, feet);
+    std::memcpy(p, kFeetMark.data(), kFeetMark.size());
+    text.append(buf, static_cast<std::size_t>(p - buf) + kFeetMark.size());
+  } else {
+    // Step 2: the whole feet, from the extended quotient, kept extended.
+    const long double feet = TruncExtended(static_cast<long double>(x) / 12);
+    // Step 3: the inch remainder; the feet enter the product unrounded.
+    x = StoreDouble(x - feet * 12);
+    AppendGeneral(text, static_cast<double>(feet), decimal_separator);
+    text += kFeetMark;
+  }
   // Step 4: round only the remainder, which can therefore reach 12.
   AppendRounded(text, x, d, rule, decimal_separator);
   text += kInchMark;

@@ -38,11 +38,16 @@ constexpr auto kExactPowersOfTen = [] {
   return t;
 }();
 
+// Out of line: the rare path, so that the table lookup inlines.
+[[gnu::noinline]] long double InexactPowerOfTen(long n) {
+  const std::string text = "1e" + std::to_string(n);
+  return std::strtold(text.c_str(), nullptr);
+}
+
 long double PowerOfTen(long n) {
   if (n < static_cast<long>(kExactPowersOfTen.size()))
     return kExactPowersOfTen[static_cast<std::size_t>(n)];
-  const std::string text = "1e" + std::to_string(n);
-  return std::strtold(text.c_str(), nullptr);
+  return InexactPowerOfTen(n);
 }
 
 }  // namespace

@@ -148,12 +148,12 @@ char* WriteDigitsBackwards(char* end, std::uint64_t n) {
 }  // namespace
 
 char* WriteDigits(char* at, std::uint64_t n) {
-  char buf[20];
-  char* const end = buf + sizeof buf;
-  const char* const first = WriteDigitsBackwards(end, n);
-  const auto length = static_cast<std::size_t>(end - first);
-  std::memcpy(at, first, length);
-  return at + length;
+  // Counted first, then written in place: most counts have a digit or two.
+  int length = 1;
+  for (std::uint64_t power = 10; length < 20 && n >= power; power *= 10) ++length;
+  char* const end = at + length;
+  WriteDigitsBackwards(end, n);
+  return end;
 }
 
 void AppendScaledInteger(std::string& out, std::uint64_t n, int d, std::string_view sep) {

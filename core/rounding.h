@@ -6,6 +6,11 @@
 // integral part is cut toward zero, and the quotient is rounded to a double once.
 #pragma once
 
+#include <array>
+
+#include "core/extended_whole.h"
+#include "core/float_store.h"
+
 namespace kedrow {
 
 // The index of the rule lists "切り捨て", "切り上げ", "四捨五入".
@@ -15,8 +20,21 @@ enum TRoundMode : int {
   rmHalfUp = 2,    // raise when the first dropped digit is 5 or more (adds 0.5)
 };
 
+namespace rounding_detail {
+inline constexpr std::array<double, 10> kScales = {1.0,   10.0,  100.0, 1000.0, 10000.0,
+                                                   1.0e5, 1.0e6, 1.0e7, 1.0e8,  1.0e9};
+// The extended value nearest to 0.9 (significand 0xE666666666666666, about 2.2E-20
+// below 0.9); the double nearest to 0.9 would round 1.1 differently.
+inline constexpr long double kRoundUpAddend = 0xE666666666666666p-64L;
+inline constexpr long double kHalfUpAddend = 0.5L;
+}  // namespace rounding_detail
+
 // 10^d as an exact double for d in 0..9; 1 for any other d.
-double ScaleForDigits(int d);
+inline double ScaleForDigits(int d) {
+  return d >= 0 && d < static_cast<int>(rounding_detail::kScales.size())
+             ? rounding_detail::kScales[static_cast<std::size_t>(d)]
+             : 1.0;
+}
 
 // Rounds x (>= 0 from every caller) to d decimals by the rule; any other rule
 // value returns x unchanged.
@@ -28,6 +46,33 @@ double RoundToDigits(double x, int d, TRoundMode rule);
 // RoundToDigits, also giving the whole number I it divided by 10^d (the scaled value
 // cut toward zero, in extended), so a caller can write the result from I; -1 when
 // the rule is none of the three.
-double RoundToDigits(double x, int d, TRoundMode rule, long double& integral);
+// Inline, so that the whole number stays in a register on its way to the caller's digits.
+inline double RoundToDigits(double x, int d, TRoundMode rule, long double& integral) {
+  using namespace rounding_detail;
+  integral = -1;
+  // Step 1: the scale, an exact double.
+  const double scale = ScaleForDigits(d);
+  // Step 2: the product stays extended; rounding it to a double here would turn
+  // 0.15 * 10 = 1.4999999999999999445 into 1.5.
+  long double t = static_cast<long double>(x) * scale;
+  // Step 3: the rule's constant, added in extended.
+  switch (rule) {
+    case rmTruncate:
+      break;
+    case rmRoundUp:
+      t = t + kRoundUpAddend;
+      break;
+    case rmHalfUp:
+      t = t + kHalfUpAddend;
+      break;
+    default:
+      return x;
+  }
+  // Step 4: the integral part, cut toward zero and kept extended (no integer type:
+  // values of 2^63 and more pass through, having no fraction).
+  integral = TruncExtended(t);
+  // Step 5: divided in extended, rounded to a double once.
+  return StoreDouble(integral / scale);
+}
 
 }  // namespace kedrow

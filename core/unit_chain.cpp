@@ -104,8 +104,7 @@ void AppendSplitWhole(std::string& text, std::uint64_t steps, int d, const TUnit
       p = buf;
     }
     p = WriteDigits(p, count);
-    std::memcpy(p, step.Suffix.data(), step.Suffix.size());
-    p += step.Suffix.size();
+    for (const char c : step.Suffix) *p++ = c;  // a few bytes: no call to a copy
   }
   text.append(buf, static_cast<std::size_t>(p - buf));
   if (steps != 0) {

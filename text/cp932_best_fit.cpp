@@ -14,13 +14,6 @@
 namespace kedrow {
 namespace {
 
-bool IsAscii(std::string_view s) {
-  for (const char c : s) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 // Characters that CP932 holds under another code point, mapped to the code point
 // the CP932 table decodes to. Some of these the table maps by itself; listing them
 // keeps the result independent of the iconv release.
@@ -58,10 +51,16 @@ char32_t BestFit(char32_t cp) {
 }
 
 // The UTF-8 form of every byte and pair the table decodes, packed in a word: the bytes
-// from the lowest, the length in the top byte; 0 where the table has no character.
+// from the lowest, the length in the top byte; 0 where the table has no character. Pairs
+// are found by lead byte, through the index of its block of 256.
 struct TUtf8Forms {
   std::array<std::uint32_t, 256> single{};
-  std::vector<std::uint32_t> pair = std::vector<std::uint32_t>(0x10000, 0);
+  std::array<std::uint8_t, 256> lead_block{};
+  std::vector<std::uint32_t> pair;
+
+  std::uint32_t Pair(unsigned lead, unsigned trail) const {
+    return pair[static_cast<std::size_t>(lead_block[lead]) << 8 | trail];
+  }
 };
 
 std::uint32_t PackedUtf8(char32_t c) {
@@ -85,23 +84,18 @@ const TUtf8Forms& Utf8Forms() {
     for (std::size_t b = 0; b < f.single.size(); ++b) {
       if (t.single[b] != kNoChar) f.single[b] = PackedUtf8(t.single[b]);
     }
-    for (std::size_t code = 0; code < f.pair.size(); ++code) {
-      if (t.pair[code] != kNoChar) f.pair[code] = PackedUtf8(t.pair[code]);
+    // Only CP932's lead bytes begin pairs: a block each, not a table of every byte pair.
+    for (unsigned lead = 0; lead < 256; ++lead) {
+      if (!IsCp932LeadByte(static_cast<unsigned char>(lead))) continue;
+      f.lead_block[lead] = static_cast<std::uint8_t>(f.pair.size() >> 8);
+      for (unsigned trail = 0; trail < 256; ++trail) {
+        const char32_t c = t.pair[lead << 8 | trail];
+        f.pair.push_back(c == kNoChar ? 0 : PackedUtf8(c));
+      }
     }
     return f;
   }();
   return forms;
-}
-
-// Cp932Encoding() with the best fits folded in: BMP character -> byte or pair, or kNoBytes.
-const std::vector<std::uint16_t>& BestFitEncoding() {
-  static const std::vector<std::uint16_t> encoding = [] {
-    const std::vector<std::uint16_t>& e = Cp932Encoding();
-    std::vector<std::uint16_t> folded(e.size());
-    for (char32_t c = 0; c < folded.size(); ++c) folded[c] = e[BestFit(c)];
-    return folded;
-  }();
-  return encoding;
 }
 
 // Encodes `utf8` into `out`, which has room for utf8.size() bytes and may be utf8.data()
@@ -109,7 +103,7 @@ const std::vector<std::uint16_t>& BestFitEncoding() {
 // what it wrote. Each maximal invalid subsequence, and each character CP932 cannot hold even
 // by its best fit, becomes one '?' and sets `replaced`.
 char* EncodeUtf8AsCp932(std::string_view utf8, char* out, bool& replaced) {
-  const std::vector<std::uint16_t>& encoding = BestFitEncoding();
+  const std::vector<std::uint16_t>& encoding = Cp932Encoding();
   const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t n = utf8.size();
   for (std::size_t i = 0; i < n;) {
@@ -144,6 +138,8 @@ char* EncodeUtf8AsCp932(std::string_view utf8, char* out, bool& replaced) {
         continue;
       }
     }
+    // Every best fit lies in one of these two ranges.
+    if (c <= 0xFF || (c >= 0x2014 && c <= 0x301C)) c = BestFit(c);
     const std::uint16_t e = c < 0x10000 ? encoding[c] : kNoBytes;
     if (e == kNoBytes) {
       *out++ = '?';
@@ -197,7 +193,7 @@ void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
     std::uint32_t form;
     std::size_t length = 1;
     if (lead && s + 1 < end && IsCp932TrailByte(s[1])) {
-      form = forms.pair[b << 8 | s[1]];
+      form = forms.Pair(b, s[1]);
       length = 2;
     } else {
       form = forms.single[b];

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,21 @@ std::size_t Utf8CharLength(unsigned char lead);
 
 // Appends the UTF-8 form of a character (not a surrogate, at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t character);
+
+// True when every byte is below 0x80: the same text in UTF-8, CP932 and ASCII. Eight bytes at
+// a time, since every line of kedrow-cli is asked this twice.
+inline bool IsAscii(std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t n = bytes.size();
+  std::uint64_t high = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    high |= word;
+  }
+  for (; n > 0; ++p, --n) high |= static_cast<unsigned char>(*p);
+  return (high & 0x8080808080808080u) == 0;
+}
 
 // True when `bytes` are UTF-8 throughout.
 bool IsValidUtf8(std::string_view bytes);
