@@ -81,24 +81,16 @@ bool IsZeroText(std::string_view text, int d, std::string_view decimal_separator
 //   right (see AppendFixed), a zero text exactly when J is 0.
 void AppendSplitWhole(std::string& text, std::uint64_t steps, int d, const TUnitChain& chain,
                       std::string_view decimal_separator) {
-  const auto scale = static_cast<std::uint64_t>(ScaleForDigits(d));
   // The counts and their suffixes gather here and go out in one append.
   char buf[256];
   char* p = buf;
   for (const TChainStep& step : chain.Steps) {
-    const std::uint64_t unit = static_cast<std::uint64_t>(step.Size) * scale;
-    if (steps < unit) continue;
-    // The quotient from the reciprocal, corrected by one where it came out across a whole
-    // number: steps < 2^50 and both roundings are relative, so it is within 0.25 of the
-    // true one, and no division stands between one unit's count and the next.
-    const double reciprocal = 1.0 / static_cast<double>(unit);
-    auto count = static_cast<std::uint64_t>(static_cast<double>(steps) * reciprocal);
-    if (count * unit > steps) {
-      --count;
-    } else if ((count + 1) * unit <= steps) {
-      ++count;
-    }
-    steps -= count * unit;
+    // steps < 10^15 < 2^50: the precomputed multiplication divides exactly, and no division
+    // stands between one unit's count and the next.
+    const TWholeDivisor& unit = step.StepsOfDigits[static_cast<std::size_t>(d)];
+    if (steps < unit.divisor) continue;
+    const std::uint64_t count = unit.Divide(steps);
+    steps -= count * unit.divisor;
     if (static_cast<std::size_t>(buf + sizeof buf - p) < 20 + step.Suffix.size()) {
       text.append(buf, static_cast<std::size_t>(p - buf));
       p = buf;

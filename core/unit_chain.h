@@ -7,6 +7,7 @@
 // function, FormatCompound, writes all of them.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -17,10 +18,47 @@
 
 namespace kedrow {
 
+// Division of a whole number below 2^50 by a fixed divisor as a multiplication and a shift
+// (Granlund and Montgomery): with l = ceil(log2 divisor) and multiplier = ceil(2^(50+l) /
+// divisor), floor(n / divisor) = floor(n * multiplier / 2^(50+l)) for every n < 2^50.
+struct TWholeDivisor {
+  std::uint64_t divisor = 1;
+  std::uint64_t multiplier = 0;
+  int shift = 0;
+
+  static constexpr int kNumeratorBits = 50;
+
+  static constexpr TWholeDivisor Of(std::uint64_t divisor) {
+    __extension__ typedef unsigned __int128 TUint128;
+    const int l = std::bit_width(divisor - 1);
+    const int shift = kNumeratorBits + l;
+    const TUint128 power = TUint128{1} << shift;
+    return {divisor, static_cast<std::uint64_t>((power + divisor - 1) / divisor), shift};
+  }
+
+  std::uint64_t Divide(std::uint64_t n) const {
+    __extension__ typedef unsigned __int128 TUint128;
+    return static_cast<std::uint64_t>(static_cast<TUint128>(n) * multiplier >> shift);
+  }
+};
+
 // One larger unit of a chain.
 struct TChainStep {
   double Size;              // the unit's size in base units, a whole number
   std::string_view Suffix;  // CP932 bytes written right after the unit's count
+  // The unit's size in 10^-d base units for d = 0..9, ready to divide by.
+  std::array<TWholeDivisor, 10> StepsOfDigits = DivisorsOf(Size);
+
+ private:
+  static constexpr std::array<TWholeDivisor, 10> DivisorsOf(double size) {
+    std::array<TWholeDivisor, 10> divisors{};
+    std::uint64_t scale = 1;
+    for (TWholeDivisor& divisor : divisors) {
+      divisor = TWholeDivisor::Of(static_cast<std::uint64_t>(size) * scale);
+      scale *= 10;
+    }
+    return divisors;
+  }
 };
 
 // One compound notation.

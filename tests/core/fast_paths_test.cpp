@@ -15,6 +15,7 @@
 #include "core/number_readers.h"
 #include "core/number_text.h"
 #include "core/rounding.h"
+#include "core/unit_chain.h"
 
 namespace kedrow {
 namespace {
@@ -133,6 +134,32 @@ TEST(FormatFixed, RandomValuesAndRoundedResultsAsTheReference) {
     ExpectSameText(step + (unit(rng) - 0.5) / ScaleForDigits(d), d);
     ExpectSameText(std::bit_cast<double>(rng()), d);
     if (HasFailure()) return;
+  }
+}
+
+TEST(TWholeDivisor, DividesEveryCountOfEveryChainExactly) {
+  std::mt19937_64 rng(19);
+  constexpr std::uint64_t kLimit = std::uint64_t{1} << TWholeDivisor::kNumeratorBits;
+  for (const TUnitChain* chain :
+       {&YardPoundChain, &ShakuMoChain, &JoMoChain, &RiShakuChain, &RiMoChain}) {
+    for (const TChainStep& step : chain->Steps) {
+      for (const TWholeDivisor& unit : step.StepsOfDigits) {
+        const std::uint64_t u = unit.divisor;
+        // Around multiples of the unit, where a quotient off by one would show, near the
+        // top of the range, and anywhere.
+        for (const std::uint64_t k : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{7},
+                                      (kLimit - 1) / u, rng() % (kLimit / u + 1)}) {
+          for (const std::uint64_t n : {k * u, k * u + 1, k * u + u - 1, k * u - 1}) {
+            if (n >= kLimit) continue;
+            ASSERT_EQ(unit.Divide(n), n / u) << n << " / " << u;
+          }
+        }
+        for (long i = 0; i < kRandomCases / 100; ++i) {
+          const std::uint64_t n = rng() % kLimit;
+          ASSERT_EQ(unit.Divide(n), n / u) << n << " / " << u;
+        }
+      }
+    }
   }
 }
 
