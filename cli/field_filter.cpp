@@ -52,11 +52,13 @@ void TRecordConverter::ConvertRecord(std::string_view record, bool unclosed, lon
 bool FilterFields(int in_fd, TRecordConverter& records, TOutput& out) {
   TLineReader reader(in_fd);
   TRecordScanner& scanner = records.scanner();
-  std::string_view line, line_break;
+  std::span<char> line_bytes;
+  std::string_view line_break;
   std::string gathered;  // the lines so far of a record that spans lines
   long long line_number = 0, record_line = 0;
   bool in_record = false;
-  while (reader.Next(line, line_break, [&out] { return out.Flush(); })) {
+  while (reader.Next(line_bytes, line_break, [&out] { return out.Flush(); })) {
+    const std::string_view line(line_bytes.data(), line_bytes.size());
     ++line_number;
     if (!in_record) record_line = line_number;
     scanner.Feed(line);

@@ -4,7 +4,7 @@
 #include "cli/output.h"
 #include "cli/terminal_text.h"
 #include "core/float_store.h"
-#include "core/number_readers.h"
+#include "core/reader_chars.h"
 #include "text/cp932_best_fit.h"
 #include "text/utf8_text.h"
 
@@ -25,6 +25,18 @@ TDirection DirectionOf(TCommand command) {
 // A piece of a line, quoted for the terminal; messages are UTF-8 in either encoding.
 std::string Shown(std::string_view cp932) {
   return QuotedForTerminal(Cp932ToUtf8(cp932), 40);
+}
+
+// The digits and full stops of a millimetre text, as far as a message shows them (41, so that
+// one more says there are more): not a copy of a line of a hundred megabytes.
+std::string DigitsAndPointsShown(std::string_view cp932) {
+  std::string shown;
+  for (std::size_t i = 0; i < cp932.size() && shown.size() <= 40;) {
+    const std::size_t n = ReaderCharLength(cp932, i);
+    if (n == 1 && ((cp932[i] >= '0' && cp932[i] <= '9') || cp932[i] == '.')) shown += cp932[i];
+    i += n;
+  }
+  return shown;
 }
 
 std::string_view WithoutLeadingBlanks(std::string_view cp932) {
@@ -68,19 +80,37 @@ void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool e
     return;
   }
   if (line.empty() && empty_stays_empty) return;
-  ConvertText(line, line_number_, out);
+  ConvertAt(line, nullptr, out);
+}
+
+void TLineConverter::ConvertLine(std::span<char> line, std::string& out) {
+  const std::string_view text(line.data(), line.size());
+  ++line_number_;
+  if (line_number_ == 1 && header_ && at_input_start_) {
+    out += text;
+    return;
+  }
+  if (text.empty()) return;
+  ConvertAt(text, line.data(), out);
 }
 
 void TLineConverter::ConvertText(std::string_view line, long long line_number, std::string& out) {
   line_number_ = line_number;
+  ConvertAt(line, nullptr, out);
+}
 
+void TLineConverter::ConvertAt(std::string_view line, char* writable, std::string& out) {
   // Into CP932. ASCII is the same in both encodings, and most lines are ASCII.
   std::string_view cp932 = line;
   if (utf8_ && !IsAscii(line)) {
     bool lossy = false;
-    input_.clear();
-    AppendUtf8ToCp932(input_, line, &lossy);
-    cp932 = input_;
+    if (writable != nullptr) {
+      cp932 = std::string_view(writable, Utf8ToCp932InPlace(writable, line.size(), &lossy));
+    } else {
+      input_.clear();
+      AppendUtf8ToCp932(input_, line, &lossy);
+      cp932 = input_;
+    }
     if (lossy && ReadInPart("character not representable in CP932, read as '?'")) return;
   }
 
@@ -127,7 +157,7 @@ std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
     case TReadingIssue::Skipped:
       m = Shown(piece) + " skipped";
       if (conversion_.direction == TDirection::FromMm) {
-        const std::string read = DigitsAndPoints(cp932);
+        const std::string read = DigitsAndPointsShown(cp932);
         m += "; read as " + (read.size() > 40 ? read.substr(0, 40) + "..." : read);
       }
       break;

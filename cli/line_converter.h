@@ -2,6 +2,7 @@
 // One line of kedrow-cli: the encoding boundary, the conversion and its report.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,9 @@ class TLineConverter {
   // given explicitly converts even when empty, as the window's boxes do. With
   // --header the first line is appended unchanged.
   void ConvertLine(std::string_view line, std::string& out, bool empty_stays_empty = true);
+  // ConvertLine of a line whose bytes it may overwrite: UTF-8 becomes CP932 in place, not in
+  // a copy, so a line of a hundred megabytes takes no second hundred.
+  void ConvertLine(std::span<char> line, std::string& out);
 
   // Appends the result of `text`, which the messages place on line `line_number` (a
   // field of a record that begins there), and goes on numbering from there. Appends
@@ -67,6 +71,8 @@ class TLineConverter {
 
  private:
   void Report(std::string_view what);
+  // ConvertText, with the text's bytes at `writable` to convert in place when not nullptr.
+  void ConvertAt(std::string_view text, char* writable, std::string& out);
   // The message for what the reading of `cp932` left unused.
   std::string ReadingMessage(std::string_view cp932) const;
   // A line read only in part: a warning, or under --strict an error that empties it.

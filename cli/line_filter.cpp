@@ -8,7 +8,8 @@ namespace kedrow::cli {
 
 bool FilterLines(int in_fd, TLineConverter& converter, TOutput& out) {
   TLineReader reader(in_fd);
-  std::string_view line, line_break;
+  std::span<char> line;
+  std::string_view line_break;
   // Nothing more to convert until the next read, so the results go out before it.
   while (reader.Next(line, line_break, [&out] { return out.Flush(); })) {
     converter.ConvertLine(line, out.pending());

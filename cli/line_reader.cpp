@@ -10,7 +10,7 @@
 
 namespace kedrow::cli {
 
-bool TLineReader::Next(std::string_view& line, std::string_view& line_break,
+bool TLineReader::Next(std::span<char>& line, std::string_view& line_break,
                        const std::function<bool()>& before_read) {
   for (;;) {
     // Step 1: a line in the buffer, searched from where the last search stopped.
@@ -19,7 +19,7 @@ bool TLineReader::Next(std::string_view& line, std::string_view& line_break,
       const TLineBreak found = FindLineBreak(rest.substr(scanned_), at_end_);
       if (found.size > 0 || at_end_) {
         const std::size_t at = scanned_ + found.at;
-        line = rest.substr(0, at);
+        line = std::span<char>(buffer_.data() + begin_, at);
         line_break = rest.substr(at, found.size);
         begin_ += at + found.size;
         scanned_ = 0;
@@ -36,13 +36,16 @@ bool TLineReader::Next(std::string_view& line, std::string_view& line_break,
       end_ -= begin_;
       begin_ = 0;
     }
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+    if (end_ == buffer_.capacity() && !buffer_.Grow()) {
+      failed_ = true;
+      return false;
+    }
 
     // Step 3: read more.
     if (!before_read()) return false;
     ssize_t n;
     do {
-      n = read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+      n = read(fd_, buffer_.data() + end_, buffer_.capacity() - end_);
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
       failed_ = true;

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string_view>
-#include <vector>
+
+#include "cli/read_buffer.h"
 
 namespace kedrow::cli {
 
@@ -14,19 +16,21 @@ class TLineReader {
   explicit TLineReader(int fd) : fd_(fd), buffer_(1 << 16) {}
 
   // The next line and its break (FindLineBreak: LF, CR LF or a lone CR; empty for a last line
-  // without one). Both views hold until the next call. Before each read that may wait for
-  // input, calls `before_read`, which may stop the reading by returning false (so a filter
-  // lets its results out while the input pauses, and stops once it cannot write). False at the
-  // end of the input, when stopped, or when reading fails (failed(), errno set). Memory holds
-  // the longest line, not the input, and each byte is looked at once.
-  bool Next(std::string_view& line, std::string_view& line_break,
+  // without one). Both hold until the next call; the line's bytes are the caller's to
+  // overwrite in place until then (a conversion that never grows needs no copy of a long
+  // line). Before each read that may wait for input, calls `before_read`, which may stop the
+  // reading by returning false (so a filter lets its results out while the input pauses, and
+  // stops once it cannot write). False at the end of the input, when stopped, or when reading
+  // fails (failed(), errno set; ENOMEM when a line outgrows the memory). Memory holds the
+  // longest line, not the input, and each byte is looked at once.
+  bool Next(std::span<char>& line, std::string_view& line_break,
             const std::function<bool()>& before_read);
 
   bool failed() const { return failed_; }
 
  private:
   int fd_;
-  std::vector<char> buffer_;
+  TReadBuffer buffer_;
   std::size_t begin_ = 0;    // first byte of the line not yet handed out
   std::size_t scanned_ = 0;  // bytes from begin_ known to hold no line break
   std::size_t end_ = 0;      // end of the bytes read

@@ -187,6 +187,11 @@ bool ReadPlainMillimetres(std::string_view text, double& mm) {
   }
   // Below 10^19 every step of the extended accumulation is exact, so the integer is it.
   if (digits == 0 || digits > 19) return false;
+  // A whole number below 2^53 is its own double: no extended step to wait for.
+  if (fraction_digits == 0 && whole < (std::uint64_t{1} << 53)) {
+    mm = static_cast<double>(whole);
+    return true;
+  }
   long double value = static_cast<long double>(whole);
   if (value != 0.0L && fraction_digits > 0) value = value / PowerOfTen(fraction_digits);
   mm = StoreDouble(value);
@@ -199,62 +204,37 @@ double ReadDigitsAndPoints(std::string_view text) {
 
   if (double mm; ReadPlainMillimetres(text, mm)) return mm;
 
-  bool point = false;
-  bool matched = true;  // false once a second full stop ends the number
-  long fraction_digits = 0;
-
-  // The next digit or full stop, other characters skipped as DigitsAndPoints
-  // drops them; 0 at the end.
-  auto next = [&]() -> char {
-    while (i < n) {
-      const char c = text[i];
-      if (IsDigit(c) || c == '.') {
-        ++i;
-        return c;
-      }
+  // Every digit and full stop in order, other characters skipped as DigitsAndPoints drops
+  // them.
+  TDigitsAndPointsReader reader;
+  while (i < n) {
+    const char c = text[i];
+    if (IsDigit(c) || c == '.') {
+      reader.Add(c);
+      ++i;
+    } else {
       i += ReaderCharLength(text, i);
     }
-    return 0;
-  };
-
-  // Step 1 of StrToFloatOrZero with integers: below 10^19 < 2^64 every value * 10
-  // and + digit is a whole number the extended significand holds exactly, so the
-  // integer is the extended value, step for step.
-  // The next digit, past the one full stop a number may hold; 0 at the end and at a second one.
-  const auto next_digit = [&]() -> char {
-    for (char ch; (ch = next()) != 0;) {
-      if (ch != '.') return ch;
-      if (point) {
-        matched = false;
-        return 0;
-      }
-      point = true;
-    }
-    return 0;
-  };
-  constexpr int kExactDigits = 19;
-  std::uint64_t whole = 0;
-  int gathered = 0;
-  char c = 0;
-  while (gathered < kExactDigits && (c = next_digit()) != 0) {
-    whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-    ++gathered;
-    if (point) ++fraction_digits;
   }
-  // Past 19 digits, on as the extended accumulation goes.
-  long double value = static_cast<long double>(whole);
-  while (matched && (c = next_digit()) != 0) {
-    value = value * 10.0L;
-    value = value + static_cast<long double>(c - '0');
-    if (std::isinf(value)) throw FloatOverflow();  // as in StrToFloatOrZero
-    if (point && fraction_digits < std::numeric_limits<int>::max()) ++fraction_digits;
-  }
-  if (std::isinf(value)) throw FloatOverflow();
+  return reader.Value();
+}
 
-  // Step 3, without an exponent; a text that fails still overflows as it would.
-  if (value != 0.0L && fraction_digits > 0) value = value / PowerOfTen(fraction_digits);
+void TDigitsAndPointsReader::StartExtended() {
+  value_ = static_cast<long double>(whole_);
+  ++gathered_;
+}
+
+double TDigitsAndPointsReader::Value() const {
+  // A whole number below 2^53 is its own double: no extended step to wait for.
+  if (gathered_ <= kExactDigits && fraction_digits_ == 0 && whole_ < (std::uint64_t{1} << 53)) {
+    return matched_ ? static_cast<double>(whole_) : 0.0;
+  }
+  long double value = gathered_ <= kExactDigits ? static_cast<long double>(whole_) : value_;
+  // Step 3 of StrToFloatOrZero, without an exponent; a text that fails still overflows as
+  // it would.
+  if (value != 0.0L && fraction_digits_ > 0) value = value / PowerOfTen(fraction_digits_);
   const double result = StoreDouble(value);
-  return matched ? result : 0.0;
+  return matched_ ? result : 0.0;
 }
 
 std::string DigitsAndPoints(std::string_view text) {

@@ -7,8 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+
+#include "core/float_store.h"
 
 namespace kedrow {
 
@@ -29,6 +32,57 @@ double StrToFloatOrZero(std::string_view text);
 // every step of the extended accumulation is exact, and loaded into extended once.
 //   ‹1,234.5 mm› -> 1234.5;  ‹› -> 0;  ‹.› -> 0;  ‹1.2.3› -> 0;  ‹-1e3› -> 13.
 double ReadDigitsAndPoints(std::string_view text);
+
+// ReadDigitsAndPoints of a text of digits and full stops given one character at a time: the
+// same value, bit for bit, and the same FloatOverflow, without keeping the text (a number of
+// a hundred megabytes takes no copy of itself).
+class TDigitsAndPointsReader {
+ public:
+  // Takes the next digit or full stop. Throws FloatOverflow as soon as the digits read
+  // leave the extended range.
+  void Add(char c) {
+    if (c == '.') {
+      ++points_;
+      if (point_) matched_ = false;  // a second full stop ends the number
+      point_ = true;
+      return;
+    }
+    if (!matched_) return;
+    fraction_digits_ += point_;
+    // Below 10^19 < 2^64 every value * 10 + digit is a whole number that the extended
+    // significand holds exactly, so the integer is the extended value, step for step.
+    if (gathered_ < kExactDigits) {
+      whole_ = whole_ * 10 + static_cast<std::uint64_t>(c - '0');
+      ++gathered_;
+      return;
+    }
+    // Past 19 digits, on as the extended accumulation of StrToFloatOrZero goes.
+    if (gathered_ == kExactDigits) StartExtended();
+    value_ = value_ * 10.0L;
+    value_ = value_ + static_cast<long double>(c - '0');
+    if (value_ > kLargest) throw FloatOverflow();  // infinity, as in StrToFloatOrZero
+    // The count stops where it could not grow; the scaling has long left the range by then.
+    if (fraction_digits_ > kMaxFractionDigits) fraction_digits_ = kMaxFractionDigits;
+  }
+  // The value of the digits so far; 0 when a second full stop came.
+  double Value() const;
+  // How many full stops came.
+  int points() const { return points_; }
+
+ private:
+  static constexpr int kExactDigits = 19;
+  static constexpr long kMaxFractionDigits = std::numeric_limits<int>::max();
+  static constexpr long double kLargest = std::numeric_limits<long double>::max();
+  void StartExtended();
+
+  std::uint64_t whole_ = 0;  // the first 19 digits
+  int gathered_ = 0;
+  long double value_ = 0;  // past 19 digits: the extended accumulation
+  long fraction_digits_ = 0;
+  bool point_ = false;
+  bool matched_ = true;  // false once a second full stop ends the number
+  int points_ = 0;
+};
 
 // The usual millimetre text, nothing but 1 to 19 digits and at most one full stop: its
 // ReadDigitsAndPoints in `mm`, and true. False for any other text, `mm` left alone.

@@ -119,7 +119,7 @@ class TQuantityReader {
     }
     if (kind_ == TSegment::Number) {
       if (c.IsDigit() || c.Is('.')) {
-        c.AppendTo(text_);
+        number_.Add(c.bytes[0]);
         return;
       }
       if (c.Is(',')) {  // ‹1,000› reads as 1000
@@ -199,9 +199,14 @@ class TQuantityReader {
 
  private:
   void Start(const TChar& c, std::size_t at) {
-    text_.clear();
-    c.AppendTo(text_);
     kind_ = Classify(c);
+    text_.clear();
+    if (kind_ == TSegment::Number) {
+      number_ = {};
+      number_.Add(c.bytes[0]);
+    } else {
+      c.AppendTo(text_);
+    }
     empty_ = false;
     segment_begin_ = at;
     unit_cut_ = false;
@@ -210,10 +215,10 @@ class TQuantityReader {
 
   // A number segment holds only digits and full stops. StrToFloatOrZero reads ‹.5›
   // as 0.5 and ‹.› as 0, just as with a "0" put in front; two full stops give 0.
-  // ReadDigitsAndPoints reads such a text exactly as StrToFloatOrZero does, faster.
-  // The segment ends at entry[end].
+  // The digits and points reader reads such a text exactly as StrToFloatOrZero does, as
+  // it comes, without a copy of it. The segment ends at entry[end].
   double NumberValue(std::size_t end) {
-    const double value = ReadDigitsAndPoints(text_);
+    const double value = number_.Value();
     if (report_ != nullptr) NoteNumberText(value, end);
     return value;
   }
@@ -288,7 +293,7 @@ class TQuantityReader {
   // separates no thousands. Only the rare cases look at the text again.
   void NoteNumberText(double value, std::size_t end) {
     const std::size_t begin = segment_begin_;
-    if (value == 0.0 && text_.find('.') != text_.rfind('.')) {
+    if (value == 0.0 && number_.points() > 1) {
       report_->Note(TReadingIssue::NotANumber, begin, end - begin);
     }
     if (comma_) {
@@ -335,8 +340,10 @@ class TQuantityReader {
   }
 
   std::string_view entry_;
-  TReadingReport* report_;  // nullptr: no report
-  std::string text_;        // the current segment (of a unit text, at most a prefix)
+  TReadingReport* report_;         // nullptr: no report
+  std::string text_;               // the current segment other than a number (of a unit text, at
+                                   // most a prefix)
+  TDigitsAndPointsReader number_;  // the current number segment
   std::size_t segment_begin_ = 0;
   TSegment kind_ = TSegment::Unit;
   bool empty_ = true;

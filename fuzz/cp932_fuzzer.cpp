@@ -49,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(typed == kedrow::Utf8ToCp932(bytes, &typed_lossy_again) && typed_lossy == typed_lossy_again,
         "Utf8ToCp932: same result on a second call");
   Check(typed.size() <= bytes.size(), "Utf8ToCp932: never longer than the text");
+  std::string in_place(bytes);
+  bool in_place_lossy = false;
+  in_place.resize(kedrow::Utf8ToCp932InPlace(in_place.data(), in_place.size(), &in_place_lossy));
+  Check(in_place == typed && in_place_lossy == typed_lossy,
+        "Utf8ToCp932InPlace: the same bytes as Utf8ToCp932");
   Check(!ascii || (typed == bytes && !typed_lossy), "Utf8ToCp932: ASCII passes unchanged");
   Check(typed_lossy || IsUtf8(bytes), "Utf8ToCp932: bytes that are not UTF-8 are flagged");
   const std::string shown = kedrow::Cp932ToUtf8(typed);

@@ -126,9 +126,11 @@ char* EncodeUtf8AsCp932(std::string_view utf8, char* out, bool& replaced) {
     } else {
       length = DecodeUtf8Char(utf8, i, c);
       if (length == 0) {
+        // Measured before the '?' goes in: in place, it may land on these very bytes.
+        const std::size_t invalid = InvalidUtf8Length(utf8, i);
         *out++ = '?';
         replaced = true;
-        i += InvalidUtf8Length(utf8, i);
+        i += invalid;
         continue;
       }
       // Tag characters only qualify the character before them (as in a flag emoji); the
@@ -209,6 +211,15 @@ void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
     s += length;
   }
   out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+std::size_t Utf8ToCp932InPlace(char* text, std::size_t size, bool* lossy) {
+  const std::string_view utf8(text, size);
+  if (IsAscii(utf8)) return size;
+  bool replaced = false;
+  const char* const end = EncodeUtf8AsCp932(utf8, text, replaced);
+  if (replaced && lossy != nullptr) *lossy = true;
+  return static_cast<std::size_t>(end - text);
 }
 
 void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy) {

@@ -7,6 +7,7 @@
 // length of the text; a text of ASCII bytes only comes back unchanged.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ std::string Utf8ToCp932(std::string_view utf8, bool* lossy = nullptr);
 // The same two conversions appended to `out`: no string of their own per line.
 void AppendCp932ToUtf8(std::string& out, std::string_view cp932);
 void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy = nullptr);
+
+// Utf8ToCp932 over the text's own bytes, which no character makes longer: a long line needs
+// no second copy. Returns the length of the CP932 text now at `text`.
+std::size_t Utf8ToCp932InPlace(char* text, std::size_t size, bool* lossy = nullptr);
 
 // The character CP932 holds for `character` under another code point (the best fits
 // above), or `character` itself.

@@ -102,6 +102,12 @@ TEST(Cp932Test, ReplacesWhatCp932CannotHoldWithQuestionMark) {
     bool lossy = false;
     EXPECT_EQ(Utf8ToCp932(c.utf8, &lossy), c.cp932) << c.name;
     EXPECT_TRUE(lossy) << c.name;
+    // In place the '?' may land on the bytes it replaces: it must not change how they read.
+    std::string text(c.utf8);
+    bool in_place_lossy = false;
+    text.resize(Utf8ToCp932InPlace(text.data(), text.size(), &in_place_lossy));
+    EXPECT_EQ(text, c.cp932) << c.name << " in place";
+    EXPECT_TRUE(in_place_lossy) << c.name << " in place";
   }
   // Without a flag to set, the replacement still happens.
   EXPECT_EQ(Utf8ToCp932("\u00BD"), "?");

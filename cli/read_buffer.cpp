@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/read_buffer.h"
+
+#include <sys/mman.h>
+
+#include <cerrno>
+#include <new>
+
+namespace kedrow::cli {
+
+TReadBuffer::TReadBuffer(std::size_t capacity) : capacity_(capacity) {
+  void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  data_ = static_cast<char*>(p);
+}
+
+TReadBuffer::~TReadBuffer() {
+  munmap(data_, capacity_);
+}
+
+bool TReadBuffer::Grow() {
+  if (capacity_ > static_cast<std::size_t>(-1) / 2) {
+    errno = ENOMEM;
+    return false;
+  }
+  void* p = mremap(data_, capacity_, capacity_ * 2, MREMAP_MAYMOVE);
+  if (p == MAP_FAILED) return false;
+  data_ = static_cast<char*>(p);
+  capacity_ *= 2;
+  return true;
+}
+
+}  // namespace kedrow::cli
