@@ -2,19 +2,18 @@
 // TForm1::Button3Click: every line of the editor's selection converted in place by the
 // converter of the first page that the radio buttons choose.
 #include <Qsci/qsciscintilla.h>
-#include <QByteArray>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <string>
 #include <string_view>
 
+#include "app/limited_editor.h"
 #include "app/main_window.h"
-#include "app/text_bridge.h"
 #include "core/conversion.h"
 #include "core/float_store.h"
 #include "editor/selection_convert.h"
-#include "text/cp932_best_fit.h"
+#include "editor/utf8_piece_converter.h"
 
 namespace kedrow {
 namespace {
@@ -36,11 +35,6 @@ std::string_view LineBreak(const QsciScintilla& editor) {
   return "\r\n";
 }
 
-std::string Utf8(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 }  // namespace
 
 void TForm1::Button3Click() {
@@ -50,39 +44,36 @@ void TForm1::Button3Click() {
   const long start = RichEdit1->SendScintilla(Sci::SCI_GETSELECTIONSTART);
   const long end = RichEdit1->SendScintilla(Sci::SCI_GETSELECTIONEND);
   if (start >= end) return;
-  std::string selection(static_cast<std::size_t>(end - start) + 1, '\0');  // + the NUL it adds
-  RichEdit1->SendScintilla(Sci::SCI_GETTEXTRANGE, start, end, selection.data());
-  selection.pop_back();
+  // Read in place, no copy: nothing changes the editor's text before the replacement.
+  const std::string_view selection(
+      reinterpret_cast<const char*>(RichEdit1->SendScintilla(
+          Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start)),
+      static_cast<std::size_t>(end - start));
 
   // 2. Only RadioButton2 is read.
   const bool to_mm = RadioButton2->isChecked();
   QLineEdit* const input = to_mm ? Edit3 : Edit1;
-  QLineEdit* const output = to_mm ? Edit4 : Edit2;
   void (TForm1::*const handler)() = to_mm ? &TForm1::Button1Click : &TForm1::ComboBox1Click;
 
   // A piece driven through the converter's own boxes, as a user's click would.
   const auto through_boxes = [&](std::string_view piece) {
     input->setText(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
     (this->*handler)();
-    return Utf8(output->text());
   };
 
   // The pieces go straight to the conversion the handler calls, with the choices the handler
   // reads (a list with nothing selected counts as its first entry there too): a million lines
   // through the boxes would take many seconds for the same texts. The boxes are driven for the
-  // last line converted, and for a failing one, so they show what the handler leaves.
-  const TConversion conversion = ChosenConversion(to_mm ? TDirection::ToMm : TDirection::FromMm);
-  const auto directly = [&](std::string_view piece) {
-    return Cp932ToUtf8(Convert(conversion, Utf8ToCp932(piece)));
-  };
+  // last line converted, and for a failing one, so they show what the handler leaves. Each
+  // result is appended to the ones before it, with no string of its own.
+  TUtf8PieceConverter directly(ChosenConversion(to_mm ? TDirection::ToMm : TDirection::FromMm));
 
   // 3.-9. Cut, count, convert and reassemble.
   std::string_view previous;  // the last non-empty piece converted so far
-  const auto convert = [&](std::string_view piece) -> std::string {
+  const auto convert = [&](std::string_view piece, std::string& out) {
     try {
-      std::string converted = directly(piece);
+      directly(piece, out);
       previous = piece;
-      return converted;
     } catch (const FloatOverflow&) {
       // The run ends here. The boxes are left as the handler leaves them on this piece after
       // converting the ones before: the input holds it, the result is as the failure left it.
@@ -96,11 +87,11 @@ void TForm1::Button3Click() {
   if (!previous.empty()) through_boxes(previous);
 
   // 10. One step of the editor's undo, so a conversion in the wrong direction or to the wrong
-  //     unit can be taken back. The target takes the length, so NUL bytes survive.
+  //     unit can be taken back.
   RichEdit1->beginUndoAction();
-  RichEdit1->SendScintilla(Sci::SCI_SETTARGETSTART, start);
-  RichEdit1->SendScintilla(Sci::SCI_SETTARGETEND, end);
-  RichEdit1->SendScintilla(Sci::SCI_REPLACETARGET, result.text.size(), result.text.c_str());
+  // RichEdit1 is made as a TLimitedEditor (main_window.cpp), which keeps its count.
+  // The selection is its pieces and line breaks, so it is ASCII when they all are.
+  static_cast<TLimitedEditor*>(RichEdit1)->ReplaceBytes(start, end, result.text, directly.ascii());
   RichEdit1->endUndoAction();
   // As a typed replacement leaves it: the caret after the new text, nothing selected.
   RichEdit1->SendScintilla(Sci::SCI_GOTOPOS,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/limited_editor.h"
 
+#include <QAccessible>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -54,6 +55,47 @@ void TLimitedEditor::Modified(int position, int type, const char* text, int leng
     if (bytes)
       FCount -= static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(length)}));
   }
+}
+
+void TLimitedEditor::ReplaceBytes(long start, long end, std::string_view text, bool ascii) {
+  const auto replace = [&] {
+    SendScintilla(Sci::SCI_SETTARGETSTART, start);
+    SendScintilla(Sci::SCI_SETTARGETEND, end);
+    // The target takes the length, so NUL bytes survive.
+    SendScintilla(Sci::SCI_REPLACETARGET, text.size(), text.data());
+  };
+  // With a screen reader, the change is reported as any other, and counted in Modified.
+  if (QAccessible::isActive()) {
+    replace();
+    return;
+  }
+
+  // Without one, QScintilla would still copy the removed and the inserted text into a QString
+  // for it, each time after counting the characters before them, and once more for SCN_MODIFIED,
+  // whose only listener is the count: the change goes unreported and is counted here.
+  const auto units = [ascii](std::string_view bytes) {
+    return static_cast<std::int64_t>(ascii ? bytes.size() : Utf16Length(bytes));
+  };
+  const auto* removed = reinterpret_cast<const char*>(
+      SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+  const std::int64_t removed_units =
+      removed && end > start ? units({removed, static_cast<std::size_t>(end - start)}) : 0;
+  const long mask = SendScintilla(Sci::SCI_GETMODEVENTMASK);
+  const long lines = SendScintilla(Sci::SCI_GETLINECOUNT);
+  SendScintilla(Sci::SCI_SETMODEVENTMASK, 0L);
+  replace();
+  SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+  FCount += units(text) - removed_units;
+  // What QsciScintilla says of a change it reports.
+  emit textChanged();
+  if (SendScintilla(Sci::SCI_GETLINECOUNT) != lines) emit linesChanged();
+
+  // QScintilla's accessible interface, made as soon as anything names or changes the editor,
+  // counts the characters before the caret at every update of the view, the one after this
+  // change too: 45 ms at the end of a million lines. With no screen reader to ask for it, it
+  // goes; Qt makes it again the next time it is wanted.
+  if (QAccessibleInterface* const editor = QAccessible::queryAccessibleInterface(this))
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(editor));
 }
 
 std::int64_t TLimitedEditor::Selections() const {

@@ -13,6 +13,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace kedrow {
 
@@ -30,6 +31,13 @@ class TLimitedEditor : public QsciScintilla {
   std::int64_t TextLimit() const { return FLimit; }
   // The characters in the editor now.
   std::int64_t TextCount() const { return FCount; }
+
+  // Puts `text` in place of the bytes [start, end) as the program's own change, never held back
+  // by the limit (within an undo action the caller opened, if it is to be one step). Without a
+  // screen reader the change goes unreported to the editor's listeners (SCN_MODIFIED), which
+  // for a million lines would cost copies of both texts, and is counted here. `ascii` says that
+  // both texts are ASCII, a character to a byte, which spares counting them.
+  void ReplaceBytes(long start, long end, std::string_view text, bool ascii = false);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -83,8 +83,9 @@ void BM_LongSelectionConverted(benchmark::State& state) {
   const std::string text = Repeat("12345.678\r\n", state.range(0));
   for (auto _ : state) {
     Run([&] {
-      return ConvertSelection(
-          text, [](std::string_view piece) { return ConvertFromMm(piece, 1, 2, rmTruncate); });
+      return ConvertSelection(text, [](std::string_view piece, std::string& out) {
+        AppendConvertFromMm(out, piece, 1, 2, rmTruncate);
+      });
     });
   }
   Sized(state, text);
@@ -92,7 +93,7 @@ void BM_LongSelectionConverted(benchmark::State& state) {
 void BM_LongSelectionCutOnly(benchmark::State& state) {
   const std::string text = Repeat("12345.678\r\n\r\n", state.range(0));
   for (auto _ : state) {
-    Run([&] { return ConvertSelection(text, [](std::string_view) { return std::string(); }); });
+    Run([&] { return ConvertSelection(text, [](std::string_view, std::string&) {}); });
   }
   Sized(state, text);
 }
@@ -100,7 +101,7 @@ void BM_LongSelectionCutOnly(benchmark::State& state) {
 void BM_LongSelectionOnePiece(benchmark::State& state) {
   const std::string text = Repeat("\n\r12", state.range(0));
   for (auto _ : state) {
-    Run([&] { return ConvertSelection(text, [](std::string_view) { return std::string(); }); });
+    Run([&] { return ConvertSelection(text, [](std::string_view, std::string&) {}); });
   }
   Sized(state, text);
 }

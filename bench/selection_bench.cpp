@@ -36,8 +36,8 @@ void BM_ConvertSelection(benchmark::State& state) {
   const std::string selection = Joined(MillimetreLines(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     kedrow::TSelectionConversion out =
-        kedrow::ConvertSelection(selection, [](std::string_view piece) {
-          return kedrow::ConvertFromMm(piece, kCentimetres, kTwoDecimals, kTruncate);
+        kedrow::ConvertSelection(selection, [](std::string_view piece, std::string& out) {
+          kedrow::AppendConvertFromMm(out, piece, kCentimetres, kTwoDecimals, kTruncate);
         });
     benchmark::DoNotOptimize(out);
   }
@@ -51,7 +51,7 @@ void BM_ConvertLinesAlone(benchmark::State& state) {
   for (auto _ : state) {
     std::string out;
     for (const std::string& line : lines) {
-      out += kedrow::ConvertFromMm(line, kCentimetres, kTwoDecimals, kTruncate);
+      kedrow::AppendConvertFromMm(out, line, kCentimetres, kTwoDecimals, kTruncate);
       out += "\r\n";
     }
     benchmark::DoNotOptimize(out);

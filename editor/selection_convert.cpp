@@ -19,8 +19,9 @@ TSelectionConversion ConvertSelection(std::string_view selection, const TPieceCo
     ++result.line_count;
     // An empty piece adds nothing, not even its line break: blank lines go.
     if (!piece.empty()) {
-      const std::string converted = convert(piece);
-      result.text += converted.empty() ? piece : std::string_view(converted);
+      const std::size_t size = result.text.size();
+      convert(piece, result.text);
+      if (result.text.size() == size) result.text += piece;
       result.text += line_break;
     }
     if (last) break;

@@ -10,10 +10,11 @@
 
 namespace kedrow {
 
-// The per-piece converter: takes one piece and returns its converted text, or the
-// empty text to keep the piece as it is. Whatever it throws (FloatOverflow) ends
-// the whole run.
-using TPieceConverter = std::function<std::string(std::string_view)>;
+// The per-piece converter: appends the piece's converted text to `out`, which holds
+// the pieces before it, or appends nothing to keep the piece as it is. Appending
+// spares a string per line on a selection of a million lines. Whatever it throws
+// (FloatOverflow) ends the whole run.
+using TPieceConverter = std::function<void(std::string_view piece, std::string& out)>;
 
 struct TSelectionConversion {
   std::string text;        // the converted pieces, each followed by the line break

@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view selection(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   std::vector<std::string> seen;  // every piece handed to the converter, in order
-  const kedrow::TPieceConverter convert = [&](std::string_view piece) {
+  const kedrow::TPieceConverter convert = [&](std::string_view piece, std::string& out) {
     seen.emplace_back(piece);
-    return ConvertPiece(mode, piece);
+    out += ConvertPiece(mode, piece);
   };
 
   const std::vector<std::string_view> pieces = Pieces(selection, line_break);

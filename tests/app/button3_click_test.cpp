@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/limited_editor.h"
 #include "app/main_window.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,6 +36,11 @@ void Load(QsciScintilla* editor, const QString& text) {
 // Selects the bytes [from, to) of the editor's UTF-8 text.
 void SelectBytes(QsciScintilla* editor, long from, long to) {
   editor->SendScintilla(QsciScintilla::SCI_SETSEL, from, to);
+}
+
+// The editor's count of its characters, which the text limit is kept by, against its text.
+void CheckCount(QsciScintilla* editor) {
+  QCOMPARE(static_cast<kedrow::TLimitedEditor*>(editor)->TextCount(), editor->text().size());
 }
 
 QString Joined(const QStringList& lines, const QString& line_break) {
@@ -102,6 +108,7 @@ void TestButton3Click::millimetresToUnitWithTheFirstPageChoices() {
   ConvertAll(u"15\r\n\r\n1e3\r\nabc"_s);
 
   QCOMPARE(form_->RichEdit1->text(), u"1.50cm\r\n1.30cm\r\n0.00cm\r\n"_s);
+  CheckCount(form_->RichEdit1);
   QCOMPARE(form_->StatusBar1->currentMessage(), u"行数：4"_s);
   // The page shows the last line converted; the other converter is untouched.
   QCOMPARE(form_->Edit1->text(), u"abc"_s);
@@ -119,6 +126,7 @@ void TestButton3Click::unitToMillimetresWithTheFirstPageChoices() {
   ConvertAll(u"5′-3 1/2″\r\n1尺\r\n"_s);
 
   QCOMPARE(form_->RichEdit1->text(), u"1613\r\n303\r\n"_s);
+  CheckCount(form_->RichEdit1);
   QCOMPARE(form_->StatusBar1->currentMessage(), u"行数：3"_s);
   QCOMPARE(form_->ComboBox4->currentIndex(), 0);
   QCOMPARE(form_->Edit3->text(), u"1尺"_s);
@@ -136,6 +144,7 @@ void TestButton3Click::partOfALineMovesTheRestToANewLine() {
   form_->Button3->click();
 
   QCOMPARE(form_->RichEdit1->text(), u"尺1.50cm\r\nB\r\nnext"_s);
+  CheckCount(form_->RichEdit1);
   QCOMPARE(form_->StatusBar1->currentMessage(), u"行数：1"_s);
   QVERIFY(!form_->RichEdit1->hasSelectedText());
 }
@@ -149,6 +158,7 @@ void TestButton3Click::piecesWithoutAResultStayByteForByte() {
   ConvertAll(u"15\r\n\r\n😀Ω½"_s);
 
   QCOMPARE(form_->RichEdit1->text(), u"15\r\n😀Ω½\r\n"_s);
+  CheckCount(form_->RichEdit1);
   QCOMPARE(form_->StatusBar1->currentMessage(), u"行数：3"_s);
   QCOMPARE(form_->Edit1->text(), u"😀Ω½"_s);
   QCOMPARE(form_->Edit2->text(), QString());
@@ -216,6 +226,7 @@ void TestButton3Click::everyLineAsItsHandlerConvertsIt() {
   ConvertAll(lines.join(u"\r\n"_s));
 
   QCOMPARE(form_->RichEdit1->text(), Joined(expected, u"\r\n"_s));
+  CheckCount(form_->RichEdit1);
   QCOMPARE((toMm ? form_->Edit3 : form_->Edit1)->text(), lines.last());
   QCOMPARE((toMm ? form_->Edit4 : form_->Edit2)->text(), last_result);
 }
@@ -232,6 +243,7 @@ void TestButton3Click::oneUndoRestoresTheSelection() {
 
   form_->RichEdit1->undo();
   QCOMPARE(form_->RichEdit1->text(), before);
+  CheckCount(form_->RichEdit1);
   QVERIFY(!form_->RichEdit1->isUndoAvailable());
   form_->RichEdit1->redo();
   QCOMPARE(form_->RichEdit1->text(), u"keep\r\n1.500m\r\n2.500m\r\nkeep"_s);

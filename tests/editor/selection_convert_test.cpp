@@ -14,10 +14,12 @@ namespace kedrow {
 namespace {
 
 // Marks every conversion so the output shows which bytes went through the
-// converter; "keep" converts to the empty text, which keeps the piece.
-std::string Mark(std::string_view piece) {
-  if (piece == "keep") return {};
-  return "<" + std::string(piece) + ">";
+// converter; "keep" appends nothing, which keeps the piece.
+void Mark(std::string_view piece, std::string& out) {
+  if (piece == "keep") return;
+  out += '<';
+  out += piece;
+  out += '>';
 }
 
 struct Row {
@@ -73,19 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConvertSelection, ConvertsEachNonEmptyPieceOnceInOrder) {
   std::vector<std::string> seen;
-  ConvertSelection("1\r\n\r\n2\r\n3", [&](std::string_view piece) {
-    seen.emplace_back(piece);
-    return std::string("x");
-  });
+  // Each converter appends behind the results before it, line breaks included.
+  std::vector<std::string> before;
+  const TSelectionConversion got =
+      ConvertSelection("1\r\n\r\n2\r\n3", [&](std::string_view piece, std::string& out) {
+        seen.emplace_back(piece);
+        before.push_back(out);
+        out += 'x';
+      });
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(before, (std::vector<std::string>{"", "x\r\n", "x\r\nx\r\n"}));
+  EXPECT_EQ(got.text, "x\r\nx\r\nx\r\n");
 }
 
 TEST(ConvertSelection, FailureAbandonsTheRunAtThatPiece) {
   std::vector<std::string> seen;
-  const auto overflow_on_x = [&](std::string_view piece) -> std::string {
+  const auto overflow_on_x = [&](std::string_view piece, std::string& out) {
     seen.emplace_back(piece);
     if (piece == "X") throw FloatOverflow();
-    return "ok";
+    out += "ok";
   };
   EXPECT_THROW(ConvertSelection("1\r\nX\r\n2", overflow_on_x), FloatOverflow);
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "X"}));

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/utf8_piece_converter.h"
+
+#include "text/cp932_best_fit.h"
+
+namespace kedrow {
+namespace {
+
+bool IsAscii(std::string_view s) {
+  for (const char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void TUtf8PieceConverter::operator()(std::string_view piece, std::string& out) {
+  std::string_view cp932 = piece;
+  if (!IsAscii(piece)) {
+    ascii_ = false;
+    cp932_.clear();
+    AppendUtf8ToCp932(cp932_, piece);
+    cp932 = cp932_;
+  }
+  const std::size_t size = out.size();
+  AppendConvert(out, conversion_, cp932);
+  const std::string_view result(out.data() + size, out.size() - size);
+  if (!IsAscii(result)) {
+    ascii_ = false;
+    result_.assign(result);
+    out.resize(size);
+    AppendCp932ToUtf8(out, result_);
+  }
+}
+
+}  // namespace kedrow
