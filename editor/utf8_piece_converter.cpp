@@ -2,18 +2,9 @@
 #include "editor/utf8_piece_converter.h"
 
 #include "text/cp932_best_fit.h"
+#include "text/utf8_text.h"
 
 namespace kedrow {
-namespace {
-
-bool IsAscii(std::string_view s) {
-  for (const char c : s) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void TUtf8PieceConverter::operator()(std::string_view piece, std::string& out) {
   std::string_view cp932 = piece;
