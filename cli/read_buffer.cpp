@@ -7,6 +7,11 @@
 #include <new>
 
 namespace kedrow::cli {
+namespace {
+
+constexpr std::size_t kHugePageHint = std::size_t{4} << 20;
+
+}  // namespace
 
 TReadBuffer::TReadBuffer(std::size_t capacity) : capacity_(capacity) {
   void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -27,6 +32,9 @@ bool TReadBuffer::Grow() {
   if (p == MAP_FAILED) return false;
   data_ = static_cast<char*>(p);
   capacity_ *= 2;
+  // A long line: 2 MB pages where the kernel has them, a page fault per 2 MB read rather
+  // than per 4 KB (about 10 µs each on some virtual machines). Only a hint.
+  if (capacity_ >= kHugePageHint) madvise(data_, capacity_, MADV_HUGEPAGE);
   return true;
 }
 
