@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fast paths against the general ones, on any bytes: the millimetre reader,
-// and fixed-point writing of any double with any decimals (a rounded result of it too).
+// fixed-point writing of any double with any decimals (a rounded result of it too), and
+// whole conversions in both directions against their step-by-step reference.
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "core/conversion.h"
 #include "core/number_readers.h"
 #include "core/number_text.h"
+#include "core/reference_conversion.h"
 #include "core/rounding.h"
+#include "core/target_units.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -44,6 +48,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "FormatFixed writes a rounded result as the 18 digits give");
       }
     }
+  }
+
+  // The first three bytes choose a target, decimals and a rule; the rest is the text.
+  if (size >= 3) {
+    const int target = data[0] % kedrow::kTargetCount;
+    const int d = data[1] % 10;
+    const auto rule = static_cast<kedrow::TRoundMode>(data[2] % 3);
+    const std::string_view text = bytes.substr(3);
+    const kedrow::TConversion from_mm{
+        .direction = kedrow::TDirection::FromMm, .target = target, .digits = d, .rule = rule};
+    Check(Outcome([&] { return kedrow::Convert(from_mm, text); }) ==
+              Outcome([&] { return kedrow::ReferenceConvertFromMm(text, target, d, rule); }),
+          "ConvertFromMm writes what its reference writes");
+    const kedrow::TConversion to_mm{
+        .direction = kedrow::TDirection::ToMm, .digits = d, .rule = rule};
+    Check(Outcome([&] { return kedrow::Convert(to_mm, text); }) ==
+              Outcome([&] { return kedrow::ReferenceEvaluateQuantityText(text, d, rule); }),
+          "EvaluateQuantityText writes what its reference writes");
   }
 
   return 0;

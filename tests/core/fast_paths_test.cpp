@@ -11,11 +11,16 @@
 #include <random>
 #include <string>
 
+#include "core/conversion.h"
 #include "core/float_store.h"
 #include "core/number_readers.h"
 #include "core/number_text.h"
+#include "core/quantity_text.h"
+#include "core/reference_conversion.h"
 #include "core/rounding.h"
+#include "core/target_units.h"
 #include "core/unit_chain.h"
+#include "tests/printable.h"
 
 namespace kedrow {
 namespace {
@@ -160,6 +165,97 @@ TEST(TWholeDivisor, DividesEveryCountOfEveryChainExactly) {
         }
       }
     }
+  }
+}
+
+// A result or its overflow, comparable as text.
+template <typename F>
+std::string TextOutcome(F&& convert) {
+  try {
+    return convert();
+  } catch (const FloatOverflow&) {
+    return "(overflow)";
+  }
+}
+
+std::string Pick(std::mt19937_64& rng, std::initializer_list<std::string_view> choices) {
+  return std::string(choices.begin()[rng() % choices.size()]);
+}
+
+// Millimetre texts as lines hold them: plain decimals, ties at every number of decimals,
+// lengths that make whole units or fall just short of them, values near 10^15 base units,
+// long digit strings, digits past the double range, odd characters and CP932 pairs.
+std::string RandomMillimetres(std::mt19937_64& rng) {
+  switch (rng() % 8) {
+    case 0:
+      return Digits(rng, 1 + rng() % 7) + "." + Digits(rng, rng() % 5);
+    case 1:
+      return Digits(rng, 1 + rng() % 6) + "." + Digits(rng, rng() % 10) + "5";
+    case 2:
+      return std::to_string(1 + rng() % 1000) + Pick(rng, {"", "0", "00", "000", "0000", "00000"}) +
+             Pick(rng, {"", ".4", ".8", ".5", ".25", ".3", ".0303", ".7", ".1"});
+    case 3:
+      return Digits(rng, 12 + rng() % 7) + "." + Digits(rng, rng() % 4);
+    case 4:
+      return Digits(rng, 19 + rng() % 40) + "." + Digits(rng, rng() % 30);
+    case 5:
+      return "0." + Digits(rng, 1 + rng() % 25);
+    case 6:
+      return Digits(rng, 295 + rng() % 30);
+    default: {
+      std::string text = Digits(rng, rng() % 12);
+      for (int k = static_cast<int>(1 + rng() % 3); k > 0; --k) {
+        text.insert(rng() % (text.size() + 1),
+                    Pick(rng, {".", " ", ",", "a", "\x82\x4f", "\x81", "\x8e\xda", "-", "e"}));
+      }
+      return text;
+    }
+  }
+}
+
+TEST(ConvertFromMm, EveryTargetWritesWhatTheReferenceWrites) {
+  std::mt19937_64 rng(23);
+  for (long i = 0; i < kRandomCases; ++i) {
+    const std::string text = RandomMillimetres(rng);
+    const int d = static_cast<int>(rng() % 10);
+    const auto rule = static_cast<TRoundMode>(rng() % 3);
+    for (int target = 0; target < kTargetCount; ++target) {
+      const TConversion conversion{
+          .direction = TDirection::FromMm, .target = target, .digits = d, .rule = rule};
+      ASSERT_EQ(TextOutcome([&] { return Convert(conversion, text); }),
+                TextOutcome([&] { return ReferenceConvertFromMm(text, target, d, rule); }))
+          << test::Printable(text) << " target " << TargetUnits()[static_cast<std::size_t>(target)].alias
+          << " d=" << d << " rule " << rule;
+    }
+  }
+}
+
+// Entries as people type them: numbers with units, fractions, several parts, a sign, full-width
+// forms, and now and then digits past the double range.
+std::string RandomEntry(std::mt19937_64& rng) {
+  std::string entry = rng() % 8 == 0 ? "-" : "";
+  for (int part = static_cast<int>(1 + rng() % 3); part > 0; --part) {
+    entry += rng() % 50 == 0
+                 ? Digits(rng, 300 + rng() % 20)
+                 : Digits(rng, 1 + rng() % 5) + (rng() % 2 ? "." + Digits(rng, rng() % 6) : "");
+    if (rng() % 4 == 0) entry += " " + Digits(rng, 1) + "/" + Pick(rng, {"2", "4", "8", "16", "0"});
+    entry += Pick(
+        rng, {"",         "mm",        "cm",       "m",        "km",       "in",       "ft",
+              "yd",       "mi",        "\x81\x8c", "\x81\x8d", "\x8e\xda", "\x90\xa1", "\x8f\xe4",
+              "\x97\xa2", "\x83\xcam", "Tm",       " mm",      "x",        "\x82\x54"});
+  }
+  return entry;
+}
+
+TEST(EvaluateQuantityText, WritesWhatTheReferenceWrites) {
+  std::mt19937_64 rng(29);
+  for (long i = 0; i < kRandomCases; ++i) {
+    const std::string entry = RandomEntry(rng);
+    const int d = static_cast<int>(rng() % 10);
+    const auto rule = static_cast<TRoundMode>(rng() % 3);
+    ASSERT_EQ(TextOutcome([&] { return EvaluateQuantityText(entry, d, rule); }),
+              TextOutcome([&] { return ReferenceEvaluateQuantityText(entry, d, rule); }))
+        << test::Printable(entry) << " d=" << d << " rule " << rule;
   }
 }
 
