@@ -122,23 +122,18 @@ bool AppendNearWholeSteps(std::string& out, double v, int d, std::string_view se
 
 namespace {
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 // Writes n's digits backwards so that they end at `end`; returns their start. Two digits a
 // step: half the dependent divisions of a digit at a time.
 char* WriteDigitsBackwards(char* end, std::uint64_t n) {
   char* p = end;
   while (n >= 100) {
     p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * (n % 100), 2);
+    std::memcpy(p, kDigitPairs.data() + 2 * (n % 100), 2);
     n /= 100;
   }
   if (n >= 10) {
     p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * n, 2);
+    std::memcpy(p, kDigitPairs.data() + 2 * n, 2);
   } else {
     *--p = static_cast<char>('0' + n);
   }

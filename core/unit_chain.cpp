@@ -88,15 +88,27 @@ void AppendSplitWhole(std::string& text, std::uint64_t steps, int d, const TUnit
     // steps < 10^15 < 2^50: the precomputed multiplication divides exactly, and no division
     // stands between one unit's count and the next.
     const TWholeDivisor& unit = step.StepsOfDigits[static_cast<std::size_t>(d)];
-    if (steps < unit.divisor) continue;
     const std::uint64_t count = unit.Divide(steps);
     steps -= count * unit.divisor;
     if (static_cast<std::size_t>(buf + sizeof buf - p) < 20 + step.Suffix.size()) {
       text.append(buf, static_cast<std::size_t>(p - buf));
       p = buf;
     }
-    p = WriteDigits(p, count);
-    for (const char c : step.Suffix) *p++ = c;  // a few bytes: no call to a copy
+    // A count below 100, the usual one, is written without a branch on how many digits it
+    // has, and a count of 0 is written and then dropped: branches on these would
+    // mispredict line after line.
+    char* end;
+    if (count < 100) {
+      const char* const pair = kDigitPairs.data() + 2 * count;
+      const std::size_t two = count >= 10;
+      p[0] = pair[1 - two];
+      p[1] = pair[1];
+      end = p + 1 + two;
+    } else {
+      end = WriteDigits(p, count);
+    }
+    for (const char c : step.Suffix) *end++ = c;  // a few bytes: no call to a copy
+    p += static_cast<std::size_t>(count != 0) * static_cast<std::size_t>(end - p);
   }
   text.append(buf, static_cast<std::size_t>(p - buf));
   if (steps != 0) {
