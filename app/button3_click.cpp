@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "app/limited_editor.h"
 #include "app/main_window.h"
@@ -65,33 +66,46 @@ void TForm1::Button3Click() {
   // reads (a list with nothing selected counts as its first entry there too): a million lines
   // through the boxes would take many seconds for the same texts. The boxes are driven for the
   // last line converted, and for a failing one, so they show what the handler leaves. Each
-  // result is appended to the ones before it, with no string of its own.
-  TUtf8PieceConverter directly(ChosenConversion(to_mm ? TDirection::ToMm : TDirection::FromMm));
+  // result is appended to the ones before it, with no string of its own, and a large selection
+  // is converted on every core.
+  const TConversion conversion = ChosenConversion(to_mm ? TDirection::ToMm : TDirection::FromMm);
+  const std::string_view line_break = LineBreak(*RichEdit1);
 
   // 3.-9. Cut, count, convert and reassemble.
-  std::string_view previous;  // the last non-empty piece converted so far
-  const auto convert = [&](std::string_view piece, std::string& out) {
-    try {
-      directly(piece, out);
-      previous = piece;
-    } catch (const FloatOverflow&) {
-      // The run ends here. The boxes are left as the handler leaves them on this piece after
-      // converting the ones before: the input holds it, the result is as the failure left it.
-      if (!previous.empty()) through_boxes(previous);
-      through_boxes(piece);
-      throw;
-    }
-  };
-  const TSelectionConversion result = ConvertSelection(selection, convert, LineBreak(*RichEdit1));
+  TSelectionConversion result{{}, 0, {}};
+  bool ascii = false;
+  try {
+    result =
+        ConvertSelectionInParallel(selection, conversion, line_break,
+                                   static_cast<int>(std::thread::hardware_concurrency()), ascii);
+  } catch (const FloatOverflow&) {
+    // The run ends at the first piece that fails. Converted again one piece after another, up
+    // to that piece, the boxes are left as the handler leaves them on it after converting the
+    // ones before: the input holds it, the result is as the failure left it.
+    TUtf8PieceConverter directly(conversion);
+    std::string_view previous;  // the last non-empty piece converted so far
+    const auto convert = [&](std::string_view piece, std::string& out) {
+      try {
+        directly(piece, out);
+        previous = piece;
+      } catch (const FloatOverflow&) {
+        if (!previous.empty()) through_boxes(previous);
+        through_boxes(piece);
+        throw;
+      }
+    };
+    ConvertSelection(selection, convert, line_break);
+    throw;  // not reached: the same piece fails again
+  }
   // The first page shows the last line converted, and the lists as its handler leaves them.
-  if (!previous.empty()) through_boxes(previous);
+  if (!result.last.empty()) through_boxes(result.last);
 
   // 10. One step of the editor's undo, so a conversion in the wrong direction or to the wrong
   //     unit can be taken back.
   RichEdit1->beginUndoAction();
   // RichEdit1 is made as a TLimitedEditor (main_window.cpp), which keeps its count.
   // The selection is its pieces and line breaks, so it is ASCII when they all are.
-  static_cast<TLimitedEditor*>(RichEdit1)->ReplaceBytes(start, end, result.text, directly.ascii());
+  static_cast<TLimitedEditor*>(RichEdit1)->ReplaceBytes(start, end, result.text, ascii);
   RichEdit1->endUndoAction();
   // As a typed replacement leaves it: the caret after the new text, nothing selected.
   RichEdit1->SendScintilla(Sci::SCI_GOTOPOS,

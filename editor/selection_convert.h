@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/conversion.h"
+
 namespace kedrow {
 
 // The per-piece converter: appends the piece's converted text to `out`, which holds
@@ -19,6 +21,7 @@ using TPieceConverter = std::function<void(std::string_view piece, std::string& 
 struct TSelectionConversion {
   std::string text;        // the converted pieces, each followed by the line break
   std::size_t line_count;  // pieces cut, empty ones included
+  std::string_view last;   // the last non-empty piece, empty when there is none
 };
 
 // Cuts `selection` at every `line_break` (CR LF unless the editor uses another),
@@ -31,5 +34,14 @@ struct TSelectionConversion {
 // The converter's exception leaves the function; nothing of the caller's changes.
 TSelectionConversion ConvertSelection(std::string_view selection, const TPieceConverter& convert,
                                       std::string_view line_break = "\r\n");
+
+// ConvertSelection with `conversion` through a TUtf8PieceConverter, the same result byte for
+// byte, on up to `jobs` threads: a large selection is cut after whole lines into parts that
+// are converted at once and joined in order. `ascii` is set to whether every piece and every
+// result was ASCII. A FloatOverflow of any piece leaves the function (the first in the
+// selection when several fail) once every thread is done.
+TSelectionConversion ConvertSelectionInParallel(std::string_view selection,
+                                                const TConversion& conversion,
+                                                std::string_view line_break, int jobs, bool& ascii);
 
 }  // namespace kedrow

@@ -15,7 +15,12 @@ void TUtf8PieceConverter::operator()(std::string_view piece, std::string& out) {
     cp932 = cp932_;
   }
   const std::size_t size = out.size();
-  AppendConvert(out, conversion_, cp932);
+  try {
+    AppendConvert(out, conversion_, cp932);
+  } catch (...) {
+    out.resize(size);  // nothing of a failed line
+    throw;
+  }
   const std::string_view result(out.data() + size, out.size() - size);
   if (!IsAscii(result)) {
     ascii_ = false;

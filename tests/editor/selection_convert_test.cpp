@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/conversion.h"
 #include "core/float_store.h"
+#include "editor/utf8_piece_converter.h"
 
 namespace kedrow {
 namespace {
@@ -97,6 +99,56 @@ TEST(ConvertSelection, FailureAbandonsTheRunAtThatPiece) {
   };
   EXPECT_THROW(ConvertSelection("1\r\nX\r\n2", overflow_on_x), FloatOverflow);
   EXPECT_EQ(seen, (std::vector<std::string>{"1", "X"}));
+}
+
+// A selection of about a megabyte, cut into parts on several threads, against the same
+// conversion one piece after another: every byte, the count, the last piece, the ASCII flag.
+// Its lines hold what parts must not change: empty lines, the other line breaks inside a
+// piece, text CP932 cannot hold, and lengths, units and Japanese text in both directions.
+TEST(ConvertSelectionInParallel, WritesWhatOnePieceAfterAnotherWrites) {
+  const std::string_view lines[] = {
+      "1234.5", "",     "12,5 mm", "5\u00BDin",         "1\u4E08 2\u5C3A",
+      "0.0005", "a\rb", "3\n4",    "99999999999999999", "\u00B5m"};
+  for (const std::string_view line_break : {"\r\n", "\n", "\r"}) {
+    std::string selection;
+    for (int i = 0; selection.size() < (std::size_t{1} << 20); ++i) {
+      selection += lines[static_cast<std::size_t>(i) % std::size(lines)];
+      selection += line_break;
+    }
+    selection += "7";  // a last piece without a break
+    for (const TConversion& conversion :
+         {TConversion{.direction = TDirection::FromMm, .target = 43, .digits = 2, .rule = rmHalfUp},
+          TConversion{.direction = TDirection::ToMm, .digits = 1, .rule = rmRoundUp}}) {
+      TUtf8PieceConverter one(conversion);
+      const TSelectionConversion expected = ConvertSelection(
+          selection, [&one](std::string_view piece, std::string& out) { one(piece, out); },
+          line_break);
+      for (const int jobs : {1, 2, 3, 8}) {
+        bool ascii = true;
+        const TSelectionConversion parallel =
+            ConvertSelectionInParallel(selection, conversion, line_break, jobs, ascii);
+        EXPECT_EQ(parallel.text, expected.text) << jobs;
+        EXPECT_EQ(parallel.line_count, expected.line_count) << jobs;
+        EXPECT_EQ(parallel.last, "7") << jobs;
+        EXPECT_FALSE(ascii) << jobs;
+      }
+    }
+  }
+}
+
+TEST(ConvertSelectionInParallel, AnOverflowAnywhereFailsTheRun) {
+  std::string selection;
+  while (selection.size() < (std::size_t{1} << 20)) selection += "12.5\r\n";
+  selection += "1" + std::string(320, '0') + "\r\n1\r\n";  // in the last part
+  const TConversion conversion{.direction = TDirection::FromMm, .target = 0};
+  bool ascii = false;
+  EXPECT_THROW(ConvertSelectionInParallel(selection, conversion, "\r\n", 4, ascii), FloatOverflow);
+  // A small selection, one part, all ASCII.
+  const TSelectionConversion small =
+      ConvertSelectionInParallel("1\r\n\r\n2", conversion, "\r\n", 4, ascii);
+  EXPECT_EQ(small.text, "1mm\r\n2mm\r\n");
+  EXPECT_EQ(small.line_count, 3u);
+  EXPECT_TRUE(ascii);
 }
 
 }  // namespace
