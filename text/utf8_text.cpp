@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/utf8_text.h"
 
+#include <bit>
+
 namespace kedrow {
 
 namespace {
@@ -92,9 +94,21 @@ bool IsValidUtf8(std::string_view bytes) {
 
 std::size_t Utf16Length(std::string_view utf8) {
   // Every byte but a continuation byte starts a character; a four-byte one needs two units.
+  // Eight bytes at a time: the editor counts whole replacements of many megabytes.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   std::size_t units = 0;
-  for (const char ch : utf8) {
-    const unsigned char b = static_cast<unsigned char>(ch);
+  std::size_t i = 0;
+  for (; utf8.size() - i >= 8; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, utf8.data() + i, sizeof w);
+    // In each byte's top bit: 10xxxxxx (a continuation byte), and 1111xxxx.
+    const std::uint64_t continuation = w & ~(w << 1) & kHighBits;
+    const std::uint64_t four_byte_lead = w & (w << 1) & (w << 2) & (w << 3) & kHighBits;
+    units += 8 - static_cast<std::size_t>(std::popcount(continuation)) +
+             static_cast<std::size_t>(std::popcount(four_byte_lead));
+  }
+  for (; i < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
     units += (b & 0xC0) != 0x80;
     units += b >= 0xF0;
   }

@@ -54,6 +54,16 @@ TEST(Utf8Text, CountsAndCutsInUtf16Units) {
   EXPECT_EQ(Utf8PrefixWithinUnits("a\u3042\U0001F600", 4), 8u);
   EXPECT_EQ(Utf8PrefixWithinUnits("a\u3042\U0001F600", 3), 4u);  // the emoji is never split
   EXPECT_EQ(Utf8PrefixWithinUnits("a\u3042\U0001F600", 0), 0u);
+  // Eight bytes at a time and the rest one by one, each character at every offset of a word.
+  const std::string_view kinds[] = {"a", "\u00E9", "\u3042", "\U0001F600"};
+  const std::size_t units[] = {1, 1, 1, 2};
+  std::string text;
+  std::size_t expected = 0;
+  for (std::size_t i = 0; i < 200; ++i) {
+    text += kinds[i * 7 % 4];
+    expected += units[i * 7 % 4];
+    EXPECT_EQ(Utf16Length(text), expected) << text.size();
+  }
 }
 
 }  // namespace
