@@ -19,6 +19,21 @@ constexpr bool IsAsciiDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// The text of a segment other than a number: its first character and, for a unit text, no
+// more than one character past kLongestSuffix bytes (a prefix that long decides as well as
+// the whole text would). A fixed array: no allocation and no call per character.
+class TSegmentText {
+ public:
+  void clear() { size_ = 0; }
+  std::size_t size() const { return size_; }
+  std::string_view view() const { return {bytes_, size_}; }
+  void push_back(char c) { bytes_[size_++] = c; }
+
+ private:
+  char bytes_[kLongestSuffix + 2];
+  std::size_t size_ = 0;
+};
+
 // One character of the entry after the mapping: one byte, or a lead byte and its
 // trail byte.
 struct TChar {
@@ -27,8 +42,7 @@ struct TChar {
 
   bool Is(char c) const { return size == 1 && bytes[0] == c; }
   bool IsDigit() const { return size == 1 && bytes[0] >= '0' && bytes[0] <= '9'; }
-  // Byte by byte: cheaper than a general append for one or two bytes.
-  void AppendTo(std::string& s) const {
+  void AppendTo(TSegmentText& s) const {
     s.push_back(bytes[0]);
     if (size == 2) s.push_back(bytes[1]);
   }
@@ -277,7 +291,7 @@ class TQuantityReader {
       }
     }
     // Step 3: the product and the sum in extended, stored once.
-    const TSuffixLookup unit = LookUpSuffix(text_);
+    const TSuffixLookup unit = LookUpSuffix(text_.view());
     total_ = StoreDouble(static_cast<long double>(pending_) * unit.mm + total_);
     if (report_ != nullptr && !unit.known) NoteUnknownUnit(end);
   }
@@ -329,8 +343,8 @@ class TQuantityReader {
   // millimetre unit after blanks is read as what it says and is clean (‹5 mm›).
   void NoteUnknownUnit(std::size_t end) {
     const std::size_t begin = segment_begin_;
-    if (text_.starts_with(' ') && !unit_cut_) {
-      const TSuffixLookup rest = LookUpSuffix(std::string_view(text_).substr(1));
+    if (text_.view().starts_with(' ') && !unit_cut_) {
+      const TSuffixLookup rest = LookUpSuffix(text_.view().substr(1));
       if (rest.known) {
         if (rest.mm != 1.0) report_->Note(TReadingIssue::SpacedUnit, begin, end - begin);
         return;
@@ -341,8 +355,7 @@ class TQuantityReader {
 
   std::string_view entry_;
   TReadingReport* report_;         // nullptr: no report
-  std::string text_;               // the current segment other than a number (of a unit text, at
-                                   // most a prefix)
+  TSegmentText text_;              // the current segment other than a number
   TDigitsAndPointsReader number_;  // the current number segment
   std::size_t segment_begin_ = 0;
   TSegment kind_ = TSegment::Unit;
