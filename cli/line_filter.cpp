@@ -27,14 +27,15 @@ std::size_t EndOfWholeLines(std::string_view bytes) {
   return 0;
 }
 
-void ConvertBlock(std::string_view block, TLineConverter& converter, std::string& out) {
+void ConvertBlock(std::span<char> block, TLineConverter& converter, std::string& out) {
   while (!block.empty()) {
     // The block never ends between a CR and its LF, so its end is the end of the input for
-    // FindLineBreak.
-    const TLineBreak found = FindLineBreak(block, true);
-    converter.ConvertLine(block.substr(0, found.at), out);
-    out += block.substr(found.at, found.size);
-    block.remove_prefix(found.at + found.size);
+    // FindLineBreak. A line is converted over its own bytes, which its break follows.
+    const std::string_view bytes(block.data(), block.size());
+    const TLineBreak found = FindLineBreak(bytes, true);
+    converter.ConvertLine(block.first(found.at), out);
+    out += bytes.substr(found.at, found.size);
+    block = block.subspan(found.at + found.size);
   }
 }
 

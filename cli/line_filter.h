@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,7 @@ std::size_t EndOfWholeLines(std::string_view bytes);
 
 // Converts every line of `block` as FilterLines does and appends the results to `out`. The
 // block ends where EndOfWholeLines cuts, or at the end of the input (a last line without a
-// break keeps none, a CR at the end is a lone CR).
-void ConvertBlock(std::string_view block, TLineConverter& converter, std::string& out);
+// break keeps none, a CR at the end is a lone CR). Its lines' bytes are overwritten.
+void ConvertBlock(std::span<char> block, TLineConverter& converter, std::string& out);
 
 }  // namespace kedrow::cli

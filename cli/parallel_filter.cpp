@@ -88,7 +88,7 @@ class TWorkers {
       converter.RestartNumbering(block->first);
       converter.CollectMessages(&block->messages);
       block->output.clear();
-      ConvertBlock(block->input, converter, block->output);
+      ConvertBlock(block->input, converter, block->output);  // over the input's own bytes
       block->lines = converter.lines();
       {
         std::lock_guard lock(mutex_);
