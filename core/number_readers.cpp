@@ -50,6 +50,16 @@ long double PowerOfTen(long n) {
   return InexactPowerOfTen(n);
 }
 
+// Step 3 of StrToFloatOrZero for digits gathered exactly in an integer: scaled down by the
+// fraction digits in extended, rounded to a double once.
+double ScaledWhole(std::uint64_t whole, long fraction_digits) {
+  // A whole number below 2^53 is its own double: no extended step to wait for.
+  if (fraction_digits == 0 && whole < (std::uint64_t{1} << 53)) return static_cast<double>(whole);
+  long double value = static_cast<long double>(whole);
+  if (value != 0.0L && fraction_digits > 0) value = value / PowerOfTen(fraction_digits);
+  return StoreDouble(value);
+}
+
 }  // namespace
 
 std::int32_t StrToIntOrZero(std::string_view text) {
@@ -187,23 +197,13 @@ bool ReadPlainMillimetres(std::string_view text, double& mm) {
   }
   // Below 10^19 every step of the extended accumulation is exact, so the integer is it.
   if (digits == 0 || digits > 19) return false;
-  // A whole number below 2^53 is its own double: no extended step to wait for.
-  if (fraction_digits == 0 && whole < (std::uint64_t{1} << 53)) {
-    mm = static_cast<double>(whole);
-    return true;
-  }
-  long double value = static_cast<long double>(whole);
-  if (value != 0.0L && fraction_digits > 0) value = value / PowerOfTen(fraction_digits);
-  mm = StoreDouble(value);
+  mm = ScaledWhole(whole, fraction_digits);
   return true;
 }
 
 double ReadDigitsAndPoints(std::string_view text) {
   const std::size_t n = text.size();
   std::size_t i = 0;
-
-  if (double mm; ReadPlainMillimetres(text, mm)) return mm;
-
   // Every digit and full stop in order, other characters skipped as DigitsAndPoints drops
   // them.
   TDigitsAndPointsReader reader;
@@ -225,15 +225,16 @@ void TDigitsAndPointsReader::StartExtended() {
 }
 
 double TDigitsAndPointsReader::Value() const {
-  // A whole number below 2^53 is its own double: no extended step to wait for.
-  if (gathered_ <= kExactDigits && fraction_digits_ == 0 && whole_ < (std::uint64_t{1} << 53)) {
-    return matched_ ? static_cast<double>(whole_) : 0.0;
+  // A text that fails still overflows as it would.
+  double result;
+  if (gathered_ <= kExactDigits) {
+    result = ScaledWhole(whole_, fraction_digits_);
+  } else {
+    // Step 3 of StrToFloatOrZero, without an exponent, on the extended accumulation.
+    long double value = value_;
+    if (value != 0.0L && fraction_digits_ > 0) value = value / PowerOfTen(fraction_digits_);
+    result = StoreDouble(value);
   }
-  long double value = gathered_ <= kExactDigits ? static_cast<long double>(whole_) : value_;
-  // Step 3 of StrToFloatOrZero, without an exponent; a text that fails still overflows as
-  // it would.
-  if (value != 0.0L && fraction_digits_ > 0) value = value / PowerOfTen(fraction_digits_);
-  const double result = StoreDouble(value);
   return matched_ ? result : 0.0;
 }
 

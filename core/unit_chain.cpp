@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/unit_chain.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "core/extended_whole.h"
 #include "core/feet_inch.h"
