@@ -131,14 +131,7 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
     out.resize(out_size);
     return;
   }
-  if (utf8_) {
-    const std::string_view result(out.data() + out_size, out.size() - out_size);
-    if (!IsAscii(result)) {
-      result_.assign(result);
-      out.resize(out_size);
-      AppendCp932ToUtf8(out, result_);
-    }
-  }
+  if (utf8_) Cp932TailToUtf8(out, out_size, result_);
 }
 
 std::string TLineConverter::ReadingMessage(std::string_view cp932) const {

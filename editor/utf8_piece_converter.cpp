@@ -21,13 +21,7 @@ void TUtf8PieceConverter::operator()(std::string_view piece, std::string& out) {
     out.resize(size);  // nothing of a failed line
     throw;
   }
-  const std::string_view result(out.data() + size, out.size() - size);
-  if (!IsAscii(result)) {
-    ascii_ = false;
-    result_.assign(result);
-    out.resize(size);
-    AppendCp932ToUtf8(out, result_);
-  }
+  if (!Cp932TailToUtf8(out, size, result_)) ascii_ = false;
 }
 
 }  // namespace kedrow

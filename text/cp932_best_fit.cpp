@@ -98,10 +98,10 @@ const TUtf8Forms& Utf8Forms() {
   return forms;
 }
 
-// Encodes `utf8` into `out`, which has room for utf8.size() bytes and may be utf8.data()
-// itself: no character grows, so the writing never overtakes the reading. Returns the end of
-// what it wrote. Each maximal invalid subsequence, and each character CP932 cannot hold even
-// by its best fit, becomes one '?' and sets `replaced`.
+// Encodes `utf8` over its own bytes (`out` is utf8.data()): no character grows, so the
+// writing never overtakes the reading. Returns the end of what it wrote. Each maximal invalid
+// subsequence, and each character CP932 cannot hold even by its best fit, becomes one '?' and sets
+// `replaced`.
 char* EncodeUtf8AsCp932(std::string_view utf8, char* out, bool& replaced) {
   const std::vector<std::uint16_t>& encoding = Cp932Encoding();
   const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -223,16 +223,18 @@ std::size_t Utf8ToCp932InPlace(char* text, std::size_t size, bool* lossy) {
 }
 
 void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy) {
-  if (IsAscii(utf8)) {
-    out += utf8;
-    return;
-  }
   const std::size_t start = out.size();
-  out.resize(start + utf8.size());  // no character grows: each takes at most its UTF-8 length
-  bool replaced = false;
-  char* const end = EncodeUtf8AsCp932(utf8, out.data() + start, replaced);
-  out.resize(static_cast<std::size_t>(end - out.data()));
-  if (replaced && lossy != nullptr) *lossy = true;
+  out += utf8;
+  out.resize(start + Utf8ToCp932InPlace(out.data() + start, utf8.size(), lossy));
+}
+
+bool Cp932TailToUtf8(std::string& text, std::size_t from, std::string& scratch) {
+  const std::string_view tail = std::string_view(text).substr(from);
+  if (IsAscii(tail)) return true;
+  scratch.assign(tail);
+  text.resize(from);
+  AppendCp932ToUtf8(text, scratch);
+  return false;
 }
 
 }  // namespace kedrow

@@ -37,6 +37,11 @@ std::string Utf8ToCp932(std::string_view utf8, bool* lossy = nullptr);
 void AppendCp932ToUtf8(std::string& out, std::string_view cp932);
 void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy = nullptr);
 
+// Turns the CP932 bytes text[from, end) into UTF-8 where they stand, through `scratch` (kept
+// by the caller from call to call): for a result appended to an output buffer. Bytes that
+// are all ASCII, most results, stay as they are and cost one look; returns whether they were.
+bool Cp932TailToUtf8(std::string& text, std::size_t from, std::string& scratch);
+
 // Utf8ToCp932 over the text's own bytes, which no character makes longer: a long line needs
 // no second copy. Returns the length of the CP932 text now at `text`.
 std::size_t Utf8ToCp932InPlace(char* text, std::size_t size, bool* lossy = nullptr);

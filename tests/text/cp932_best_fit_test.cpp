@@ -113,6 +113,16 @@ TEST(Cp932Test, ReplacesWhatCp932CannotHoldWithQuestionMark) {
   EXPECT_EQ(Utf8ToCp932("\u00BD"), "?");
 }
 
+TEST(Cp932Test, TurnsAnAppendedTailIntoUtf8WhereItStands) {
+  std::string scratch;
+  std::string text = "\u5C3A: 1\x8E\xDA 2\x90\xA1";  // UTF-8 before, CP932 after
+  EXPECT_FALSE(Cp932TailToUtf8(text, 6, scratch));
+  EXPECT_EQ(text, "\u5C3A: 1\u5C3A 2\u5BF8");
+  text += "3.5mm";
+  EXPECT_TRUE(Cp932TailToUtf8(text, text.size() - 5, scratch));
+  EXPECT_EQ(text, "\u5C3A: 1\u5C3A 2\u5BF83.5mm");
+}
+
 TEST(Cp932Test, DecodesUndefinedBytesAsReplacementCharacter) {
   const TCodecCase cases[] = {
       {"lone lead byte at the end", "7\uFFFD", "7\x81"},
