@@ -118,10 +118,6 @@ bool AppendNearWholeSteps(std::string& out, double v, int d, std::string_view se
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Writes n's digits backwards so that they end at `end`; returns their start. Two digits a
 // step: half the dependent divisions of a digit at a time.
 char* WriteDigitsBackwards(char* end, std::uint64_t n) {

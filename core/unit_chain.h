@@ -18,6 +18,9 @@
 
 namespace kedrow {
 
+// The product of two 64-bit integers, whole.
+__extension__ typedef unsigned __int128 TUint128;
+
 // Division of a whole number below 2^50 by a fixed divisor as a multiplication and a shift
 // (Granlund and Montgomery): with l = ceil(log2 divisor) and multiplier = ceil(2^(50+l) /
 // divisor), floor(n / divisor) = floor(n * multiplier / 2^(50+l)) for every n < 2^50.
@@ -29,7 +32,6 @@ struct TWholeDivisor {
   static constexpr int kNumeratorBits = 50;
 
   static constexpr TWholeDivisor Of(std::uint64_t divisor) {
-    __extension__ typedef unsigned __int128 TUint128;
     const int l = std::bit_width(divisor - 1);
     const int shift = kNumeratorBits + l;
     const TUint128 power = TUint128{1} << shift;
@@ -37,7 +39,6 @@ struct TWholeDivisor {
   }
 
   std::uint64_t Divide(std::uint64_t n) const {
-    __extension__ typedef unsigned __int128 TUint128;
     return static_cast<std::uint64_t>(static_cast<TUint128>(n) * multiplier >> shift);
   }
 };
