@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -77,7 +78,13 @@ TSelectionConversion ConvertSelectionInParallel(std::string_view selection,
   };
   {
     std::vector<std::jthread> threads;
-    for (std::size_t k = 1; k < cut.size(); ++k) threads.emplace_back(convert_part, k);
+    for (std::size_t k = 1; k < cut.size(); ++k) {
+      try {
+        threads.emplace_back(convert_part, k);
+      } catch (const std::system_error&) {
+        convert_part(k);  // no thread to be had: this one does the part
+      }
+    }
     convert_part(0);
   }  // the threads join here
   for (const std::exception_ptr& failure : failures) {
