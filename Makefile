@@ -2,7 +2,7 @@
 # Thin wrapper over the CMake presets: `make run` and `make test` do all the set-up.
 PRESET ?= dev
 
-.PHONY: all deps configure build run test test-asan test-debug bench fuzz screenshots install deb clean
+.PHONY: all deps configure build run test test-asan test-debug test-arm64 bench fuzz screenshots install deb clean
 
 all: build
 
@@ -27,6 +27,16 @@ test-asan:
 # The suite unoptimised: extended-precision results must not change with where -O0 keeps a value.
 test-debug:
 	@$(MAKE) --no-print-directory test PRESET=debug
+
+# Everything but the window cross-built for arm64, its tests run under qemu, and its kedrow-cli
+# compared byte for byte with this machine's on scripts/compare-cli's random texts.
+test-arm64: configure
+	@scripts/install-deps arm64
+	@cmake --preset arm64 >/dev/null
+	@cmake --build --preset arm64
+	@ctest --preset arm64
+	@cmake --build --preset $(PRESET) --target kedrow-cli
+	@scripts/compare-cli build/$(PRESET)/cli/kedrow-cli build/arm64/kedrow-cli-emulated
 
 bench: build
 	@scripts/run-bench build/$(PRESET)

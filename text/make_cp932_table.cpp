@@ -129,7 +129,7 @@ TIconvTable AskIconv() {
 }
 
 std::string Hex4(std::uint32_t v) {
-  char s[8];
+  char s[16];
   std::snprintf(s, sizeof s, "0x%04X", static_cast<unsigned>(v));
   return s;
 }
