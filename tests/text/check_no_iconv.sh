@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The programs read CP932 from their own table, never through iconv: they import no iconv
-# function, and kedrow-cli gives the same bytes with glibc's converters out of reach.
+# function, and kedrow-cli gives the same bytes where iconv_open fails.
 #
-#   check_no_iconv.sh NM KEDROW_CLI [OTHER_PROGRAM...]
-# A cross build sets KEDROW_EMULATOR to the command that runs its programs.
+#   check_no_iconv.sh NM FAILING_ICONV_OPEN MAKE_CP932_TABLE KEDROW_CLI [OTHER_PROGRAM...]
+# FAILING_ICONV_OPEN is a library to preload whose iconv_open always fails; MAKE_CP932_TABLE
+# (or -) is a program that does use iconv, to show that the preload bites. A cross build sets
+# KEDROW_EMULATOR to the command that runs its programs.
 set -euo pipefail
 nm=$1
-cli=$2
-shift 2
+failing=$2
+iconv_user=$3
+cli=$4
+shift 4
 fail=0
 for program in "$cli" "$@"; do
   if "$nm" -D --undefined-only "$program" | grep -w 'iconv[a-z_]*'; then
@@ -17,16 +21,31 @@ for program in "$cli" "$@"; do
   fi
 done
 
-# Texts that cross between UTF-8 and CP932 both ways, with no converters to load.
-empty=$(mktemp -d)
-trap 'rmdir "$empty"' EXIT
-run() { GCONV_PATH=$empty ${KEDROW_EMULATOR:-} "$cli" "$@"; }
+# qemu-aarch64-static is a static program: the preload reaches only the program it runs. An
+# ASan build wants its runtime first, and the preloaded library comes before it.
+preloaded() {
+  LD_PRELOAD=$failing ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
+    ${KEDROW_EMULATOR:-} "$@"
+}
+
+# The preload bites: the program that takes the table from iconv finds no CP932 (exit 77).
+if [ "$iconv_user" != - ]; then
+  status=0
+  preloaded "$iconv_user" --check /dev/null 2>/dev/null || status=$?
+  if [ "$status" != 77 ]; then
+    echo "FAIL: iconv_open still works with $failing preloaded (exit $status)" >&2
+    fail=1
+  fi
+fi
+
+# Texts that cross between UTF-8 and CP932 both ways.
+run() { preloaded "$cli" "$@"; }
 expect() {  # expected output, arguments...
-  local want=$1 got
+  local want=$1 got status=0
   shift
-  got=$(run "$@") || { echo "FAIL: kedrow-cli $* exits with $?" >&2; fail=1; return; }
-  if [ "$got" != "$want" ]; then
-    echo "FAIL: kedrow-cli $*: '$got', not '$want'" >&2
+  got=$(run "$@") || status=$?
+  if [ "$status" != 0 ] || [ "$got" != "$want" ]; then
+    echo "FAIL: kedrow-cli $*: '$got' (exit $status), not '$want'" >&2
     fail=1
   fi
 }
