@@ -46,8 +46,4 @@ bool Cp932TailToUtf8(std::string& text, std::size_t from, std::string& scratch);
 // no second copy. Returns the length of the CP932 text now at `text`.
 std::size_t Utf8ToCp932InPlace(char* text, std::size_t size, bool* lossy = nullptr);
 
-// The character CP932 holds for `character` under another code point (the best fits
-// above), or `character` itself.
-char32_t Cp932BestFit(char32_t character);
-
 }  // namespace kedrow
