@@ -76,6 +76,9 @@ class TSoftExtended {
     }
   }
 
+  // A long double would first be narrowed to a double: never what is meant.
+  TSoftExtended(long double) = delete;
+
   // Exactly the integer: 64 bits fit the significand.
   template <std::integral I>
   constexpr TSoftExtended(I n) {  // NOLINT: implicit, as long double is

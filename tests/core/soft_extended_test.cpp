@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace kedrow {
@@ -155,6 +156,235 @@ class TValues {
   }
   TRandom random_;
 };
+
+struct TBits {
+  std::uint16_t sign_exponent;
+  std::uint64_t significand;
+};
+TSoftExtended Of(TBits bits) {
+  return TSoftExtended::FromBits(bits.sign_exponent, bits.significand);
+}
+
+// Named corners, with the bits the x87 gives (taken from it once): they hold where there
+// is no x87 to compare with.
+struct TOperationRow {
+  char operation;
+  TBits a, b, expected;
+  const char* why;
+};
+void PrintTo(const TOperationRow& row, std::ostream* os) {
+  *os << Show(Of(row.a)) << " " << row.operation << " " << Show(Of(row.b)) << " (" << row.why
+      << ")";
+}
+
+class SoftExtendedOperationTest : public ::testing::TestWithParam<TOperationRow> {};
+
+TEST_P(SoftExtendedOperationTest, GivesTheX87Bits) {
+  const TOperationRow& row = GetParam();
+  const TSoftExtended a = Of(row.a), b = Of(row.b);
+  const TSoftExtended r = row.operation == '+'   ? a + b
+                          : row.operation == '-' ? a - b
+                          : row.operation == '*' ? a * b
+                                                 : a / b;
+  EXPECT_EQ(Show(r), Show(Of(row.expected))) << row.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, SoftExtendedOperationTest,
+    ::testing::Values(TOperationRow{'+',
+                                    {0x3FFF, 0x8000000000000000},
+                                    {0x3FBF, 0x8000000000000000},
+                                    {0x3FFF, 0x8000000000000000},
+                                    "1 + 2^-64 is half way: stays 1 (even)"},
+                      TOperationRow{'+',
+                                    {0x3FFF, 0x8000000000000000},
+                                    {0x3FC0, 0xC000000000000000},
+                                    {0x3FFF, 0x8000000000000002},
+                                    "1 + 3 * 2^-64 is half way: up to the even neighbour"},
+                      TOperationRow{
+                          '-',
+                          {0x3FFF, 0x8000000000000000},
+                          {0x3FBE, 0x8000000000000001},
+                          {0x3FFE, 0xFFFFFFFFFFFFFFFF},
+                          "below half way only by a bit 63 places down: the sticky bit decides"},
+                      TOperationRow{'+',
+                                    {0x3FFF, 0x8000000000000000},
+                                    {0x3F9B, 0xFFFFFFFFFFFFFFFF},
+                                    {0x3FFF, 0x8000000000000000},
+                                    "exponents 100 apart: the smaller is all sticky"},
+                      TOperationRow{'-',
+                                    {0x3FFF, 0x8000000000000001},
+                                    {0x3FFF, 0x8000000000000000},
+                                    {0x3FC0, 0x8000000000000000},
+                                    "(1 + 2^-63) - 1 cancels to one bit"},
+                      TOperationRow{'-',
+                                    {0xC123, 0x8123456789ABCDEF},
+                                    {0xC123, 0x8123456789ABCDEF},
+                                    {0x0000, 0x0000000000000000},
+                                    "x - x is +0"},
+                      TOperationRow{'+',
+                                    {0x8000, 0x0000000000000000},
+                                    {0x8000, 0x0000000000000000},
+                                    {0x8000, 0x0000000000000000},
+                                    "-0 + -0 is -0"},
+                      TOperationRow{'*',
+                                    {0x7FFE, 0xFFFFFFFFFFFFFFFF},
+                                    {0x4000, 0x8000000000000000},
+                                    {0x7FFF, 0x8000000000000000},
+                                    "the largest value times 2 overflows"},
+                      TOperationRow{'+',
+                                    {0x7FFE, 0xFFFFFFFFFFFFFFFF},
+                                    {0x7FBD, 0xFFFFFFFFFFFFFFFF},
+                                    {0x7FFE, 0xFFFFFFFFFFFFFFFF},
+                                    "less than half its last place added to the largest value"},
+                      TOperationRow{'/',
+                                    {0x0001, 0x8000000000000000},
+                                    {0x4000, 0x8000000000000000},
+                                    {0x0000, 0x4000000000000000},
+                                    "half the smallest normal is subnormal"},
+                      TOperationRow{'*',
+                                    {0x0000, 0x0000000000000001},
+                                    {0x3FFE, 0x8000000000000000},
+                                    {0x0000, 0x0000000000000000},
+                                    "half the smallest subnormal is half way to 0: 0"},
+                      TOperationRow{'*',
+                                    {0x0000, 0x0000000000000001},
+                                    {0x3FFF, 0xC000000000000000},
+                                    {0x0000, 0x0000000000000002},
+                                    "1.5 times the smallest subnormal: up to 2 of them (even)"},
+                      TOperationRow{'+',
+                                    {0x0000, 0x7FFFFFFFFFFFFFFF},
+                                    {0x0000, 0x0000000000000001},
+                                    {0x0001, 0x8000000000000000},
+                                    "a subnormal sum that carries into the smallest normal"},
+                      TOperationRow{'*',
+                                    {0x8001, 0x8000000000000000},
+                                    {0x0001, 0x8000000000000000},
+                                    {0x8000, 0x0000000000000000},
+                                    "a product far below the range: a signed 0"},
+                      TOperationRow{'/',
+                                    {0x3FFF, 0x8000000000000000},
+                                    {0x4000, 0xC000000000000000},
+                                    {0x3FFD, 0xAAAAAAAAAAAAAAAB},
+                                    "1 / 3"},
+                      TOperationRow{'*',
+                                    {0x3FFC, 0x9999999999999800},
+                                    {0x4002, 0xA000000000000000},
+                                    {0x3FFF, 0xBFFFFFFFFFFFFE00},
+                                    "0.15 * 10 stays below 1.5"},
+                      TOperationRow{'*',
+                                    {0x3FFB, 0xCCCCCCCCCCCCD000},
+                                    {0x4000, 0xC000000000000000},
+                                    {0x3FFD, 0x9999999999999C00},
+                                    "0.1 * 3 is not 0.3"},
+                      TOperationRow{'-',
+                                    {0x7FFF, 0x8000000000000000},
+                                    {0x7FFF, 0x8000000000000000},
+                                    {0xFFFF, 0xC000000000000000},
+                                    "inf - inf is the x87's default NaN"},
+                      TOperationRow{'*',
+                                    {0x0000, 0x0000000000000000},
+                                    {0xFFFF, 0x8000000000000000},
+                                    {0xFFFF, 0xC000000000000000},
+                                    "0 * inf is the default NaN"},
+                      TOperationRow{'/',
+                                    {0x0000, 0x0000000000000000},
+                                    {0x8000, 0x0000000000000000},
+                                    {0xFFFF, 0xC000000000000000},
+                                    "0 / 0 is the default NaN"},
+                      TOperationRow{'/',
+                                    {0x3FFF, 0x8000000000000000},
+                                    {0x8000, 0x0000000000000000},
+                                    {0xFFFF, 0x8000000000000000},
+                                    "1 / -0 is -inf"},
+                      TOperationRow{'+',
+                                    {0x3FFF, 0x8000000000000000},
+                                    {0x7FFF, 0xC000000000001234},
+                                    {0x7FFF, 0xC000000000001234},
+                                    "a NaN passes through quiet"},
+                      TOperationRow{'*',
+                                    {0xFFFF, 0xC000000000000001},
+                                    {0x7FFF, 0xC000000000000002},
+                                    {0x7FFF, 0xC000000000000002},
+                                    "of two NaNs, the larger significand"}));
+
+struct TStoreRow {
+  TBits a;
+  std::uint64_t expected;  // the double's bits
+  const char* why;
+};
+void PrintTo(const TStoreRow& row, std::ostream* os) {
+  *os << Show(Of(row.a)) << " (" << row.why << ")";
+}
+
+class SoftExtendedStoreTest : public ::testing::TestWithParam<TStoreRow> {};
+
+TEST_P(SoftExtendedStoreTest, RoundsOnceAsTheX87Stores) {
+  const TStoreRow& row = GetParam();
+  const double stored = static_cast<double>(Of(row.a));
+  std::uint64_t bits;
+  std::memcpy(&bits, &stored, 8);
+  EXPECT_EQ(bits, row.expected) << row.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, SoftExtendedStoreTest,
+    ::testing::Values(
+        TStoreRow{
+            {0x3FFF, 0x8000000000000400}, 0x3FF0000000000000, "1 + 2^-53 is half way: 1 (even)"},
+        TStoreRow{{0x3FFF, 0x8000000000000401}, 0x3FF0000000000001, "1 + 2^-53 + 2^-63: up"},
+        TStoreRow{{0x3FFF, 0x8000000000000C00},
+                  0x3FF0000000000002,
+                  "1 + 3 * 2^-53 is half way: up to even"},
+        TStoreRow{{0x43FE, 0xFFFFFFFFFFFFFC00},
+                  0x7FF0000000000000,
+                  "the largest double plus half its last place: infinity"},
+        TStoreRow{{0x43FE, 0xFFFFFFFFFFFFFBFF},
+                  0x7FEFFFFFFFFFFFFF,
+                  "the largest double plus a little less: the largest double"},
+        TStoreRow{{0x43FF, 0x8000000000000000}, 0x7FF0000000000000, "2^1024: infinity"},
+        TStoreRow{{0x3BCC, 0x8000000000000000},
+                  0x0000000000000000,
+                  "2^-1075 is half the smallest subnormal: 0"},
+        TStoreRow{{0x3BCC, 0x8000000000000001},
+                  0x0000000000000001,
+                  "2^-1075 (1 + 2^-63): the smallest subnormal"},
+        TStoreRow{
+            {0x3BCD, 0xC000000000000000}, 0x0000000000000002, "3 * 2^-1075: 2 * 2^-1074 (even)"},
+        TStoreRow{
+            {0x3BCE, 0xA000000000000020},
+            0x0000000000000003,
+            "(2.5 + 2^-57) * 2^-1074 rounds once, up: rounding to 53 bits first would give 2"},
+        TStoreRow{{0x3C00, 0xFFFFFFFFFFFFFFFF},
+                  0x0010000000000000,
+                  "just below the smallest normal double rounds up to it"},
+        TStoreRow{{0xBBB3, 0x8000000000000000}, 0x8000000000000000, "-2^-1100: -0"},
+        TStoreRow{{0x0000, 0x0000000000000001}, 0x0000000000000000, "an extended subnormal: 0"},
+        TStoreRow{{0x7FFF, 0xC123456789ABCDEF},
+                  0x7FF82468ACF13579,
+                  "a NaN keeps the top of its payload"}));
+
+TEST(SoftExtendedTest, WholePartsOfCorners) {
+  const TSoftExtended half(0.5), two_and_half(2.5);
+  EXPECT_EQ(Llrint(two_and_half), 2) << "half way: to even";
+  EXPECT_EQ(Llrint(TSoftExtended(3.5)), 4) << "half way: to even";
+  EXPECT_EQ(Llrint(-two_and_half), -2) << "half way: to even";
+  EXPECT_EQ(Llrint(half), 0) << "half way: to even";
+  EXPECT_EQ(Llrint(TSoftExtended(-0.75)), -1);
+  EXPECT_EQ(Llrint(TSoftExtended::FromBits(0x403D, 0xFFFFFFFFFFFFFFFE)), INT64_MAX) << "2^63 - 1";
+  EXPECT_EQ(Llrint(TSoftExtended::FromBits(0x403D, 0xFFFFFFFFFFFFFFFF)), INT64_MIN)
+      << "2^63 - 1/2 rounds to 2^63: the integer indefinite";
+  EXPECT_EQ(Llrint(TSoftExtended::FromBits(0x7FFF, 0xC000000000000000)), INT64_MIN) << "NaN";
+  EXPECT_EQ(Show(Trunc(-half)), "8000:0000000000000000") << "-0.5 cuts to -0";
+  EXPECT_EQ(Floor(-half), TSoftExtended(-1.0));
+  EXPECT_EQ(Show(Floor(TSoftExtended(-0.0))), "8000:0000000000000000");
+  EXPECT_EQ(Floor(TSoftExtended::FromBits(0xC03D, 0x8000000000000001)),
+            TSoftExtended::FromBits(0xC03D, 0x8000000000000002))
+      << "-(2^62 + 1/2) to -(2^62 + 1)";
+  EXPECT_EQ(Trunc(TSoftExtended::FromBits(0x403E, 0x8000000000000001)),
+            TSoftExtended::FromBits(0x403E, 0x8000000000000001))
+      << "2^63 + 1 has no fraction";
+}
 
 // Only where long double is the x87 format is there hardware to compare with.
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
