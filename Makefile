@@ -2,7 +2,7 @@
 # Thin wrapper over the CMake presets: `make run` and `make test` do all the set-up.
 PRESET ?= dev
 
-.PHONY: all deps configure build run test test-asan test-debug test-arm64 bench fuzz screenshots install deb clean
+.PHONY: all deps configure build run test test-asan test-debug test-soft test-arm64 bench fuzz screenshots install deb clean
 
 all: build
 
@@ -27,6 +27,11 @@ test-asan:
 # The suite unoptimised: extended-precision results must not change with where -O0 keeps a value.
 test-debug:
 	@$(MAKE) --no-print-directory test PRESET=debug
+
+# The suite with the extended arithmetic in software (core/soft_extended.h), as arm64 and
+# WebAssembly compute it: every digit must be the hardware's.
+test-soft:
+	@$(MAKE) --no-print-directory test PRESET=soft
 
 # Everything but the window cross-built for arm64, its tests run under qemu, and its kedrow-cli
 # compared byte for byte with this machine's on scripts/compare-cli's random texts.
