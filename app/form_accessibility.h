@@ -19,7 +19,9 @@ void NameControlsForScreenReaders(TForm1& form);
 // screen reader follows the focused control, and hears nothing of a change in a box elsewhere: the
 // focused control (the list just turned, the arrow button) describes itself with the result, as
 // 「換算結果：0cm」, and gets its own description back when the focus leaves it. A focused result
-// box is read as its text changes.
+// box is read as its text changes. (Qt 6.4 has no announcement event, which comes with Qt 6.8 as
+// QAccessibleAnnouncementEvent, and passes nothing on for a value change of a line edit; a change
+// of description it does pass on over AT-SPI.)
 void AnnounceResult(QLineEdit* result_box);
 
 }  // namespace kedrow
