@@ -2,6 +2,7 @@
 #include "app/drop_down_list.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -33,6 +34,16 @@ void TDropDownList::showPopup() {
     popup->move(std::max(area.left(), area.right() + 1 - popup->frameGeometry().width()),
                 popup->y());
   }
+}
+
+void TDropDownList::keyPressEvent(QKeyEvent* event) {
+  const bool page_switch = (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+                           (event->modifiers() & Qt::ControlModifier);
+  if (page_switch) {
+    event->ignore();  // on to the page container
+    return;
+  }
+  QComboBox::keyPressEvent(event);
 }
 
 void TDropDownList::wheelEvent(QWheelEvent* event) {

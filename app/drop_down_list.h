@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 
+class QKeyEvent;
 class QWheelEvent;
 
 namespace kedrow {
@@ -16,6 +17,8 @@ namespace kedrow {
 //   wheel turned over a box without focus goes on to the page and changes nothing, so that
 //   scrolling past a list never changes a conversion or the setting stored at close. The wheel
 //   alone does not give it the focus.
+// - Ctrl+Tab and Ctrl+Shift+Tab switch pages from the box too, as from every other control; a
+//   QComboBox would take them as a keyboard search for a tab character.
 class TDropDownList : public QComboBox {
   Q_OBJECT
 
@@ -25,6 +28,7 @@ class TDropDownList : public QComboBox {
   void showPopup() override;
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 };
 

@@ -3,9 +3,11 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -68,9 +70,52 @@ void NameControlsForScreenReaders(TForm1& form) {
   Describe(form.RichEdit1, u"エディタ"_s, u"換算する行を選択します"_s);
 }
 
-void AnnounceResult(QLineEdit* resultBox) {
-  QAccessibleValueChangeEvent event(resultBox, resultBox->text());
-  QAccessible::updateAccessibility(&event);
+namespace {
+
+// The control that describes itself with a result, and its own description, for when the focus
+// leaves it. One per window; it lives as long as the window.
+class TResultSpeaker : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TResultSpeaker(QWidget* window) : QObject(window) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+      if (old && old == speaking_) Restore();
+    });
+  }
+
+  void Speak(QWidget* control, const QString& result) {
+    if (control != speaking_) {
+      Restore();
+      speaking_ = control;
+      own_description_ = control->accessibleDescription();
+    }
+    // The change of description is what reaches the screen reader.
+    control->setAccessibleDescription(result);
+  }
+
+ private:
+  // The control has lost the focus: what it says of itself is no news now.
+  void Restore() {
+    if (speaking_) speaking_->setAccessibleDescription(own_description_);
+    speaking_ = nullptr;
+  }
+
+  QPointer<QWidget> speaking_;
+  QString own_description_;
+};
+
+}  // namespace
+
+void AnnounceResult(QLineEdit* result_box) {
+  QWidget* const window = result_box->window();
+  QWidget* const focus = window->focusWidget();
+  if (!focus || focus == result_box) return;
+  auto* speaker = window->findChild<TResultSpeaker*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!speaker) speaker = new TResultSpeaker(window);
+  speaker->Speak(focus, result_box->accessibleName() + u'：' + result_box->text());
 }
 
 }  // namespace kedrow
+
+#include "form_accessibility.moc"

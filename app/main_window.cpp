@@ -24,6 +24,7 @@
 #include "app/editor_theme.h"
 #include "app/form_accessibility.h"
 #include "app/heading_label.h"
+#include "app/status_bar.h"
 #include "app/text_bridge.h"
 #include "app/window_font.h"
 #include "core/conversion.h"
@@ -122,7 +123,7 @@ TForm1::TForm1(TErrorPresenter report, QWidget* parent, TLaunch launch)
 
   PageControl1 = new QTabWidget(this);
   setCentralWidget(PageControl1);
-  StatusBar1 = new QStatusBar(this);
+  StatusBar1 = new TStatusBar(this);
   StatusBar1->setFixedHeight(19);
   setStatusBar(StatusBar1);
 

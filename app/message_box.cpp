@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHideEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QShowEvent>
@@ -22,6 +23,14 @@ void TMessageBox::showEvent(QShowEvent* event) {
   // QMessageBox gives itself its final size here, after any placement done before showing.
   QMessageBox::showEvent(event);
   CentreOnScreen();
+}
+
+void TMessageBox::hideEvent(QHideEvent* event) {
+  QMessageBox::hideEvent(event);
+  // A hide the window system reports (the desktop minimised) is not a dismissal.
+  if (event->spontaneous()) return;
+  QWidget* const owner = parentWidget();
+  if (owner && owner->isVisible()) owner->window()->activateWindow();
 }
 
 void TMessageBox::KeepLinesWhole() {

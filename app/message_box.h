@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 
+class QHideEvent;
 class QShowEvent;
 
 namespace kedrow {
@@ -16,6 +17,9 @@ namespace kedrow {
 // 640 pixels) wraps, by the usual rules for Japanese text (no line starts with 。、」). The text is
 // plain text, never markup.
 //
+// Once dismissed, the box hands the keyboard back to its owner, as a window manager would: without
+// one, nothing else would, and keys would go on to wherever the pointer happens to be.
+//
 // Construct it and call exec(), as a QMessageBox; every box of the window must be one of these.
 class TMessageBox : public QMessageBox {
   Q_OBJECT
@@ -26,6 +30,7 @@ class TMessageBox : public QMessageBox {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void KeepLinesWhole();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -64,6 +65,8 @@ class TestFormAccessibility : public QObject {
 
   void everyControlHasANameOfItsOwnOnItsPage();
   void resultsTheUserAskedForAreAnnounced();
+  void theFocusedControlSaysTheResultUntilLeft();
+  void theStatusBarReadsAsItsMessage();
 
  private:
   std::unique_ptr<TForm1> form_;
@@ -73,6 +76,8 @@ void TestFormAccessibility::init() {
   form_ = std::make_unique<TForm1>();
   form_->show();
   QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  form_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(form_.get()));
 }
 
 void TestFormAccessibility::cleanup() {
@@ -128,6 +133,62 @@ void TestFormAccessibility::resultsTheUserAskedForAreAnnounced() {
   QTest::mouseClick(f.Button3, Qt::LeftButton);
   QCOMPARE(f.RichEdit1->text(), u"1cm\r\n2cm\r\n3cm\r\n"_s);
   QVERIFY(announced.isEmpty());
+}
+
+void TestFormAccessibility::theFocusedControlSaysTheResultUntilLeft() {
+  // A screen reader speaks the control with the focus: the result must come from there.
+  TForm1& f = *form_;
+  const QString own = f.ComboBox1->accessibleDescription();
+  f.ComboBox1->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), f.ComboBox1);
+  QTest::keyClick(f.ComboBox1, Qt::Key_Down);
+  QCOMPARE(Spoken(f.ComboBox1, QAccessible::Description), u"換算結果：0cm"_s);
+  QTest::keyClick(f.ComboBox1, Qt::Key_Down);
+  QCOMPARE(Spoken(f.ComboBox1, QAccessible::Description), u"換算結果：0dm"_s);
+
+  // The arrow button, pressed with the keyboard, says the other converter's result.
+  f.Button1->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), f.Button1);
+  QCOMPARE(f.ComboBox1->accessibleDescription(), own);
+  QTest::keyClick(f.Button1, Qt::Key_Space);
+  QTRY_COMPARE(f.Edit4->text(), u"1000"_s);
+  QCOMPARE(Spoken(f.Button1, QAccessible::Description), u"換算結果（mm）：1000"_s);
+
+  // A result box with the focus is read as its text changes; it keeps its description.
+  f.Edit4->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), f.Edit4);
+  QCOMPARE(Spoken(f.Button1, QAccessible::Description),
+           u"単位付きの長さをミリメートルに換算します"_s);
+  emit f.ResultShown(f.Edit4);
+  QCOMPARE(Spoken(f.Edit4, QAccessible::Description), u"各種単位→mmの結果"_s);
+}
+
+void TestFormAccessibility::theStatusBarReadsAsItsMessage() {
+  TForm1& f = *form_;
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(f.StatusBar1);
+  QVERIFY(bar);
+  QCOMPARE(bar->role(), QAccessible::StatusBar);
+  QAccessibleTextInterface* text = bar->textInterface();
+  QVERIFY(text);
+  // Nothing shown: the bar's own name, an empty text.
+  QCOMPARE(bar->text(QAccessible::Name), u"状態"_s);
+  QCOMPARE(text->characterCount(), 0);
+
+  f.PageControl1->setCurrentWidget(f.TabSheet2);
+  f.RichEdit1->setText(u"10\r\n20"_s);
+  f.RichEdit1->selectAll();
+  QTest::mouseClick(f.Button3, Qt::LeftButton);
+  QCOMPARE(bar->text(QAccessible::Name), u"行数：2"_s);
+  QCOMPARE(text->characterCount(), 4);
+  QCOMPARE(text->text(0, text->characterCount()), u"行数：2"_s);
+  int start = -1;
+  int end = -1;
+  QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), u"行数：2"_s);
+  QCOMPARE(end - start, 4);
+
+  f.StatusBar1->clearMessage();
+  QCOMPARE(bar->text(QAccessible::Name), u"状態"_s);
+  QCOMPARE(text->characterCount(), 0);
 }
 
 int main(int argc, char* argv[]) {

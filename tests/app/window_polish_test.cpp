@@ -113,6 +113,7 @@ class TestWindowPolish : public QObject {
   void runsAtTheScaleAsked();
   void tabAndShiftTabLeaveTheEditorWithTheDocumentUnchanged();
   void controlITypesATab();
+  void controlTabSwitchesPagesFromEveryControl();
   void openUnitListShowsEveryItemWhole();
   void openListNearTheScreensEdgeStaysOnTheScreen();
   void everyBoxIsCentredOnTheScreenWithItsLinesWhole();
@@ -221,6 +222,30 @@ void TestWindowPolish::controlITypesATab() {
   QCOMPARE(QApplication::focusWidget(), f.RichEdit1);
   f.RichEdit1->undo();
   QCOMPARE(f.RichEdit1->text(), u"1000mm\r\n2000mm\r\n"_s);
+}
+
+void TestWindowPolish::controlTabSwitchesPagesFromEveryControl() {
+  TForm1& f = Start();
+  const QList<QWidget*> first_page = {f.Edit1,     f.ComboBox1, f.Edit2,   f.ComboBox2,
+                                      f.ComboBox3, f.Edit3,     f.Button1, f.Edit4,
+                                      f.ComboBox4, f.ComboBox5, f.Button2};
+  for (QWidget* control : first_page) {
+    const QString name = control->accessibleName();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+      f.PageControl1->setCurrentIndex(0);
+      control->setFocus();
+      QTRY_COMPARE(QApplication::focusWidget(), control);
+      const int index = control->property("currentIndex").toInt();
+      const Qt::KeyboardModifiers modifiers =
+          key == Qt::Key_Tab ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier;
+      QTest::keyClick(control, key, modifiers);
+      QVERIFY2(f.PageControl1->currentIndex() == 1, qPrintable(name));
+      // A list neither searched for a tab nor changed its entry.
+      QVERIFY2(control->property("currentIndex").toInt() == index, qPrintable(name));
+    }
+  }
+  QCOMPARE(f.Edit2->text(), u"（結果）"_s);
+  QCOMPARE(f.Edit4->text(), u"（結果）"_s);
 }
 
 void TestWindowPolish::openUnitListShowsEveryItemWhole() {

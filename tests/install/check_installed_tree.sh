@@ -171,6 +171,13 @@ if [ "$gui" = 1 ]; then
     fail "$app_id.metainfo.xml has no release $version"
   grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo" ||
     fail "$app_id.metainfo.xml does not name the licence of the copyright file"
+  grep -qF '<url type="homepage">https://github.com/kedrow/kedrow</url>' "$metainfo" ||
+    fail "$app_id.metainfo.xml does not point at the project's home"
+  # Pedantic too, but for the hint on the capital K of the id, which the menu entry, the icons
+  # and the running window share.
+  out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1 | grep -E '^[EWIP]: ' |
+    grep -v ': cid-contains-uppercase-letter ')
+  [ -z "$out" ] || fail "appstreamcli validate --pedantic: $out"
 
   # 7. The icons: a PNG of each size, as its folder says, and the SVG they come from,
   # named as the menu entry asks.

@@ -1,0 +1,168 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The window as a screen reader meets it, read by a real AT-SPI client.
+
+Runs the window on a desktop of its own (desktop_session.py) with Qt's accessibility on and
+reads what pyatspi reads: the tree of controls, the status bar's name and text, and the events
+that reach the client as a user presses keys.
+
+    atspi_window_test.py KEDROW [--dump]
+
+--dump prints the tree and the events seen, and reports a failed check and goes on, to see all
+of what arrives.
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop_session import Failure, TDesktop, description_of, name_of, text_of  # noqa: E402
+
+DUMP = "--dump" in sys.argv[2:]
+
+
+def check(what, condition, seen):
+    if condition:
+        return
+    if not DUMP:
+        raise Failure("%s (seen: %r)" % (what, seen))
+    print("FAILED: %s (seen: %r)" % (what, seen))
+
+
+def wait(desktop, what, condition):
+    """As desktop.wait_for; when dumping, a few seconds and on."""
+    if not DUMP:
+        return desktop.wait_for(what, condition)
+    value = desktop.wait_for(what, condition, 3.0, False)
+    if not value:
+        print("NOT SEEN:", what)
+    return value
+
+
+def main():
+    kedrow = os.path.abspath(sys.argv[1])
+    try:
+        with TDesktop() as desktop:
+            run(desktop, kedrow)
+    except Failure as failure:
+        print("FAIL:", failure, file=sys.stderr)
+        return 1
+    print("dumped" if DUMP else "the window as an AT-SPI client reads it: as expected")
+    return 0
+
+
+def run(desktop, kedrow):
+    import pyatspi
+
+    # A document that does not exist yet: the status bar says so at start.
+    window = desktop.start_window(kedrow, os.path.join(desktop.folder, "新しい文書.txt"))
+    if DUMP:
+        print("== tree")
+        print_tree(window.frame(), 0)
+
+    # 1. The status bar is named by what it shows, and has it as its text.
+    bar = window.find("status bar")
+    note = name_of(bar)
+    check("the status bar names the note on the new document", note.startswith("新しいファイル"),
+          note)
+    check("the status bar's text is its note", text_of(bar) == note, text_of(bar))
+
+    events = []
+
+    def listen(event):
+        data = event.any_data
+        try:
+            role, name = event.source.getRoleName(), event.source.name
+            if event.type.endswith("accessible-description"):
+                # Qt 6.4 sends the object in place of the new description: a client reads it.
+                data = description_of(event.source)
+        except Exception:  # the source may be gone already
+            role, name = "?", "?"
+        events.append((event.type, role, name, data))
+
+    kinds = ["object:property-change:accessible-name",
+             "object:property-change:accessible-description", "object:text-changed:insert",
+             "object:text-changed:delete", "object:state-changed:focused",
+             "object:value-changed"]
+    pyatspi.Registry.registerEventListener(listen, *kinds)
+
+    def seen(kind, role, data):
+        return [e for e in events if e[0] == kind and e[1] == role and e[3] == data]
+
+    # 2. The focus on the unit list, then Down: the list shows "　cm", 換算結果 "0cm", and the
+    # list, which the screen reader follows, says so.
+    window.take_keyboard()
+    units = window.find("combo box")
+    window.tab_to(units)
+    events.clear()
+    desktop.key("Down")
+    result = window.find("text", "換算結果")
+    desktop.wait_for("the result 0cm", lambda: text_of(result) == "0cm")
+    wait(desktop, "the result on the focused list",
+         lambda: seen("object:property-change:accessible-description", "combo box",
+                      "換算結果：0cm"))
+    if DUMP:
+        print("== events: Down on the unit list")
+        print_events(events)
+
+    # 3. Ctrl+Tab on the list turns to the editor's page; the list, left, describes itself again.
+    events.clear()
+    desktop.key("ctrl+Tab")
+    pages = window.find("page tab list")
+    wait(desktop, "the editor's page after Ctrl+Tab on the unit list",
+         lambda: name_of(pages) == "エディタ→変換")
+    check("the list's own description back", description_of(units).startswith("換算先の単位"),
+          description_of(units))
+    if DUMP:
+        print("== events: Ctrl+Tab on the unit list")
+        print_events(events)
+        if name_of(pages) != "エディタ→変換":
+            return
+
+    # 4. A line converted on the editor's page: the status bar's name and text follow 行数：1.
+    editor = window.find("text", "エディタ")
+    window.tab_to(editor)
+    desktop.type("25.4")  # in cm, as the unit list now says: 2cm
+    desktop.wait_for("the typed line", lambda: text_of(editor) == "25.4")
+    events.clear()
+    desktop.key("ctrl+a")
+    desktop.key("alt+t")
+    if not desktop.wait_for("the converted line", lambda: text_of(editor) == "2cm\r\n",
+                            required=False):
+        raise Failure("Alt+T converted 25.4 into %r" % text_of(editor))
+    wait(desktop, "行数：1 as the status bar's name", lambda: name_of(bar) == "行数：1")
+    check("the status bar's text is 行数：1", text_of(bar) == "行数：1", text_of(bar))
+    wait(desktop, "行数：1 inserted into the status bar's text",
+         lambda: seen("object:text-changed:insert", "status bar", "行数：1"))
+    if DUMP:
+        print("== events: Ctrl+A, Alt+T in the editor")
+        print_events(events)
+    pyatspi.Registry.deregisterEventListener(listen, *kinds)
+
+
+def print_tree(node, depth):
+    line = "  " * depth + "%s %r" % (node.getRoleName(), node.name)
+    if node.description:
+        line += " description=%r" % node.description
+    text = text_of(node)
+    if text is not None:
+        line += " text=%r" % text
+    print(line)
+    if node.getRoleName() == "list":  # the lists' entries, shown once in the window already
+        print("  " * (depth + 1) + "(%d list items)" % node.childCount)
+        return
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            print_tree(child, depth + 1)
+
+
+def print_events(events):
+    for kind, role, name, data in events:
+        if not isinstance(data, (str, int)):
+            data = type(data).__name__
+        print("  %s  %s %r  %r" % (kind, role, name, data))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

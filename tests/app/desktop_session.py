@@ -1,0 +1,212 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A desktop of its own for a test of the running window: an X server (Xvfb, no window manager),
+a D-Bus session bus and the accessibility bus, with an AT-SPI client (pyatspi) to find the
+window's controls, read them and hear their events, and xdotool to press keys as a user does.
+
+    with TDesktop() as desktop:
+        window = desktop.start_window(kedrow)
+        field = window.find("text", "長さ（mm）")
+
+Everything it starts is stopped, and its folder removed, when the `with` block ends, however it
+ends. Every wait is for a condition, bounded by TIMEOUT, so that a loaded machine is only slower.
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+TIMEOUT = 90.0  # seconds for anything to appear on a loaded machine
+
+# The children run Debian's programs; an interpreter earlier on PATH may lack their modules.
+SYSTEM_PATH = "/usr/sbin:/usr/bin:/sbin:/bin"
+
+
+class Failure(Exception):
+    pass
+
+
+class TDesktop:
+    def __init__(self):
+        self.processes = []
+        self.folder = None
+        self.environment = None
+
+    def __enter__(self):
+        self.folder = tempfile.mkdtemp(prefix="kedrow-desktop-")
+        try:
+            display = self._start_x_server()
+            bus = self._start_session_bus()
+            environment = {k: v for k, v in os.environ.items()
+                           if k not in ("AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                        "QT_IM_MODULE", "IBUS_ADDRESS", "XMODIFIERS")}
+            environment.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=bus, PATH=SYSTEM_PATH,
+                               HOME=self.folder, XDG_RUNTIME_DIR=self.folder,
+                               XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
+                               XDG_CACHE_HOME=os.path.join(self.folder, "cache"),
+                               GSETTINGS_BACKEND="memory", LANG="C.UTF-8")
+            self.environment = environment
+            # The client in this process finds the buses through these.
+            os.environ.clear()
+            os.environ.update(environment)
+            self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+            import gi
+            gi.require_version("Atspi", "2.0")
+            from gi.repository import GLib
+            self._context = GLib.MainContext.default()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *_):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.processes.clear()
+        if self.folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+        return False
+
+    def spawn(self, command, **environment):
+        process = subprocess.Popen(command, env=dict(self.environment, **environment),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(process)
+        return process
+
+    def _start_x_server(self):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
+             "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        return ":" + number
+
+    def _start_session_bus(self):
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.processes.append(bus)
+        address = bus.stdout.readline().strip()
+        if not address:
+            raise Failure("dbus-daemon did not start")
+        return address
+
+    def pump(self):
+        """Delivers what the buses have sent to this process."""
+        while self._context.iteration(False):
+            pass
+
+    def wait_for(self, what, condition, timeout=TIMEOUT, required=True):
+        """`condition`'s first true value; a Failure, or None when not `required`, after
+        `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.pump()
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                if required:
+                    raise Failure("timed out waiting for " + what)
+                return None
+            time.sleep(0.05)
+
+    def start_window(self, kedrow, *arguments, **environment):
+        """The window, from a folder of its own (its settings file is written beside it), with
+        Qt's accessibility on; returns it once the accessibility bus lists it."""
+        program = os.path.join(self.folder, "kedrow")
+        shutil.copy(kedrow, program)
+        process = self.spawn([program, *arguments], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                             QT_QPA_PLATFORM="xcb", **environment)
+        window = TWindow(self, process)
+        self.wait_for("the window on the accessibility bus", window.frame)
+        return window
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], check=True, stdout=subprocess.PIPE,
+                              text=True, env=self.environment).stdout
+
+    def key(self, name):
+        self.xdotool("key", "--clearmodifiers", name)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "80", text)
+
+
+class TWindow:
+    def __init__(self, desktop, process):
+        self.desktop = desktop
+        self.process = process
+        self._frame = None
+
+    def frame(self):
+        import pyatspi
+        if self._frame is None:
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                if app is not None and app.get_process_id() == self.process.pid and app.childCount:
+                    self._frame = app.getChildAtIndex(0)
+        return self._frame
+
+    def find(self, role, name=None):
+        import pyatspi
+
+        def matches(node):
+            return node.getRoleName() == role and (name is None or node.name == name)
+        node = pyatspi.findDescendant(self.frame(), matches, breadth_first=True)
+        if node is None:
+            raise Failure("no %s %r in the window" % (role, name))
+        return node
+
+    def take_keyboard(self):
+        """Without a window manager the window has the keyboard only when it is given it."""
+        found = self.desktop.wait_for(
+            "the window on the X display",
+            lambda: self.desktop.xdotool("search", "--onlyvisible", "--pid", str(self.process.pid),
+                                         "--name", "Kedrow").split())
+        self.desktop.xdotool("windowfocus", "--sync", found[0])
+
+    def tab_to(self, node):
+        """Tab, as a user does, until `node` has the focus (Qt 6.4 does not let a client grab
+        it)."""
+        for _ in range(12):
+            if self.desktop.wait_for("the focus to settle", lambda: has_focus(node), 1.0, False):
+                return
+            self.desktop.key("Tab")
+        raise Failure("Tab never reached %s %r" % (node.getRoleName(), node.name))
+
+
+def has_focus(node):
+    import pyatspi
+    node.clear_cache()
+    return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def text_of(node):
+    """The text interface's whole text, or None for a node without one."""
+    try:
+        text = node.queryText()
+    except NotImplementedError:
+        return None
+    return text.getText(0, text.characterCount)
+
+
+def name_of(node):
+    node.clear_cache()
+    return node.name
+
+
+def description_of(node):
+    node.clear_cache()
+    return node.description
