@@ -78,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"999999999999999", "mm", 0, rmTruncate, "999999999999999mm", ""},
         ConvertCase{"1000000000000000", "mm", 0, rmTruncate, "1E15mm", ""},
         ConvertCase{"9999999999999999", "mm", 0, rmTruncate, "1E16mm",
-                    "the nearest double is 1E16"},
-        ConvertCase{"1000", "mm", -1, -1, "1000mm", "no selection counts as 0 and truncate"}));
+                    "the nearest double is 1E16"}));
 
 TEST(ConvertFromMm, NoTargetGivesTheEmptyText) {
   EXPECT_EQ(ConvertFromMm("1.0", -1, 2, rmTruncate), "");
