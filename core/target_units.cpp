@@ -93,16 +93,6 @@ constexpr auto kTargets = std::to_array<TTargetUnit>({
 });
 static_assert(kTargets.size() == kTargetCount, "kTargetCount counts the rows of the table");
 
-// A compound row splits along its chain; no other row has one.
-constexpr bool ChainsWhereSplit() {
-  for (const TTargetUnit& unit : kTargets) {
-    const bool split = unit.kind == K::YardPound || unit.kind == K::Japanese;
-    if (split != (unit.chain != nullptr)) return false;
-  }
-  return true;
-}
-static_assert(ChainsWhereSplit(), "the YardPound and Japanese rows, and only they, name a chain");
-
 }  // namespace
 
 const std::array<TTargetUnit, kTargetCount>& TargetUnits() {

@@ -102,5 +102,14 @@ TEST(TargetUnits, LabelsAndAliases) {
   }
 }
 
+// The converter splits a compound row along the chain the row names: exactly the yard-pound
+// and Japanese rows name one.
+TEST(TargetUnits, CompoundRowsNameTheirChain) {
+  for (const TTargetUnit& u : TargetUnits()) {
+    const bool split = u.kind == TTargetKind::YardPound || u.kind == TTargetKind::Japanese;
+    EXPECT_EQ(u.chain != nullptr, split) << u.alias;
+  }
+}
+
 }  // namespace
 }  // namespace kedrow
