@@ -302,13 +302,10 @@ TConversion TForm1::ChosenConversion(TDirection direction) const {
   const bool to_mm = direction == TDirection::ToMm;
   const int digits = (to_mm ? ComboBox4 : ComboBox2)->currentIndex();
   const int rule = (to_mm ? ComboBox5 : ComboBox3)->currentIndex();
-  TConversion conversion;
-  conversion.direction = direction;
-  conversion.target = to_mm ? 0 : ComboBox1->currentIndex();
-  conversion.digits = digits == -1 ? 0 : digits;
-  conversion.rule = rule == -1 ? rmTruncate : static_cast<TRoundMode>(rule);
-  conversion.decimal_separator = DecimalSeparator(QLocale());
-  return conversion;
+  // A list with nothing selected is read as its first entry; the target list's -1 is
+  // TConversion::kNoTarget. The lists hold no other index.
+  return TConversion(direction, to_mm ? 0 : ComboBox1->currentIndex(), digits == -1 ? 0 : digits,
+                     rule == -1 ? rmTruncate : rule, DecimalSeparator(QLocale()));
 }
 
 void TForm1::Button2Click() {

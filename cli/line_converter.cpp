@@ -63,10 +63,7 @@ std::string FormatLineMessage(long long line, std::string_view what) {
 }
 
 TLineConverter::TLineConverter(const TCliOptions& options, int diagnostics_fd)
-    : conversion_{.direction = DirectionOf(options.command),
-                  .target = options.target,
-                  .digits = options.digits,
-                  .rule = options.rule},
+    : conversion_(DirectionOf(options.command), options.target, options.digits, options.rule),
       utf8_(options.encoding == TEncoding::Utf8),
       quiet_(options.quiet),
       strict_(options.strict),
@@ -149,7 +146,7 @@ std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
       break;
     case TReadingIssue::Skipped:
       m = Shown(piece) + " skipped";
-      if (conversion_.direction == TDirection::FromMm) {
+      if (conversion_.direction() == TDirection::FromMm) {
         const std::string read = DigitsAndPointsShown(cp932);
         m += "; read as " + (read.size() > 40 ? read.substr(0, 40) + "..." : read);
       }

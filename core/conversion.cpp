@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/conversion.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "core/convert_from_mm.h"
 #include "core/millimetre_text_report.h"
 #include "core/number_readers.h"
 #include "core/quantity_text.h"
+#include "core/target_units.h"
 
 namespace kedrow {
 
@@ -16,6 +20,19 @@ bool ShowsNonZeroDigit(std::string_view text) {
 
 }  // namespace
 
+TConversion::TConversion(TDirection direction, int target, int digits, int rule,
+                         std::string decimal_separator)
+    : direction_(direction),
+      target_(target),
+      digits_(digits),
+      rule_(static_cast<TRoundMode>(rule)),
+      decimal_separator_(std::move(decimal_separator)) {
+  if (target < kNoTarget || target >= kTargetCount) throw std::invalid_argument("no such target");
+  if (digits < 0 || digits > 9) throw std::invalid_argument("decimals must be 0 to 9");
+  if (rule != rmTruncate && rule != rmRoundUp && rule != rmHalfUp)
+    throw std::invalid_argument("no such rounding rule");
+}
+
 std::string Convert(const TConversion& conversion, std::string_view cp932_text,
                     TReadingReport* report) {
   std::string text;
@@ -26,24 +43,25 @@ std::string Convert(const TConversion& conversion, std::string_view cp932_text,
 void AppendConvert(std::string& out, const TConversion& conversion, std::string_view cp932_text,
                    TReadingReport* report) {
   const TConversion& c = conversion;
-  switch (c.direction) {
+  switch (c.direction()) {
     case TDirection::FromMm:
       // Most lines are plain numbers: read once, and clean.
       if (double mm; ReadPlainMillimetres(cp932_text, mm)) {
         if (report != nullptr) *report = {};
-        AppendMillimetres(out, mm, c.target, c.digits, c.rule, c.decimal_separator);
+        AppendMillimetres(out, mm, c.target(), c.digits(), c.rule(), c.decimal_separator());
         return;
       }
       if (report != nullptr) *report = ReportMillimetreText(cp932_text);
-      AppendConvertFromMm(out, cp932_text, c.target, c.digits, c.rule, c.decimal_separator);
+      AppendConvertFromMm(out, cp932_text, c.target(), c.digits(), c.rule(), c.decimal_separator());
       return;
     case TDirection::ToMm:
-      AppendEvaluateQuantityText(out, cp932_text, c.digits, c.rule, c.decimal_separator, report);
+      AppendEvaluateQuantityText(out, cp932_text, c.digits(), c.rule(), c.decimal_separator(),
+                                 report);
       return;
     case TDirection::ToTarget: {
       const TQuantity quantity = ReadQuantityText(cp932_text, report);
       const std::string text =
-          FormatMillimetres(quantity.mm, c.target, c.digits, c.rule, c.decimal_separator);
+          FormatMillimetres(quantity.mm, c.target(), c.digits(), c.rule(), c.decimal_separator());
       // The unit labels hold no digit, so a digit other than 0 means a value other than 0.
       if (quantity.negative && ShowsNonZeroDigit(text)) out += '-';
       out += text;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One conversion request: which converter, which target, how many decimals, which rule, which
-// decimal separator. The window's first page, its selection conversion and kedrow-cli each fill
+// decimal separator. The window's first page, its selection conversion and kedrow-cli each make
 // one and hand it to Convert.
 #pragma once
 
@@ -18,12 +18,35 @@ enum class TDirection {
   ToTarget,  // a length with unit suffixes into the target notation, rounded once at the end
 };
 
-struct TConversion {
-  TDirection direction = TDirection::FromMm;
-  int target = 0;  // index into TargetUnits(); FromMm and ToTarget
-  int digits = 0;  // decimals, 0..9
-  TRoundMode rule = rmTruncate;
-  std::string decimal_separator = ".";  // CP932 bytes the result is written with
+// A request is checked once, where it is made: every TConversion holds choices that the lists
+// offer, and the converters take them as they are.
+class TConversion {
+ public:
+  // The target list with nothing selected: FromMm and ToTarget give the empty text.
+  static constexpr int kNoTarget = -1;
+
+  // The lists' first entries: millimetres, no decimals, truncated, written with '.'.
+  TConversion() = default;
+
+  // Throws std::invalid_argument for a choice no list offers: a target other than 0..43 and
+  // kNoTarget, digits other than 0..9, a rule other than the three. ToMm reads no target.
+  //   TConversion(FromMm, 1, 2, rmTruncate) -> centimetres, 2 decimals;
+  //   TConversion(FromMm, 1, 10, rmTruncate) -> throws.
+  TConversion(TDirection direction, int target, int digits, int rule,
+              std::string decimal_separator = ".");
+
+  TDirection direction() const { return direction_; }
+  int target() const { return target_; }  // index into TargetUnits(), or kNoTarget
+  int digits() const { return digits_; }  // decimals, 0..9
+  TRoundMode rule() const { return rule_; }
+  const std::string& decimal_separator() const { return decimal_separator_; }  // CP932 bytes
+
+ private:
+  TDirection direction_ = TDirection::FromMm;
+  int target_ = 0;
+  int digits_ = 0;
+  TRoundMode rule_ = rmTruncate;
+  std::string decimal_separator_ = ".";
 };
 
 // The result text of `cp932_text` by the request's converter, in CP932 bytes.
@@ -33,8 +56,8 @@ struct TConversion {
 // ToTarget reads the text as ToMm does, keeps the millimetres unrounded and writes them as
 // FromMm writes what it reads; a negative entry gets a minus in front of a result that shows a
 // digit other than 0 (‹-5′-3 1/2″›), and the rule acts on the magnitude, as in ToMm.
-// A target outside 0..43 gives the empty text, as ConvertFromMm does. Throws FloatOverflow when
-// a value leaves the double range.
+// kNoTarget gives the empty text, as ConvertFromMm does. Throws FloatOverflow when a value leaves
+// the double range.
 //
 // With `report`, also says what the reading could not use (ReportMillimetreText for FromMm,
 // ReadQuantityText's report otherwise); the result never depends on it.

@@ -16,11 +16,6 @@ namespace kedrow {
 
 namespace {
 
-// The Japanese compound targets 40-43, in list order.
-constexpr int kFirstJapaneseTarget = 40;
-constexpr const TUnitChain* kJapaneseChains[] = {&ShakuMoChain, &JoMoChain, &RiShakuChain,
-                                                 &RiMoChain};
-
 // The unit suffixes, each the label without its spaces, worked out once.
 const std::array<std::string, kTargetCount>& Suffixes() {
   static const std::array<std::string, kTargetCount> suffixes = [] {
@@ -62,29 +57,25 @@ void AppendMillimetres(std::string& out, double m, int target, int digits, TRoun
   if (target < 0 || target >= kTargetCount) return;
   const TTargetUnit& unit = TargetUnits()[static_cast<std::size_t>(target)];
 
-  // Steps 3-5: the suffix, the decimals and the rule (-1: the lists' first entries).
+  // Steps 3-5: the suffix; the decimals and the rule come checked (0..9, one of the three).
   const std::string& suffix = Suffixes()[static_cast<std::size_t>(target)];
-  const int d = digits < 0 ? 0 : digits;
-  const TRoundMode mode = rule < 0 ? rmTruncate : rule;
 
   // Step 8: a single unit; the product is rounded to a double before the rounding rule.
   switch (unit.kind) {
     case TTargetKind::Single: {
       const double y = StoreDouble(static_cast<TExtended>(m) * unit.factor);
-      AppendRounded(out, y, d, mode, decimal_separator);
+      AppendRounded(out, y, digits, rule, decimal_separator);
       out += suffix;
       return;
     }
     // The compound notations replace step 8 and write their own units.
-    case TTargetKind::YardPound:
-      return AppendCompound(out, m, d, mode, YardPoundChain, decimal_separator);
     case TTargetKind::FeetInchDecimal:
-      return AppendFeetInchDecimal(out, m, d, mode, decimal_separator);
+      return AppendFeetInchDecimal(out, m, digits, rule, decimal_separator);
     case TTargetKind::FeetInchFraction:
       return AppendFeetInchFraction(out, m, unit.denominator, decimal_separator);
+    case TTargetKind::YardPound:
     case TTargetKind::Japanese:
-      return AppendCompound(out, m, d, mode, *kJapaneseChains[target - kFirstJapaneseTarget],
-                            decimal_separator);
+      return AppendCompound(out, m, digits, rule, *unit.chain, decimal_separator);
   }
 }
 

@@ -12,8 +12,8 @@ namespace kedrow {
 // Reads the millimetre text with DigitsAndPoints and StrToFloatOrZero (so the value
 // is never negative), converts it to the target, rounds it to `digits` decimals by
 // `rule` and returns the text. A target outside 0..43 (-1: nothing selected) gives
-// the empty text; digits -1 counts as 0 and rule -1 as rmTruncate (the caller
-// selects the lists' first entries itself).
+// the empty text. `digits` is 0..9 and `rule` one of the three, as a TConversion
+// holds them (a list with nothing selected is read as its first entry there).
 //   ConvertFromMm("15", 1, 2, rmTruncate) -> ‹1.50cm›;  ConvertFromMm("1e3", 0, 0, rmTruncate) ->
 //   ‹13mm›; ConvertFromMm("25.4", 13, 0, rmTruncate) -> ‹0in› (25.4 * the inch factor is just below
 //   1).

@@ -2,6 +2,7 @@
 #include "core/number_text.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -152,6 +153,7 @@ char* WriteDigits(char* at, std::uint64_t n) {
 }
 
 void AppendScaledInteger(std::string& out, std::uint64_t n, int d, std::string_view sep) {
+  assert(d >= 0 && d <= 9);
   char buf[24];
   char* const end = buf + sizeof buf;
   char* p = WriteDigitsBackwards(end, n);
@@ -178,7 +180,7 @@ void AppendScaledInteger(std::string& out, std::uint64_t n, int d, std::string_v
 }
 
 void AppendFixed(std::string& out, double v, int d, std::string_view decimal_separator) {
-  d = std::clamp(d, 0, 9);
+  assert(d >= 0 && d <= 9);
   if (AppendNearWholeSteps(out, v, d, decimal_separator)) return;
   out += FormatFixedByDigits(v, d, decimal_separator);
 }
@@ -192,7 +194,7 @@ std::string FormatFixed(double v, int d, std::string_view decimal_separator) {
 std::string FormatFixedByDigits(double v, int d, std::string_view decimal_separator) {
   std::string out;
   if (AppendNonFinite(v, out)) return out;
-  d = std::clamp(d, 0, 9);
+  assert(d >= 0 && d <= 9);
   const TDigits digits = SignificantDigits(v, d);
   if (digits.negative) out.push_back('-');
 

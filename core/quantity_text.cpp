@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/quantity_text.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "core/float_store.h"
@@ -400,13 +399,11 @@ std::string EvaluateQuantityText(std::string_view entry, int digits, TRoundMode 
 void AppendEvaluateQuantityText(std::string& out, std::string_view entry, int digits,
                                 TRoundMode rule, std::string_view decimal_separator,
                                 TReadingReport* report) {
-  const int d = std::clamp(digits, 0, 9);
-  const TRoundMode mode = rule < 0 ? rmTruncate : rule;
   const TQuantity quantity = ReadQuantityText(entry, report);
 
   // Rounding acts on the magnitude; the sign goes back afterwards, so rmRoundUp moves
   // a negative entry away from zero. No sign is written in front of zero.
-  AppendRounded(out, quantity.mm, d, mode, decimal_separator, quantity.negative);
+  AppendRounded(out, quantity.mm, digits, rule, decimal_separator, quantity.negative);
 }
 
 }  // namespace kedrow

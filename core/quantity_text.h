@@ -24,7 +24,7 @@ struct TQuantity {
 //
 // Nothing read is an error: a number that is no number counts as 0, a unit text that
 // SuffixFactor does not know counts as millimetres, and exponents are not read.
-// digits -1 counts as 0 (any value is held to 0..9) and rule -1 as rmTruncate.
+// `digits` is 0..9 and `rule` one of the three, as a TConversion holds them.
 // Linear in the length of the entry. Throws FloatOverflow when a number or a stored
 // step leaves the double range; nothing is returned then.
 //   ‹1m50cm›, 0, rmTruncate -> ‹1500›;   ‹5′-3 1/2″›, 1, rmHalfUp -> ‹1612.9›;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/target_units.h"
 
+#include "core/unit_chain.h"
+
 namespace kedrow {
 
 namespace {
@@ -9,7 +11,7 @@ using K = TTargetKind;
 
 // Labels in CP932: every one starts with the full-width space 0x81 0x40.
 // Factors are the doubles nearest to the exact ratios (the decimals read back as them).
-constexpr std::array<TTargetUnit, kTargetCount> kTargets = {{
+constexpr auto kTargets = std::to_array<TTargetUnit>({
     {"\x81\x40mm", "mm", K::Single, 1, 0},
     {"\x81\x40"
      "cm",
@@ -43,7 +45,7 @@ constexpr std::array<TTargetUnit, kTargetCount> kTargets = {{
      "fur", K::Single, 4.970969537898672e-06, 0},
     {"\x81\x40mi", "mi", K::Single, 6.21371192237334e-07, 0},
     {"\x81\x40\x83\x84\x81\x5b\x83\x68\x81\x45\x83\x7c\x83\x93\x83\x68\x96\x40", "yd-lb",
-     K::YardPound, 0, 0},
+     K::YardPound, 0, 0, &kYardPoundChain},
     {"\x81\x40\x81\x8c-\x81\x8d(.)", "ft-in", K::FeetInchDecimal, 0, 0},
     {"\x81\x40\x81\x8c-\x81\x8d"
      "1/1",
@@ -81,12 +83,15 @@ constexpr std::array<TTargetUnit, kTargetCount> kTargets = {{
     {"\x81\x40\x8a\xd4", "ken", K::Single, 0.00055, 0},
     {"\x81\x40\x92\xac", "cho", K::Single, 9.166666666666666e-06, 0},
     {"\x81\x40\x97\xa2", "ri", K::Single, 2.5462962962962963e-07, 0},
-    {"\x81\x40\x8e\xda\x90\xa1\x95\xaa\x97\xd0\x96\xd1", "shaku-mo", K::Japanese, 0, 0},
-    {"\x81\x40\x8f\xe4\x8e\xda\x90\xa1\x95\xaa\x97\xd0\x96\xd1", "jo-mo", K::Japanese, 0, 0},
-    {"\x81\x40\x97\xa2\x92\xac\x8a\xd4\x8e\xda", "ri-shaku", K::Japanese, 0, 0},
+    {"\x81\x40\x8e\xda\x90\xa1\x95\xaa\x97\xd0\x96\xd1", "shaku-mo", K::Japanese, 0, 0,
+     &kShakuMoChain},
+    {"\x81\x40\x8f\xe4\x8e\xda\x90\xa1\x95\xaa\x97\xd0\x96\xd1", "jo-mo", K::Japanese, 0, 0,
+     &kJoMoChain},
+    {"\x81\x40\x97\xa2\x92\xac\x8a\xd4\x8e\xda", "ri-shaku", K::Japanese, 0, 0, &kRiShakuChain},
     {"\x81\x40\x97\xa2\x92\xac\x8a\xd4\x8e\xda\x90\xa1\x95\xaa\x97\xd0\x96\xd1", "ri-mo",
-     K::Japanese, 0, 0},
-}};
+     K::Japanese, 0, 0, &kRiMoChain},
+});
+static_assert(kTargets.size() == kTargetCount, "kTargetCount counts the rows of the table");
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/unit_chain.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
@@ -80,13 +81,14 @@ bool IsZeroText(std::string_view text, int d, std::string_view decimal_separator
 //   right (see AppendFixed), a zero text exactly when J is 0.
 void AppendSplitWhole(std::string& text, std::uint64_t steps, int d, const TUnitChain& chain,
                       std::string_view decimal_separator) {
+  assert(d >= 0 && d <= 9);
   // The counts and their suffixes gather here and go out in one append.
   char buf[256];
   char* p = buf;
   for (const TChainStep& step : chain.Steps) {
     // steps < 10^15 < 2^50: the precomputed multiplication divides exactly, and no division
     // stands between one unit's count and the next.
-    const TWholeDivisor& unit = step.StepsOfDigits[static_cast<std::size_t>(d)];
+    const TWholeDivisor& unit = step.divisors_by_digits[static_cast<std::size_t>(d)];
     const std::uint64_t count = unit.Divide(steps);
     steps -= count * unit.divisor;
     if (static_cast<std::size_t>(buf + sizeof buf - p) < 20 + step.Suffix.size()) {
@@ -118,11 +120,11 @@ void AppendSplitWhole(std::string& text, std::uint64_t steps, int d, const TUnit
 
 }  // namespace
 
-constinit const TUnitChain YardPoundChain{InchesPerMm, kYardPoundSteps, "in"};
-constinit const TUnitChain ShakuMoChain{MoPerMm, kShakuMoSteps, kMo};
-constinit const TUnitChain JoMoChain{MoPerMm, kJoMoSteps, kMo};
-constinit const TUnitChain RiShakuChain{ShakuPerMm, kRiShakuSteps, kShaku};
-constinit const TUnitChain RiMoChain{MoPerMm, kRiMoSteps, kMo};
+constinit const TUnitChain kYardPoundChain{InchesPerMm, kYardPoundSteps, "in"};
+constinit const TUnitChain kShakuMoChain{MoPerMm, kShakuMoSteps, kMo};
+constinit const TUnitChain kJoMoChain{MoPerMm, kJoMoSteps, kMo};
+constinit const TUnitChain kRiShakuChain{ShakuPerMm, kRiShakuSteps, kShaku};
+constinit const TUnitChain kRiMoChain{MoPerMm, kRiMoSteps, kMo};
 
 std::string FormatCompound(double m, int d, TRoundMode rule, const TUnitChain& chain,
                            std::string_view decimal_separator) {
@@ -138,7 +140,7 @@ void AppendCompound(std::string& text, double m, int d, TRoundMode rule, const T
   // Step 2: round the total before the split, so carries reach the larger units.
   TExtended integral;
   x = RoundToDigits(x, d, rule, integral);
-  if (integral >= 0 && integral < TExtended(1e15) && d >= 0 && d <= 9) {
+  if (integral >= 0 && integral < TExtended(1e15)) {
     AppendSplitWhole(text, WholeToInteger(integral), d, chain, decimal_separator);
     return;
   }

@@ -48,7 +48,7 @@ struct TChainStep {
   double Size;              // the unit's size in base units, a whole number
   std::string_view Suffix;  // CP932 bytes written right after the unit's count
   // The unit's size in 10^-d base units for d = 0..9, ready to divide by.
-  std::array<TWholeDivisor, 10> StepsOfDigits = DivisorsOf(Size);
+  std::array<TWholeDivisor, 10> divisors_by_digits = DivisorsOf(Size);
 
  private:
   static constexpr std::array<TWholeDivisor, 10> DivisorsOf(double size) {
@@ -76,24 +76,24 @@ inline constexpr double MoPerMm = 33.0;
 inline constexpr double ShakuPerMm = std::bit_cast<double>(std::uint64_t{0x3F6B089A02752546});
 
 // Miles, furlongs, chains, rods, yards and feet, then decimal inches ("mi " ... "in").
-extern const TUnitChain YardPoundChain;
+extern const TUnitChain kYardPoundChain;
 // Shaku, sun, bu, rin, then decimal mō ("尺 " "寸 " "分 " "厘 ", then "毛").
-extern const TUnitChain ShakuMoChain;
-// Jō, then as ShakuMoChain.
-extern const TUnitChain JoMoChain;
+extern const TUnitChain kShakuMoChain;
+// Jō, then as kShakuMoChain.
+extern const TUnitChain kJoMoChain;
 // Ri, chō, ken, then decimal shaku; its last suffix "尺 " keeps its space.
-extern const TUnitChain RiShakuChain;
-// Ri, chō, ken, then as ShakuMoChain.
-extern const TUnitChain RiMoChain;
+extern const TUnitChain kRiShakuChain;
+// Ri, chō, ken, then as kShakuMoChain.
+extern const TUnitChain kRiMoChain;
 
 // The compound text of m (>= 0) millimetres along `chain`. Every count is written
 // with FormatGeneral and no decimals; a unit whose count is below 1 is left out,
 // wherever it stands. The remainder is written with FormatFixed(d) and the last
 // suffix only when that text is not a zero, so the text may end in the space of a
 // step suffix, and a length that writes nothing gives the empty text.
-//   (1000, 2, rmHalfUp, YardPoundChain) -> ‹1yd 3.37in›
-//   (1000, 2, rmHalfUp, ShakuMoChain)   -> ‹3尺 3寸 › (the mō remainder 0.00 is left out)
-//   (25.4, 0, rmTruncate, YardPoundChain) -> ‹› (0.9999999999999999 in truncates to 0)
+//   (1000, 2, rmHalfUp, kYardPoundChain) -> ‹1yd 3.37in›
+//   (1000, 2, rmHalfUp, kShakuMoChain)   -> ‹3尺 3寸 › (the mō remainder 0.00 is left out)
+//   (25.4, 0, rmTruncate, kYardPoundChain) -> ‹› (0.9999999999999999 in truncates to 0)
 // Throws FloatOverflow when m × BasePerMm leaves the double range (m above about
 // 5.4E306 for the chains in mō).
 std::string FormatCompound(double m, int d, TRoundMode rule, const TUnitChain& chain,

@@ -2,9 +2,9 @@
 // ConvertFromMm with a fuzzed millimetre text, target, decimals and rule.
 //
 // Input: byte 0 picks the target (-1 to 44: nothing selected, the 44 targets, one
-// past the list), byte 1 the decimals (-1 to 9), byte 2 the rule (-1 to 2); the rest
-// is the millimetre text. Every result must read back: a single unit's number by
-// StrToFloatOrZero, a compound text by EvaluateQuantityText, each to within the
+// past the list), byte 1 the decimals (0 to 9), byte 2 the rule (one of the three, as a
+// request holds them); the rest is the millimetre text. Every result must read back: a single
+// unit's number by StrToFloatOrZero, a compound text by EvaluateQuantityText, each to within the
 // rounding the decimals and the rule allow. Asking for the reading report changes
 // no outcome, and a text it finds clean holds one number.
 #include <cfloat>
@@ -17,6 +17,7 @@
 #include "core/conversion.h"
 #include "core/convert_from_mm.h"
 #include "core/feet_inch.h"
+#include "core/millimetre_text_report.h"
 #include "core/number_readers.h"
 #include "core/quantity_text.h"
 #include "core/reader_chars.h"
@@ -51,14 +52,13 @@ struct TCompoundUnit {
 TCompoundUnit CompoundUnit(int target) {
   const kedrow::TTargetUnit& unit = kedrow::TargetUnits()[static_cast<std::size_t>(target)];
   switch (unit.kind) {
-    case kedrow::TTargetKind::YardPound:
     case kedrow::TTargetKind::FeetInchDecimal:
       return {25.4, kedrow::InchesPerMm};
     case kedrow::TTargetKind::FeetInchFraction:
       return {25.4 / unit.denominator, kedrow::InchesPerMm};
+    case kedrow::TTargetKind::YardPound:  // the chain's base unit: inches, mō or shaku
     case kedrow::TTargetKind::Japanese:
-      return target == 42 ? TCompoundUnit{10000.0 / 33, kedrow::ShakuPerMm}
-                          : TCompoundUnit{1.0 / 33, kedrow::MoPerMm};
+      return {1.0 / unit.chain->BasePerMm, unit.chain->BasePerMm};
     case kedrow::TTargetKind::Single:
       break;
   }
@@ -128,8 +128,8 @@ void CheckCompound(const std::string& result, double m, int target, int d) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const int target = data[0] % (kedrow::kTargetCount + 2) - 1;
-  const int digits = data[1] % 11 - 1;
-  const auto rule = static_cast<kedrow::TRoundMode>(data[2] % 4 - 1);
+  const int digits = data[1] % 10;
+  const auto rule = static_cast<kedrow::TRoundMode>(data[2] % 3);
   const std::string_view text(reinterpret_cast<const char*>(data) + 3, size - 3);
 
   auto convert = [&](std::string_view t, std::string_view separator) {
@@ -145,9 +145,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       "ConvertFromMm: the separator is the only difference a separator makes");
 
   kedrow::TReadingReport report;
-  const kedrow::TConversion request{kedrow::TDirection::FromMm, target, digits, rule};
-  Check(Outcome([&] { return kedrow::Convert(request, text, &report); }) == result,
-        "ConvertFromMm: the reading report changes no outcome");
+  if (target < kedrow::kTargetCount) {  // a request holds no target past the list
+    const kedrow::TConversion request(kedrow::TDirection::FromMm, target, digits, rule);
+    Check(Outcome([&] { return kedrow::Convert(request, text, &report); }) == result,
+          "ConvertFromMm: the reading report changes no outcome");
+  } else {
+    report = kedrow::ReportMillimetreText(text);
+  }
   if (report.clean() && !text.empty()) {
     const std::string number = kedrow::DigitsAndPoints(text);
     Check(number.find_first_of("0123456789") != std::string::npos &&
@@ -169,12 +173,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(m.has_value() && *m >= 0.0, "ConvertFromMm: a result only for a readable millimetre value");
   Check(result->size() < 256, "ConvertFromMm: a short result");
 
-  const int d = digits < 0 ? 0 : digits;
-  const int r = rule < 0 ? kedrow::rmTruncate : rule;
   if (kedrow::TargetUnits()[static_cast<std::size_t>(target)].kind == kedrow::TTargetKind::Single) {
-    CheckSingleUnit(*result, *m, target, d, r);
+    CheckSingleUnit(*result, *m, target, digits, rule);
   } else {
-    CheckCompound(*result, *m, target, d);
+    CheckCompound(*result, *m, target, digits);
   }
   return 0;
 }

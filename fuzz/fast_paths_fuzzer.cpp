@@ -11,10 +11,10 @@
 #include "core/conversion.h"
 #include "core/number_readers.h"
 #include "core/number_text.h"
-#include "core/reference_conversion.h"
 #include "core/rounding.h"
 #include "core/target_units.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/reference_conversion.h"
 
 namespace {
 
@@ -56,13 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int d = data[1] % 10;
     const auto rule = static_cast<kedrow::TRoundMode>(data[2] % 3);
     const std::string_view text = bytes.substr(3);
-    const kedrow::TConversion from_mm{
-        .direction = kedrow::TDirection::FromMm, .target = target, .digits = d, .rule = rule};
+    const kedrow::TConversion from_mm(kedrow::TDirection::FromMm, target, d, rule);
     Check(Outcome([&] { return kedrow::Convert(from_mm, text); }) ==
               Outcome([&] { return kedrow::ReferenceConvertFromMm(text, target, d, rule); }),
           "ConvertFromMm writes what its reference writes");
-    const kedrow::TConversion to_mm{
-        .direction = kedrow::TDirection::ToMm, .digits = d, .rule = rule};
+    const kedrow::TConversion to_mm(kedrow::TDirection::ToMm, 0, d, rule);
     Check(Outcome([&] { return kedrow::Convert(to_mm, text); }) ==
               Outcome([&] { return kedrow::ReferenceEvaluateQuantityText(text, d, rule); }),
           "EvaluateQuantityText writes what its reference writes");

@@ -232,9 +232,9 @@ TEST(JapaneseCompound, MoChainsOverflowAboveDblMaxOver33) {
 // The window passes the regional separator; it reaches every number written,
 // and a zero remainder is still recognised with a separator other than '.'.
 TEST(CompoundSeparator, ReachesEveryNumberAndTheZeroTest) {
-  EXPECT_EQ(FormatCompound(1000, 2, rmHalfUp, YardPoundChain, ","), "1yd 3,37in");
-  EXPECT_EQ(FormatCompound(1609344, 2, rmHalfUp, YardPoundChain, ","), "1mi ");
-  EXPECT_EQ(FormatCompound(1000, 2, rmHalfUp, ShakuMoChain, "\x81\x43"),  // full-width comma
+  EXPECT_EQ(FormatCompound(1000, 2, rmHalfUp, kYardPoundChain, ","), "1yd 3,37in");
+  EXPECT_EQ(FormatCompound(1609344, 2, rmHalfUp, kYardPoundChain, ","), "1mi ");
+  EXPECT_EQ(FormatCompound(1000, 2, rmHalfUp, kShakuMoChain, "\x81\x43"),  // full-width comma
             Cp932(Cat({"3", kShaku, "3", kSun})));
   EXPECT_EQ(FormatFeetInchDecimal(1000, 2, rmHalfUp, ","), Cp932(Cat({"3", kFeet, "3,37", kInch})));
   // A count beyond 15 digits is written in scientific form, separator included.

@@ -78,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"999999999999999", "mm", 0, rmTruncate, "999999999999999mm", ""},
         ConvertCase{"1000000000000000", "mm", 0, rmTruncate, "1E15mm", ""},
         ConvertCase{"9999999999999999", "mm", 0, rmTruncate, "1E16mm",
-                    "the nearest double is 1E16"},
-        ConvertCase{"1000", "mm", -1, -1, "1000mm", "no selection counts as 0 and truncate"}));
+                    "the nearest double is 1E16"}));
 
 TEST(ConvertFromMm, NoTargetGivesTheEmptyText) {
   EXPECT_EQ(ConvertFromMm("1.0", -1, 2, rmTruncate), "");
@@ -100,6 +99,15 @@ TEST(TargetUnits, LabelsAndAliases) {
     const TTargetUnit& u = TargetUnits()[i];
     EXPECT_EQ(u.label.substr(0, 2), "\x81\x40") << i;
     for (std::size_t j = 0; j < i; ++j) EXPECT_NE(u.alias, TargetUnits()[j].alias) << i << " " << j;
+  }
+}
+
+// The converter splits a compound row along the chain the row names: exactly the yard-pound
+// and Japanese rows name one.
+TEST(TargetUnits, CompoundRowsNameTheirChain) {
+  for (const TTargetUnit& u : TargetUnits()) {
+    const bool split = u.kind == TTargetKind::YardPound || u.kind == TTargetKind::Japanese;
+    EXPECT_EQ(u.chain != nullptr, split) << u.alias;
   }
 }
 

@@ -16,11 +16,11 @@
 #include "core/number_readers.h"
 #include "core/number_text.h"
 #include "core/quantity_text.h"
-#include "core/reference_conversion.h"
 #include "core/rounding.h"
 #include "core/target_units.h"
 #include "core/unit_chain.h"
 #include "tests/printable.h"
+#include "tests/support/reference_conversion.h"
 
 namespace kedrow {
 namespace {
@@ -146,9 +146,9 @@ TEST(TWholeDivisor, DividesEveryCountOfEveryChainExactly) {
   std::mt19937_64 rng(19);
   constexpr std::uint64_t kLimit = std::uint64_t{1} << TWholeDivisor::kNumeratorBits;
   for (const TUnitChain* chain :
-       {&YardPoundChain, &ShakuMoChain, &JoMoChain, &RiShakuChain, &RiMoChain}) {
+       {&kYardPoundChain, &kShakuMoChain, &kJoMoChain, &kRiShakuChain, &kRiMoChain}) {
     for (const TChainStep& step : chain->Steps) {
-      for (const TWholeDivisor& unit : step.StepsOfDigits) {
+      for (const TWholeDivisor& unit : step.divisors_by_digits) {
         const std::uint64_t u = unit.divisor;
         // Around multiples of the unit, where a quotient off by one would show, near the
         // top of the range, and anywhere.
@@ -220,12 +220,12 @@ TEST(ConvertFromMm, EveryTargetWritesWhatTheReferenceWrites) {
     const int d = static_cast<int>(rng() % 10);
     const auto rule = static_cast<TRoundMode>(rng() % 3);
     for (int target = 0; target < kTargetCount; ++target) {
-      const TConversion conversion{
-          .direction = TDirection::FromMm, .target = target, .digits = d, .rule = rule};
+      const TConversion conversion(TDirection::FromMm, target, d, rule);
       ASSERT_EQ(TextOutcome([&] { return Convert(conversion, text); }),
                 TextOutcome([&] { return ReferenceConvertFromMm(text, target, d, rule); }))
-          << test::Printable(text) << " target " << TargetUnits()[static_cast<std::size_t>(target)].alias
-          << " d=" << d << " rule " << rule;
+          << test::Printable(text) << " target "
+          << TargetUnits()[static_cast<std::size_t>(target)].alias << " d=" << d << " rule "
+          << rule;
     }
   }
 }

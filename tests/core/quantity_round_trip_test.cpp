@@ -34,6 +34,7 @@
 #include "core/reader_chars.h"
 #include "core/suffix_factor.h"
 #include "core/target_units.h"
+#include "core/unit_chain.h"
 
 namespace kedrow {
 namespace {
@@ -50,10 +51,9 @@ double NotationBound(int target) {
       return 1e-9 * kInch;
     case TTargetKind::FeetInchFraction:
       return kInch / (2.0 * unit.denominator);
-    case TTargetKind::YardPound:
-      return 1.5e-9 * kInch;
-    case TTargetKind::Japanese:  // 42 ends in shaku, the others in mō
-      return 1.5e-9 * (target == 42 ? 10000.0 / 33 : 1.0 / 33);
+    case TTargetKind::YardPound:  // ends in its chain's base unit: inches, mō or shaku
+    case TTargetKind::Japanese:
+      return 1.5e-9 / unit.chain->BasePerMm;
   }
   return 0;
 }

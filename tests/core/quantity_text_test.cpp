@@ -132,10 +132,7 @@ TEST(EvaluateQuantityText, LeadByteTakesTheNextByte) {
   EXPECT_EQ(EvaluateQuantityText(std::string("1\0mm", 4), 0, rmTruncate), "1");
 }
 
-TEST(EvaluateQuantityText, UnselectedListsAndSeparator) {
-  // -1: nothing selected, read as zero decimals and rmTruncate.
-  EXPECT_EQ(EvaluateQuantityText("2.9", -1, static_cast<TRoundMode>(-1)), "2");
-  EXPECT_EQ(EvaluateQuantityText("2.25", 12, rmHalfUp), "2.250000000");  // held to 9 decimals
+TEST(EvaluateQuantityText, DecimalSeparator) {
   // The separator written is a parameter; the one read is always '.'.
   EXPECT_EQ(EvaluateQuantityText("1.5mm", 1, rmHalfUp, ","), "1,5");
   EXPECT_EQ(EvaluateQuantityText("-1,5mm", 1, rmHalfUp, ","), "-15,0");

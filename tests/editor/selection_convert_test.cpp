@@ -116,9 +116,8 @@ TEST(ConvertSelectionInParallel, WritesWhatOnePieceAfterAnotherWrites) {
       selection += line_break;
     }
     selection += "7";  // a last piece without a break
-    for (const TConversion& conversion :
-         {TConversion{.direction = TDirection::FromMm, .target = 43, .digits = 2, .rule = rmHalfUp},
-          TConversion{.direction = TDirection::ToMm, .digits = 1, .rule = rmRoundUp}}) {
+    for (const TConversion& conversion : {TConversion{TDirection::FromMm, 43, 2, rmHalfUp},
+                                          TConversion{TDirection::ToMm, 0, 1, rmRoundUp}}) {
       TUtf8PieceConverter one(conversion);
       const TSelectionConversion expected = ConvertSelection(
           selection, [&one](std::string_view piece, std::string& out) { one(piece, out); },
@@ -140,7 +139,7 @@ TEST(ConvertSelectionInParallel, AnOverflowAnywhereFailsTheRun) {
   std::string selection;
   while (selection.size() < (std::size_t{1} << 20)) selection += "12.5\r\n";
   selection += "1" + std::string(320, '0') + "\r\n1\r\n";  // in the last part
-  const TConversion conversion{.direction = TDirection::FromMm, .target = 0};
+  const TConversion conversion;                            // millimetres
   bool ascii = false;
   EXPECT_THROW(ConvertSelectionInParallel(selection, conversion, "\r\n", 4, ascii), FloatOverflow);
   // A small selection, one part, all ASCII.

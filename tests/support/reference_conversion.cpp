@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/reference_conversion.h"
+#include "tests/support/reference_conversion.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/feet_inch.h"
@@ -95,39 +94,31 @@ double ReferenceRoundToDigits(double x, int d, TRoundMode rule) {
   return StoreDouble(Trunc(t) / scale);
 }
 
-std::string ReferenceConvertFromMm(std::string_view mm_text, int target, int digits,
-                                   TRoundMode rule) {
+std::string ReferenceConvertFromMm(std::string_view mm_text, int target, int d, TRoundMode mode) {
   if (target < 0 || target >= kTargetCount) return {};
   const double m = StrToFloatOrZero(DigitsAndPoints(mm_text));
   const TTargetUnit& unit = TargetUnits()[static_cast<std::size_t>(target)];
-  const int d = std::max(digits, 0);
-  const TRoundMode mode = rule < 0 ? rmTruncate : rule;
   switch (unit.kind) {
     case TTargetKind::Single: {
       const double y = StoreDouble(static_cast<TExtended>(m) * unit.factor);
       return FormatFixedByDigits(ReferenceRoundToDigits(y, d, mode), d) + DeleteSpaces(unit.label);
     }
-    case TTargetKind::YardPound:
-      return Compound(m, d, mode, YardPoundChain);
     case TTargetKind::FeetInchDecimal:
       return FeetInchDecimal(m, d, mode);
     case TTargetKind::FeetInchFraction:
       return FeetInchFraction(m, unit.denominator);
-    case TTargetKind::Japanese: {
-      const TUnitChain* const chains[] = {&ShakuMoChain, &JoMoChain, &RiShakuChain, &RiMoChain};
-      return Compound(m, d, mode, *chains[target - 40]);
-    }
+    case TTargetKind::YardPound:
+    case TTargetKind::Japanese:
+      return Compound(m, d, mode, *unit.chain);
   }
   return {};
 }
 
 std::string ReferenceEvaluateQuantityText(std::string_view entry, int digits, TRoundMode rule) {
-  const int d = std::clamp(digits, 0, 9);
-  const TRoundMode mode = rule < 0 ? rmTruncate : rule;
   const TQuantity quantity = ReadQuantityText(entry);
-  double value = ReferenceRoundToDigits(quantity.mm, d, mode);
+  double value = ReferenceRoundToDigits(quantity.mm, digits, rule);
   if (quantity.negative) value = -value;
-  return FormatFixedByDigits(value, d);
+  return FormatFixedByDigits(value, digits);
 }
 
 }  // namespace kedrow

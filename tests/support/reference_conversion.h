@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The conversions by their defining steps alone: the reference the fast paths are checked
-// against, by the tests and the fuzzers, never by the program.
+// against. Test support: the tests, the fuzzers and the benchmarks link it (kedrow_reference),
+// the program never does.
 //
 // Every step is taken as written, with no shortcut: each product, quotient and sum in
 // extended, whole parts by std::trunc, each count of a compound text by its own extended
@@ -19,7 +20,7 @@ namespace kedrow {
 // RoundToDigits, step by step.
 double ReferenceRoundToDigits(double x, int d, TRoundMode rule);
 
-// ConvertFromMm of a millimetre text (decimal separator '.').
+// ConvertFromMm of a millimetre text (decimal separator '.'), for digits 0..9 and the three rules.
 std::string ReferenceConvertFromMm(std::string_view mm_text, int target, int digits,
                                    TRoundMode rule);
 
