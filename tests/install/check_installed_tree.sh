@@ -126,7 +126,7 @@ for word in $("$cli" --help | grep -oE '(^|[ ,[])--?[a-z][a-z-]*' | grep -oE -- 
   from-mm to-mm targets; do
   grep -qE -- "(^|[^a-z-])$word([^a-z-]|\$)" <<<"$page" || fail "ja/kedrow-cli.1 does not mention $word"
 done
-exit_statuses=$(sed -n '/^終了ステータス$/,/^環境変数$/p' <<<"$page")
+exit_statuses=$(sed -n '/^終了ステータス$/,/^ファイル$/p' <<<"$page")
 for status in 0 1 2; do
   has_line_starting "$exit_statuses" "$status " || fail "ja/kedrow-cli.1 does not explain exit status $status"
 done
