@@ -15,6 +15,7 @@
 #include "core/float_store.h"
 #include "editor/selection_convert.h"
 #include "editor/utf8_piece_converter.h"
+#include "text/cp932_best_fit.h"
 
 namespace kedrow {
 namespace {
@@ -34,6 +35,24 @@ std::string_view LineBreak(const QsciScintilla& editor) {
       break;
   }
   return "\r\n";
+}
+
+// The note for a selection with lines read only in part: the first such line is found and
+// read again, once.
+TReadingNote SelectionMisreadNote(std::string_view selection, std::string_view line_break,
+                                  const TConversion& conversion,
+                                  const TSelectionConversion& result) {
+  std::size_t first_line = 1;
+  const auto before = static_cast<std::size_t>(result.first_misread.data() - selection.data());
+  for (std::size_t at = line_break.empty() ? before : selection.find(line_break); at < before;
+       at = selection.find(line_break, at + line_break.size())) {
+    ++first_line;
+  }
+  const std::string cp932 = Utf8ToCp932(result.first_misread);
+  TReadingReport report;
+  Convert(conversion, cp932, &report);
+  return SelectionReadingNote(result.line_count, result.misread, first_line, conversion.direction,
+                              cp932, report);
 }
 
 }  // namespace
@@ -72,7 +91,7 @@ void TForm1::Button3Click() {
   const std::string_view line_break = LineBreak(*RichEdit1);
 
   // 3.-9. Cut, count, convert and reassemble.
-  TSelectionConversion result{{}, 0, {}};
+  TSelectionConversion result{};
   bool ascii = false;
   try {
     result =
@@ -99,6 +118,10 @@ void TForm1::Button3Click() {
   }
   // The first page shows the last line converted, and the lists as its handler leaves them.
   if (!result.last.empty()) through_boxes(result.last);
+  // The note on the lines read only in part, made while the selection is still there to view.
+  const TReadingNote note = result.misread == 0
+                                ? TReadingNote{}
+                                : SelectionMisreadNote(selection, line_break, conversion, result);
 
   // 10. One step of the editor's undo, so a conversion in the wrong direction or to the wrong
   //     unit can be taken back.
@@ -111,8 +134,14 @@ void TForm1::Button3Click() {
   RichEdit1->SendScintilla(Sci::SCI_GOTOPOS,
                            static_cast<unsigned long>(start) + result.text.size());
 
-  // 11.
-  StatusBar1->showMessage(u"行数："_s + QString::number(result.line_count));
+  // 11. The line count, and the lines read only in part: how many, and the first of them.
+  if (note.texts.isEmpty()) {
+    StatusBar1->showMessage(u"行数："_s + QString::number(result.line_count));
+    FReadingNote.clear();
+    return;
+  }
+  FReadingNote.clear();  // said again after every run, since the line count may differ
+  ShowReadingNote(note);
 }
 
 }  // namespace kedrow

@@ -25,6 +25,7 @@
 #include "app/form_accessibility.h"
 #include "app/heading_label.h"
 #include "app/status_bar.h"
+#include "app/status_message.h"
 #include "app/text_bridge.h"
 #include "app/window_font.h"
 #include "core/conversion.h"
@@ -284,18 +285,57 @@ void TForm1::FormShow() {
 void TForm1::ComboBox1Click() {
   Edit2->clear();
   // Decimals or a rule picked before any target only empty the result.
-  if (ComboBox1->currentIndex() == -1) return;
+  if (ComboBox1->currentIndex() == -1) {
+    ShowReadingNote({});
+    return;
+  }
   SelectFirstIfNone(ComboBox2);
   SelectFirstIfNone(ComboBox3);
-  const std::string result = Convert(ChosenConversion(TDirection::FromMm), ToCp932(Edit1->text()));
+  const std::string entry = ToCp932(Edit1->text());
+  TReadingReport report;
+  std::string result;
+  try {
+    result = Convert(ChosenConversion(TDirection::FromMm), entry, &report);
+  } catch (...) {
+    ShowReadingNote({});  // the note was about a result no longer shown
+    throw;
+  }
   Edit2->setText(FromCp932(result));
+  ShowReadingNote(BoxReadingNote(Edit1->accessibleName(), TDirection::FromMm, entry, report));
 }
 
 void TForm1::Button1Click() {
   const std::string entry = ToCp932(Edit3->text());
   SelectFirstIfNone(ComboBox4);
   SelectFirstIfNone(ComboBox5);
-  Edit4->setText(FromCp932(Convert(ChosenConversion(TDirection::ToMm), entry)));
+  TReadingReport report;
+  std::string result;
+  try {
+    result = Convert(ChosenConversion(TDirection::ToMm), entry, &report);
+  } catch (...) {
+    ShowReadingNote({});
+    throw;
+  }
+  Edit4->setText(FromCp932(result));
+  ShowReadingNote(BoxReadingNote(Edit3->accessibleName(), TDirection::ToMm, entry, report));
+}
+
+void TForm1::ShowReadingNote(const TReadingNote& note) {
+  if (note.texts.isEmpty()) {
+    // Only the note goes: a message about the document stays until something replaces it.
+    if (!FReadingNote.isEmpty() && StatusBar1->currentMessage() == FReadingNote) {
+      StatusBar1->clearMessage();
+    }
+    FReadingNote.clear();
+    return;
+  }
+  // The same note again (stepping through a list over one text) is not said again.
+  if (!FReadingNote.isEmpty() && StatusBar1->currentMessage() == FReadingNote &&
+      note.texts.contains(FReadingNote)) {
+    return;
+  }
+  ShowStatus(StatusBar1, note.texts, note.details);
+  FReadingNote = StatusBar1->currentMessage();
 }
 
 TConversion TForm1::ChosenConversion(TDirection direction) const {

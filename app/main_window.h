@@ -7,10 +7,11 @@
 #include <string>
 
 #include "app/error_report.h"
-#include "files/file_stamp.h"
 #include "app/launch.h"
+#include "app/reading_note.h"
 #include "core/conversion.h"
 #include "files/document_codec.h"
+#include "files/file_stamp.h"
 
 class QCloseEvent;
 class QComboBox;
@@ -52,14 +53,17 @@ class TForm1 : public QMainWindow {
   void FormClose();
   // The upper converter: the millimetres of Edit1 in the unit of ComboBox1 into Edit2.
   // Throws FloatOverflow when the value leaves the double range; Edit2 is then left empty.
+  // A text read only in part is said in the status bar (ShowReadingNote).
   void ComboBox1Click();
   // The lower converter: the quantity of Edit3 in millimetres into Edit4.
   // Throws FloatOverflow when the value leaves the double range; Edit4 then keeps its text.
+  // A text read only in part is said in the status bar (ShowReadingNote).
   void Button1Click();
   // Asks the window to close, exactly as the title-bar button does.
   void Button2Click();
   // Converts every line of the editor's selection in place, by the upper converter or, when
-  // RadioButton2 is checked, the lower one, and shows the line count. One step of undo.
+  // RadioButton2 is checked, the lower one, and shows the line count, and how many lines were
+  // read only in part and the first of them. One step of undo.
   // Throws FloatOverflow when a line leaves the double range; the editor is then unchanged.
   void Button3Click();
 
@@ -118,8 +122,13 @@ class TForm1 : public QMainWindow {
   // nothing selected gives target -1, which converts to the empty text.
   TConversion ChosenConversion(TDirection direction) const;
 
+  // Shows `note` in the status bar, or, for a clean reading, takes away the note shown by the
+  // last conversion, if it is still there; the results are never changed.
+  void ShowReadingNote(const TReadingNote& note);
+
   TErrorPresenter FReport;
   bool FShown = false;
+  QString FReadingNote;  // the status text the last note showed; empty for none
 
   // Start-up and closing: form_settings.cpp, form_document.cpp.
   void ReadSettings();

@@ -62,4 +62,39 @@ void BM_ConvertLinesAlone(benchmark::State& state) {
 BENCHMARK(BM_ConvertLinesAlone)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertSelection)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
+// What the reading report costs the selection conversion, which always asks for it: the same
+// lines converted with and without it (range 0: 0 without, 1 with; range 1: 0 millimetres to
+// centimetres, 1 lengths with units to millimetres). Clean lines, as most selections are.
+void BM_AppendConvertWithReport(benchmark::State& state) {
+  const bool with_report = state.range(0) != 0;
+  const bool to_mm = state.range(1) != 0;
+  static const char* const kUnits[] = {"m", "cm", "mm", "in", "ft"};
+  std::vector<std::string> lines = MillimetreLines(100'000);
+  if (to_mm) {
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i] += kUnits[i % std::size(kUnits)];
+  }
+  kedrow::TConversion conversion;
+  conversion.direction = to_mm ? kedrow::TDirection::ToMm : kedrow::TDirection::FromMm;
+  conversion.target = kCentimetres;
+  conversion.digits = kTwoDecimals;
+  kedrow::TReadingReport report;
+  std::size_t misread = 0;
+  for (auto _ : state) {
+    std::string out;
+    for (const std::string& line : lines) {
+      kedrow::AppendConvert(out, conversion, line, with_report ? &report : nullptr);
+      if (with_report && !report.clean()) ++misread;
+      out += "\r\n";
+    }
+    benchmark::DoNotOptimize(out);
+  }
+  benchmark::DoNotOptimize(misread);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
+}
+
+BENCHMARK(BM_AppendConvertWithReport)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"report", "to_mm"})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

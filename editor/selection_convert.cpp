@@ -13,7 +13,7 @@ namespace kedrow {
 
 TSelectionConversion ConvertSelection(std::string_view selection, const TPieceConverter& convert,
                                       std::string_view line_break) {
-  TSelectionConversion result{{}, 0, {}};
+  TSelectionConversion result{};
   // Most conversions are about as long as their pieces; growth beyond is amortised.
   result.text.reserve(selection.size() + line_break.size());
 
@@ -96,6 +96,10 @@ TSelectionConversion ConvertSelectionInParallel(std::string_view selection,
     result.text += results[k].text;
     result.line_count += results[k].line_count - 1;
     if (!results[k].last.empty()) result.last = results[k].last;
+  }
+  for (const TUtf8PieceConverter& converter : converters) {
+    if (result.misread == 0) result.first_misread = converter.first_misread();
+    result.misread += converter.misread();
   }
   ascii = std::all_of(converters.begin(), converters.end(),
                       [](const TUtf8PieceConverter& c) { return c.ascii(); });

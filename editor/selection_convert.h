@@ -22,6 +22,9 @@ struct TSelectionConversion {
   std::string text;        // the converted pieces, each followed by the line break
   std::size_t line_count;  // pieces cut, empty ones included
   std::string_view last;   // the last non-empty piece, empty when there is none
+  // By ConvertSelectionInParallel: the pieces read only in part, and the first of them.
+  std::size_t misread = 0;
+  std::string_view first_misread = {};
 };
 
 // Cuts `selection` at every `line_break` (CR LF unless the editor uses another),
@@ -39,7 +42,8 @@ TSelectionConversion ConvertSelection(std::string_view selection, const TPieceCo
 // byte, on up to `jobs` threads: a large selection is cut after whole lines into parts that
 // are converted at once and joined in order. `ascii` is set to whether every piece and every
 // result was ASCII. A FloatOverflow of any piece leaves the function (the first in the
-// selection when several fail) once every thread is done.
+// selection when several fail) once every thread is done. `misread` and `first_misread` say
+// which pieces the reading report found read only in part.
 TSelectionConversion ConvertSelectionInParallel(std::string_view selection,
                                                 const TConversion& conversion,
                                                 std::string_view line_break, int jobs, bool& ascii);

@@ -16,11 +16,13 @@ void TUtf8PieceConverter::operator()(std::string_view piece, std::string& out) {
   }
   const std::size_t size = out.size();
   try {
-    AppendConvert(out, conversion_, cp932);
+    AppendConvert(out, conversion_, cp932, &report_);
   } catch (...) {
     out.resize(size);  // nothing of a failed line
     throw;
   }
+  // A piece without a result stays as it was: nothing of it was misread into the text.
+  if (!report_.clean() && out.size() != size && misread_++ == 0) first_misread_ = piece;
   if (!Cp932TailToUtf8(out, size, result_)) ascii_ = false;
 }
 

@@ -65,6 +65,7 @@ class TestButton3Click : public QObject {
   void everyLineAsItsHandlerConvertsIt();
   void oneUndoRestoresTheSelection();
   void emptySelectionChangesNothing();
+  void linesReadInPartAreCountedAndTheFirstNamed();
   void overflowLeavesTheEditorAndStatusAsTheyWere_data();
   void overflowLeavesTheEditorAndStatusAsTheyWere();
 
@@ -109,7 +110,9 @@ void TestButton3Click::millimetresToUnitWithTheFirstPageChoices() {
 
   QCOMPARE(form_->RichEdit1->text(), u"1.50cm\r\n1.30cm\r\n0.00cm\r\n"_s);
   CheckCount(form_->RichEdit1);
-  QCOMPARE(form_->StatusBar1->currentMessage(), u"行数：4"_s);
+  // 1e3 and abc are read only in part, and said so after the count.
+  QVERIFY(form_->StatusBar1->currentMessage().startsWith(
+      u"行数：4　読めない部分のある行：2（3 行目"_s));
   // The page shows the last line converted; the other converter is untouched.
   QCOMPARE(form_->Edit1->text(), u"abc"_s);
   QCOMPARE(form_->Edit2->text(), u"0.00cm"_s);
@@ -247,6 +250,39 @@ void TestButton3Click::oneUndoRestoresTheSelection() {
   QVERIFY(!form_->RichEdit1->isUndoAvailable());
   form_->RichEdit1->redo();
   QCOMPARE(form_->RichEdit1->text(), u"keep\r\n1.500m\r\n2.500m\r\nkeep"_s);
+}
+
+void TestButton3Click::linesReadInPartAreCountedAndTheFirstNamed() {
+  form_->RadioButton2->click();
+  // The results stay what the reading gives; the bar counts the lines read only in part and
+  // names the first, by its line in the selection (the blank line counts).
+  ConvertAll(u"1m\r\n\r\n1 尺\r\n1間半\r\n2m"_s);
+  QCOMPARE(form_->RichEdit1->text(), u"1000\r\n1\r\n1\r\n2000\r\n"_s);
+  const QString message = form_->StatusBar1->currentMessage();
+  QVERIFY2(message.startsWith(u"行数：5　読めない部分のある行：2（3 行目："_s),
+           qPrintable(message));
+  QVERIFY(form_->StatusBar1->toolTip().contains(
+      u"3 行目「1 尺」：\n空白の後の「尺」は単位にならないため、mm とみなしました。"_s));
+
+  // Millimetres typed in full-width digits, in the other direction.
+  form_->RadioButton1->click();
+  form_->ComboBox1->setCurrentIndex(1);
+  ConvertAll(u"12\r\n１２"_s);
+  QCOMPARE(form_->RichEdit1->text(), u"1cm\r\n0cm\r\n"_s);
+  QVERIFY2(form_->StatusBar1->currentMessage().startsWith(
+               u"行数：2　読めない部分のある行：1（2 行目：「１２」の全角数字は読め"_s),
+           qPrintable(form_->StatusBar1->currentMessage()));
+
+  // A clean run shows the count alone, and a note left by the first page goes with it.
+  form_->PageControl1->setCurrentIndex(0);
+  form_->Edit3->setText(u"1間半"_s);
+  form_->Button1->click();
+  QVERIFY(!form_->StatusBar1->currentMessage().startsWith(u"行数"_s));
+  form_->PageControl1->setCurrentIndex(1);
+  ConvertAll(u"12\r\n15"_s);
+  QCOMPARE(form_->StatusBar1->currentMessage(), u"行数：2"_s);
+  QVERIFY(form_->StatusBar1->toolTip().isEmpty());
+  QVERIFY(reports_.empty());
 }
 
 void TestButton3Click::emptySelectionChangesNothing() {

@@ -58,6 +58,7 @@ class TestForm1 : public QObject {
   void decimalsPickedBeforeAnyTargetOnlyEmptyTheResult();
   void arrowButtonAndLowerListsConvertToMillimetres();
   void overflowEndsTheHandlerAndIsReported();
+  void aTextReadInPartIsNotedUntilACleanConversion();
   void resultsUseTheLocalesDecimalSeparator();
   void tabOrderAndMnemonicsFollowTheDesign();
   void mnemonicClosesFromEitherPage_data();
@@ -238,6 +239,60 @@ void TestForm1::overflowEndsTheHandlerAndIsReported() {
   QTest::keyClick(f.ComboBox1, Qt::Key_Up);
   QCOMPARE(f.Edit2->text(), u"15mm"_s);
   QCOMPARE(reports_.size(), size_t{2});
+}
+
+void TestForm1::aTextReadInPartIsNotedUntilACleanConversion() {
+  TForm1& f = *form_;
+  QSignalSpy said(f.StatusBar1, &QStatusBar::messageChanged);
+
+  // Full-width digits, as an input method in kana mode types them: the result stays 0cm, and the
+  // bar says why.
+  f.Edit1->setText(u"１２"_s);
+  QTest::keyClick(f.ComboBox1, Qt::Key_Down);
+  QCOMPARE(f.Edit2->text(), u"0cm"_s);
+  QCOMPARE(f.StatusBar1->currentMessage(),
+           u"長さ（mm）：「１２」の全角数字は読めないため、0 とみなしました"_s);
+  QVERIFY(f.StatusBar1->toolTip().contains(u"半角数字で入力して下さい"_s));
+  QCOMPARE(said.size(), 1);
+  // Stepping on through the list over the same text does not say it again.
+  QTest::keyClick(f.ComboBox1, Qt::Key_Down);
+  QCOMPARE(f.Edit2->text(), u"0dm"_s);
+  QCOMPARE(said.size(), 1);
+
+  // The lower converter: a unit after a space, a unit the table does not know.
+  f.Edit3->setText(u"1 尺"_s);
+  QTest::mouseClick(f.Button1, Qt::LeftButton);
+  QCOMPARE(f.Edit4->text(), u"1"_s);
+  QCOMPARE(f.StatusBar1->currentMessage(),
+           u"単位付きの長さ：空白の後の「尺」は単位にならないため、mm とみなしました"_s);
+  f.Edit3->setText(u"1間半"_s);
+  QTest::mouseClick(f.Button1, Qt::LeftButton);
+  QCOMPARE(f.Edit4->text(), u"1"_s);
+  QCOMPARE(f.StatusBar1->currentMessage(),
+           u"単位付きの長さ：「間半」は単位ではないため、mm とみなしました"_s);
+
+  // The next clean conversion, of either converter, takes the note away, and its tooltip.
+  f.Edit1->setText(u"12"_s);
+  QTest::keyClick(f.ComboBox1, Qt::Key_Up);
+  QCOMPARE(f.Edit2->text(), u"1cm"_s);
+  QVERIFY(f.StatusBar1->currentMessage().isEmpty());
+  QVERIFY(f.StatusBar1->toolTip().isEmpty());
+
+  // A clean conversion leaves any other message be.
+  f.StatusBar1->showMessage(u"新しいファイル（閉じるときに作成できます）"_s);
+  f.Edit3->setText(u"1尺"_s);
+  QTest::mouseClick(f.Button1, Qt::LeftButton);
+  QCOMPARE(f.Edit4->text(), u"303"_s);
+  QCOMPARE(f.StatusBar1->currentMessage(), u"新しいファイル（閉じるときに作成できます）"_s);
+
+  // A failing conversion ends the note too: it was about a result no longer shown.
+  f.Edit1->setText(u"１２"_s);
+  QTest::keyClick(f.ComboBox1, Qt::Key_Down);
+  QVERIFY(!f.StatusBar1->currentMessage().isEmpty());
+  f.Edit1->setText(QString(400, u'9'));
+  QTest::keyClick(f.ComboBox1, Qt::Key_Down);
+  QCOMPARE(reports_.size(), size_t{1});
+  QVERIFY(f.StatusBar1->currentMessage().isEmpty());
 }
 
 void TestForm1::resultsUseTheLocalesDecimalSeparator() {

@@ -130,9 +130,33 @@ TEST(ConvertSelectionInParallel, WritesWhatOnePieceAfterAnotherWrites) {
         EXPECT_EQ(parallel.line_count, expected.line_count) << jobs;
         EXPECT_EQ(parallel.last, "7") << jobs;
         EXPECT_FALSE(ascii) << jobs;
+        EXPECT_EQ(parallel.misread, one.misread()) << jobs;
+        EXPECT_EQ(parallel.first_misread.data(), one.first_misread().data()) << jobs;
       }
     }
   }
+}
+
+// Lines read only in part in the later parts only: each counted once, the first one named, as a
+// view of the selection (the window finds its line number from there).
+TEST(ConvertSelectionInParallel, CountsTheLinesReadInPartAndKeepsTheFirst) {
+  std::string selection;
+  while (selection.size() < (std::size_t{1} << 20)) selection += "1m\r\n";
+  const std::size_t first = selection.size();
+  selection += "1 \u5C3A\r\n2m\r\n";  // a unit after a space: read as millimetres
+  while (selection.size() < (std::size_t{2} << 20)) selection += "2m\r\n";
+  selection += "1\u9593\u534A";  // 1間半: no unit, read as 1 mm
+  const TConversion conversion{.direction = TDirection::ToMm};
+  for (const int jobs : {1, 4}) {
+    bool ascii = true;
+    const TSelectionConversion result =
+        ConvertSelectionInParallel(selection, conversion, "\r\n", jobs, ascii);
+    EXPECT_EQ(result.misread, 2u) << jobs;
+    EXPECT_EQ(result.first_misread.data(), selection.data() + first) << jobs;
+    EXPECT_EQ(result.first_misread, "1 \u5C3A") << jobs;
+  }
+  bool ascii = true;
+  EXPECT_EQ(ConvertSelectionInParallel("1m\r\n5", conversion, "\r\n", 4, ascii).misread, 0u);
 }
 
 TEST(ConvertSelectionInParallel, AnOverflowAnywhereFailsTheRun) {

@@ -42,6 +42,7 @@ expected=(
   share/doc/kedrow/changelog.gz
   share/doc/kedrow/copyright
   share/fish/vendor_completions.d/kedrow-cli.fish
+  share/man/ja/man1/kedrow-cli.1.gz
   share/man/man1/kedrow-cli.1.gz
   share/zsh/vendor-completions/_kedrow-cli
 )
@@ -55,6 +56,7 @@ if [ "$gui" = 1 ]; then
     share/doc/kedrow/window-converters.png
     share/doc/kedrow/window-editor.png
     "share/icons/hicolor/scalable/apps/$app_id.svg"
+    "share/man/ja/man1/kedrow.1.gz"
     "share/man/man1/kedrow.1.gz"
     "share/metainfo/$app_id.metainfo.xml"
   )
@@ -112,6 +114,27 @@ for status in 0 1 2; do
   has_line_starting "$exit_statuses" "$status " || fail "kedrow-cli.1 does not explain exit status $status"
 done
 
+# The Japanese page: the same version, targets and options, and it renders in a narrow terminal
+# too (a line that groff cannot break must not stop it).
+page=$(render "$prefix/share/man/ja/man1/kedrow-cli.1.gz")
+has_line_starting "$page" "Kedrow $version " || fail "ja/kedrow-cli.1 is not the page of version $version"
+while IFS=$'\t' read -r index label alias; do
+  has_line_starting "$page" "$index $label $alias " ||
+    fail "ja/kedrow-cli.1 lacks the target row '$index $label $alias'"
+done < <("$cli" targets)
+for word in $("$cli" --help | grep -oE '(^|[ ,[])--?[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*' | sort -u) \
+  from-mm to-mm targets; do
+  grep -qE -- "(^|[^a-z-])$word([^a-z-]|\$)" <<<"$page" || fail "ja/kedrow-cli.1 does not mention $word"
+done
+exit_statuses=$(sed -n '/^終了ステータス$/,/^ファイル$/p' <<<"$page")
+for status in 0 1 2; do
+  has_line_starting "$exit_statuses" "$status " || fail "ja/kedrow-cli.1 does not explain exit status $status"
+done
+for width in 40 60; do
+  LC_ALL=C.UTF-8 MANWIDTH=$width timeout 20 man -E UTF-8 -l "$prefix/share/man/ja/man1/kedrow-cli.1.gz" \
+    >/dev/null 2>&1 || fail "ja/kedrow-cli.1 does not render $width columns wide"
+done
+
 expect_eq "changelog" "$(gzip -dc "$prefix/share/doc/kedrow/changelog.gz" | head -n 1 | cut -d ' ' -f 1-2)" \
   "kedrow ($version)"
 
@@ -149,6 +172,9 @@ if [ "$gui" = 1 ]; then
   rm -f "$prefix.out"
   page=$(render "$prefix/share/man/man1/kedrow.1.gz")
   has_line_starting "$page" "Kedrow $version " || fail "kedrow.1 is not the page of version $version"
+  page=$(render "$prefix/share/man/ja/man1/kedrow.1.gz")
+  has_line_starting "$page" "Kedrow $version " || fail "ja/kedrow.1 is not the page of version $version"
+  grep -qF "「Kedrow（長さ単位変換）」を開きます。" <<<"$page" || fail "ja/kedrow.1 is not in Japanese"
 
   # 5. The menu entry: valid without a hint, and it starts the installed window with
   # the file it is given.
