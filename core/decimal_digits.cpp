@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+
+#include "core/double_bits.h"
 
 namespace kedrow {
 
@@ -59,7 +60,7 @@ std::uint64_t ScaledRounded(std::uint64_t m, int k, int s, std::uint64_t& whole)
 int Digits18(double v, char (&digits)[18]) {
   // v = m * 2^-s exactly. The fast way covers 1E-5 <= v < 2^53, where every value of
   // the program's results lies: there m * 10^k, with k = 18 - E, fits in 128 bits.
-  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto bits = BitsOfDouble(v);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const int s = 1075 - biased;
   if (biased == 0 || s <= 0 || s >= 127 || v < 1e-5) return Digits18Slow(v, digits);

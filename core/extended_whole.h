@@ -16,7 +16,9 @@ namespace kedrow {
 
 // std::trunc(t), bit for bit. From 0 to 2^63, t + 2^63 has a unit in the last place of 1,
 // so the sum rounds t to a nearest whole number, exactly; one less where that lies above t.
+// In software, Trunc is one mask of the significand, cheaper than the two sums; the same bits.
 inline TExtended TruncExtended(TExtended t) {
+  if constexpr (kSoftExtended) return Trunc(t);
   constexpr TExtended kTwo63 = TExtended(0x1p63);
   if (!(t >= 0 && t < kTwo63)) return Trunc(t);  // negative, huge, NaN: rare
   TExtended whole = (t + kTwo63) - kTwo63;

@@ -191,6 +191,8 @@ class TSoftExtended {
   static constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b, bool subtract);
   static constexpr TSoftExtended Multiply(TSoftExtended a, TSoftExtended b);
   static constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b);
+  static constexpr void DivideWide(TUint128 numerator, std::uint64_t divisor,
+                                   std::uint64_t& quotient, std::uint64_t& remainder);
   static constexpr int Compare(TSoftExtended a, TSoftExtended b);
 
   std::uint64_t significand_ = 0;
@@ -350,9 +352,8 @@ constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) 
   // (ratio in (1/2, 1)). The numerator's high half is then below the divisor.
   const bool shift64 = x.significand < y.significand;
   const TUint128 numerator = TUint128{x.significand} << (shift64 ? 64 : 63);
-  const std::uint64_t quotient = static_cast<std::uint64_t>(numerator / y.significand);
-  const std::uint64_t remainder =
-      static_cast<std::uint64_t>(numerator - TUint128{quotient} * y.significand);
+  std::uint64_t quotient, remainder;
+  DivideWide(numerator, y.significand, quotient, remainder);
   // Step 2: the remainder, a fraction r / divisor of the quotient's last place, stands
   // for all the bits below it: compared with half of the divisor it tells above half,
   // exactly half or below half, and non-zero tells inexact: all the rounding needs,
@@ -365,6 +366,24 @@ constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) 
   // The value is quotient * 2^(x.exponent - y.exponent - 63 or 64).
   const int exponent = x.exponent - y.exponent + kBias - (shift64 ? 1 : 0);
   return RoundAndPack(negative, exponent, TUint128{quotient} << 64 | below);
+}
+
+// numerator = quotient * divisor + remainder, for a numerator whose high half is below the
+// divisor (so the quotient fits 64 bits). On x86-64 one divq; elsewhere the compiler's
+// 128-bit division.
+constexpr void TSoftExtended::DivideWide(TUint128 numerator, std::uint64_t divisor,
+                                         std::uint64_t& quotient, std::uint64_t& remainder) {
+#if defined(__x86_64__)
+  if (!__builtin_is_constant_evaluated()) {
+    asm("divq %[divisor]"
+        : "=a"(quotient), "=d"(remainder)
+        : [divisor] "rm"(divisor), "a"(static_cast<std::uint64_t>(numerator)),
+          "d"(static_cast<std::uint64_t>(numerator >> 64)));
+    return;
+  }
+#endif
+  quotient = static_cast<std::uint64_t>(numerator / divisor);
+  remainder = static_cast<std::uint64_t>(numerator - TUint128{quotient} * divisor);
 }
 
 // -1, 0, 1, or 2 when unordered (a NaN).

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/double_bits.h"
 #include "core/rounding.h"
 
 namespace kedrow {
@@ -73,7 +74,7 @@ struct TUnitChain {
 inline constexpr double MoPerMm = 33.0;
 // Shaku per millimetre: the double nearest to 0.0033, slightly below it (so 1000 mm
 // is 3.2999999999999998 shaku).
-inline constexpr double ShakuPerMm = std::bit_cast<double>(std::uint64_t{0x3F6B089A02752546});
+inline constexpr double ShakuPerMm = DoubleFromBits(0x3F6B089A02752546);
 
 // Miles, furlongs, chains, rods, yards and feet, then decimal inches ("mi " ... "in").
 extern const TUnitChain kYardPoundChain;
