@@ -145,9 +145,27 @@ class TDesktop:
 
 class TWindow:
     def __init__(self, desktop, process):
+        import pyatspi
         self.desktop = desktop
         self.process = process
         self._frame = None
+        # The control that last took the focus, as the window reported it: a key that moves the
+        # focus is waited for until this changes, so that no key is pressed ahead of the window.
+        self.focused = None
+        self.focus_moves = 0
+        pyatspi.Registry.registerEventListener(self._focus_event, "object:state-changed:focused")
+
+    def _focus_event(self, event):
+        if not event.detail1:
+            return
+        try:
+            where = (event.source.getRoleName(), event.source.name,
+                     event.source.getIndexInParent())
+        except Exception:  # gone already
+            return
+        if where != self.focused:
+            self.focused = where
+            self.focus_moves += 1
 
     def frame(self):
         import pyatspi
@@ -175,15 +193,20 @@ class TWindow:
             "the window on the X display",
             lambda: self.desktop.xdotool("search", "--onlyvisible", "--pid", str(self.process.pid),
                                          "--name", "Kedrow").split())
+        moves = self.focus_moves
         self.desktop.xdotool("windowfocus", "--sync", found[0])
+        self.desktop.wait_for("a control of the window to take the focus",
+                              lambda: self.focus_moves > moves)
 
     def tab_to(self, node):
         """Tab, as a user does, until `node` has the focus (Qt 6.4 does not let a client grab
-        it)."""
-        for _ in range(12):
-            if self.desktop.wait_for("the focus to settle", lambda: has_focus(node), 1.0, False):
+        it). Each Tab waits for the focus to move, however long a loaded machine takes."""
+        for _ in range(16):
+            if has_focus(node):
                 return
+            moves = self.focus_moves
             self.desktop.key("Tab")
+            self.desktop.wait_for("the focus to move on Tab", lambda: self.focus_moves > moves)
         raise Failure("Tab never reached %s %r" % (node.getRoleName(), node.name))
 
 
