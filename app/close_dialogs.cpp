@@ -35,6 +35,20 @@ bool AskCreate(QWidget* owner) {
   return AskYesNo(owner, u"ファイルがないため、新しく作成して保存します。よろしいですか？"_s, true);
 }
 
+bool AskOverwriteWithoutCopy(QWidget* owner) {
+  return AskYesNo(owner,
+                  u"復元用のコピーを作成できないため、保存が途中で中断されるとファイルが壊れる"
+                  u"可能性があります。このまま上書き保存しますか？"_s,
+                  true);
+}
+
+bool AskRestore(QWidget* owner) {
+  return AskYesNo(owner,
+                  u"前回の上書き保存が途中で中断されたため、ファイルが壊れている可能性があります。"
+                  u"復元用のコピーから保存前の内容に戻しますか？"_s,
+                  true);
+}
+
 void ShowSaveFailure(QWidget* owner, const QString& message) {
   TMessageBox box(QMessageBox::Warning, u"Kedrow"_s, message, QMessageBox::Ok, owner);
   box.exec();

@@ -9,8 +9,8 @@ namespace kedrow {
 
 QString FileErrorText(std::error_code error) {
   if (error == TFileError::NotRegularFile) return u"通常のファイルではありません"_s;
-  if (error == TFileError::NotRestored)
-    return u"書き込みに失敗し、元の内容にも戻せませんでした"_s;
+  if (error == TFileError::NotRestored) return u"書き込みに失敗し、元の内容にも戻せませんでした"_s;
+  if (error == TFileError::NoRecoveryCopy) return u"復元用のコピーを作成できませんでした"_s;
   if (error == std::errc::no_such_file_or_directory)
     return u"ファイルまたはフォルダーがありません"_s;
   if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)

@@ -4,6 +4,8 @@
 #include <Qsci/qsciscintilla.h>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "app/editor_text.h"
@@ -15,6 +17,7 @@
 #include "files/document_file.h"
 #include "files/document_path.h"
 #include "files/longest_line.h"
+#include "files/recovery_copy.h"
 #include "files/whole_file.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,6 +50,8 @@ void TForm1::OpenCommandLineDocument() {
   FDocPath.clear();
   FDocLoaded = false;
   FDocNew = false;
+  FDocNewLink = false;
+  FRecovery = TInPlaceRecovery{RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))};
   RichEdit1->clear();
 
   // 4. The first argument, as given or beside the executable; any further one is ignored. A name
@@ -56,6 +61,7 @@ void TForm1::OpenCommandLineDocument() {
   if (FDocPath.empty()) {
     FDocPath = NewDocumentPath(FLaunch.arguments.front());
     FDocNew = !FDocPath.empty();
+    FDocNewLink = FDocNew && !IsNameFree(FDocPath);
     if (FDocNew) {
       const QString path = PathText(FDocPath);
       const QString note = u"新しいファイル（閉じるときに作成できます）"_s;
@@ -65,7 +71,9 @@ void TForm1::OpenCommandLineDocument() {
     return;
   }
 
-  // 5. The whole file. One that cannot be read stays unread and is never overwritten.
+  // 5. A save in place cut off last time first, so that what is loaded is what the user chose;
+  // then the whole file. One that cannot be read stays unread and is never overwritten.
+  OfferRecoveryCopy();
   TDocText doc;
   if (const std::error_code error = LoadDocument(FDocPath, doc, &FDocStamp)) {
     // The file's name while it fits the bar; the whole path in the tooltip.
@@ -111,6 +119,22 @@ void TForm1::FormClose() {
   WriteSettings();
 }
 
+void TForm1::OfferRecoveryCopy() {
+  if (InspectRecoveryCopy(FRecovery.folder, FDocPath) != TRecoveryState::Torn) return;
+  const QString copy = PathText(RecoveryCopyPath(FRecovery.folder, FDocPath));
+  if (!FLaunch.askRestore(this)) {
+    const QString kept = u"復元用のコピーを残してあります"_s;
+    ShowStatus(StatusBar1, {kept + u": "_s + QFileInfo(copy).fileName(), kept},
+               kept + u"\n"_s + copy);
+    return;
+  }
+  if (const std::error_code error = RestoreRecoveryCopy(FRecovery.folder, FDocPath)) {
+    const QString failed = u"保存前の内容に戻せませんでした（%1）"_s.arg(FileErrorText(error));
+    ShowStatus(StatusBar1, {failed, u"保存前の内容に戻せませんでした"_s},
+               failed + u"\n復元用のコピー: "_s + copy);
+  }
+}
+
 bool TForm1::OfferDocumentAtClose() {
   if (FDocPath.empty()) return true;
   if (FDocNew) {
@@ -124,27 +148,65 @@ bool TForm1::OfferDocumentAtClose() {
       ShowStatus(StatusBar1, {u"Shift_JIS (CP932) で表せない文字があるため、UTF-8 で保存します。"_s,
                               u"CP932 で表せない文字があるため UTF-8 で保存します"_s});
     }
-    // Another program may have made the file meanwhile.
-    const bool yes =
-        IsExistingFile(FDocPath) ? FLaunch.askOverwriteChanged(this) : FLaunch.askCreate(this);
-    return !yes || SaveDocumentAtClose();
+    // The name is created as given, never through a link, and only while nothing is there: a
+    // file or a link that has taken it since the start (before or during the question) is
+    // another program's, and gets the question for a changed file. A link given at the start
+    // that points at nothing yet is the user's own: its target is created.
+    if (FDocNewLink ? !IsExistingFile(FDocPath) : IsNameFree(FDocPath)) {
+      if (!FLaunch.askCreate(this)) return true;
+      if (FDocNewLink) {
+        if (!IsExistingFile(FDocPath)) return SaveDocumentAtClose();
+      } else {
+        const TSaveResult result = CreateDocument(FDocPath, EditorText(*RichEdit1), FDocForm);
+        if (result.error != std::errc::file_exists) return result.ok() || ReportSaveFailure(result);
+      }
+    }
+    return OfferOverwriteChanged();
   }
   // A document that could not be read is never overwritten.
   if (!FDocLoaded) return true;
-  if (!IsFileAsStamped(FDocPath, FDocStamp)) {
+  if (IsFileAsStamped(FDocPath, FDocStamp)) {
+    if (!FLaunch.askOverwrite(this)) return true;
+    // Compared again once answered: another program may have written while the question was open.
+    if (IsFileAsStamped(FDocPath, FDocStamp)) return SaveDocumentAtClose();
+  } else if (!RichEdit1->isModified()) {
     // Changed by another program: unedited here, there is nothing of the user's to save.
-    if (!RichEdit1->isModified() || !FLaunch.askOverwriteChanged(this)) return true;
-  } else if (!FLaunch.askOverwrite(this)) {
     return true;
   }
-  return SaveDocumentAtClose();
+  return OfferOverwriteChanged();
+}
+
+bool TForm1::OfferOverwriteChanged() {
+  // A yes is for what was on the disk when the question was asked: a file changed again while it
+  // was open is asked about again.
+  for (;;) {
+    const std::optional<TFileStamp> asked = StampFile(FDocPath);
+    if (!FLaunch.askOverwriteChanged(this)) return true;
+    if (StampFile(FDocPath) == asked) return SaveDocumentAtClose();
+  }
 }
 
 bool TForm1::SaveDocumentAtClose() {
-  const std::string_view text = EditorText(*RichEdit1);
-  const TSaveResult result = SaveDocument(FDocPath, text, FDocForm);
-  if (result.ok()) return true;
+  TSaveResult result = SaveDocument(FDocPath, EditorText(*RichEdit1), FDocForm, &FRecovery);
+  if (result.error == TFileError::NoRecoveryCopy) {
+    // The file must be written in place and its old bytes cannot be kept on the disk meanwhile:
+    // the user decides, before a byte is written. No keeps the window and the text.
+    const std::optional<TFileStamp> asked = StampFile(FDocPath);
+    if (!FLaunch.askOverwriteWithoutCopy(this)) {
+      ShowStatus(StatusBar1, {u"保存しませんでした。ウィンドウは閉じずに残します。"_s,
+                              u"保存しませんでした"_s});
+      return false;
+    }
+    if (StampFile(FDocPath) != asked) return OfferOverwriteChanged();
+    TInPlaceRecovery without = FRecovery;
+    without.withoutCopy = true;
+    result = SaveDocument(FDocPath, EditorText(*RichEdit1), FDocForm, &without);
+  }
+  return result.ok() || ReportSaveFailure(result);
+}
 
+bool TForm1::ReportSaveFailure(const TSaveResult& result) {
+  const std::string_view text = EditorText(*RichEdit1);
   // One sentence or two a line, each short enough for the box to keep it whole.
   QString what;
   if (result.unencodable.count != 0) {
@@ -155,11 +217,15 @@ bool TForm1::SaveDocumentAtClose() {
   } else {
     what = u"保存できませんでした（%1）。"_s.arg(FileErrorText(result.error));
   }
-  // A write in place that could not be undone has left the file damaged: say so.
-  const QString state = result.error == TFileError::NotRestored
-                            ? u"ファイルは壊れている可能性があります。"_s
-                        : FDocNew ? u"ファイルは作成されていません。"_s
-                                  : u"ファイルは元のままです。"_s;
+  // A write in place that could not be undone has left the file damaged: say so, and where its
+  // old bytes are.
+  QString state = FDocNew ? u"ファイルは作成されていません。"_s : u"ファイルは元のままです。"_s;
+  if (result.error == TFileError::NotRestored) {
+    state = u"ファイルは壊れている可能性があります。"_s;
+    if (IsExistingFile(RecoveryCopyPath(FRecovery.folder, FDocPath)))
+      state +=
+          u"\n保存前の内容は復元用のコピーに残してあり、次にこのファイルを開くときに戻せます。"_s;
+  }
   FLaunch.tellSaveFailure(this,
                           u"%1\n%2\n\n%3ウィンドウは閉じずに残します。\n"
                           u"テキストを直すか、コピーして退避してください。\n"

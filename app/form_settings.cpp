@@ -42,6 +42,10 @@ void TForm1::ReadSettings() {
     // A missing or empty value leaves the designed placement or item 0 as it is.
     if (!IniReadStr(kSettings[i].section, kSettings[i].key, text, FIniPath, kValueBuffer)) continue;
     const int value = StrToIntOrZero(text);
+    // No window was ever 0 or fewer pixels wide or high: such a size (also a long value cut to
+    // one that reads as 0) is no placement of the user's, and would cut the controls off. The
+    // designed size stays; any positive size is kept, however small.
+    if ((i == 2 || i == 3) && value <= 0) continue;
     // Each value on its own, at once. A list index out of range selects nothing, and setting
     // it from code runs no conversion.
     switch (i) {
@@ -96,10 +100,15 @@ void TForm1::WriteSettings() {
                         ComboBox4->currentIndex(),
                         ComboBox5->currentIndex()};
   MakeSettingsFolder(FIniPath);
-  // One write per key; a failed one is not looked at, and the others are still made.
-  for (int i = 0; i < static_cast<int>(std::size(kSettings)); ++i) {
-    IniWriteStr(kSettings[i].section, kSettings[i].key, std::to_string(values[i]), FIniPath);
+  // All nine in one write, so that a close costs one new file at most; a failed write is not
+  // looked at.
+  std::string texts[std::size(kSettings)];
+  TIniValue changes[std::size(kSettings)];
+  for (std::size_t i = 0; i < std::size(kSettings); ++i) {
+    texts[i] = std::to_string(values[i]);
+    changes[i] = {kSettings[i].section, kSettings[i].key, texts[i]};
   }
+  IniWriteValues(changes, FIniPath);
 }
 
 }  // namespace kedrow

@@ -20,6 +20,8 @@ struct TLaunch {
   std::function<bool(QWidget* owner)> askOverwrite = AskOverwrite;  // true for "はい(&Y)"
   std::function<bool(QWidget* owner)> askOverwriteChanged = AskOverwriteChanged;
   std::function<bool(QWidget* owner)> askCreate = AskCreate;
+  std::function<bool(QWidget* owner)> askOverwriteWithoutCopy = AskOverwriteWithoutCopy;
+  std::function<bool(QWidget* owner)> askRestore = AskRestore;
   std::function<void(QWidget* owner, const QString& message)> tellSaveFailure = ShowSaveFailure;
 };
 

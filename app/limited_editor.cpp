@@ -5,8 +5,10 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "text/utf8_text.h"
 
@@ -40,21 +42,87 @@ TLimitedEditor::TLimitedEditor(QWidget* parent, std::int64_t limit)
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int type, const char* text, int length, int, int, int, int, int,
                  int) { Modified(position, type, text, length); });
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { ViewUpdated(); });
+  QAccessible::installActivationObserver(this);
+  ReportChanges(QAccessible::isActive());
+}
+
+TLimitedEditor::~TLimitedEditor() {
+  QAccessible::removeActivationObserver(this);
+}
+
+void TLimitedEditor::accessibilityActiveChanged(bool active) {
+  ReportChanges(active);
+}
+
+void TLimitedEditor::ReportChanges(bool reported) {
+  CountPendingInsertion();
+  FReported = reported;
+  // A notification is sent when any of its bits is in the mask: the flags that come with an
+  // insertion or deletion (who made it, undo steps) go too. The announcements before each change
+  // (SC_MOD_BEFOREINSERT, SC_MOD_BEFOREDELETE) and every other kind of report stay.
+  const long spared = Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_PERFORMED_USER |
+                      Sci::SC_PERFORMED_UNDO | Sci::SC_PERFORMED_REDO | Sci::SC_MULTISTEPUNDOREDO |
+                      Sci::SC_LASTSTEPINUNDOREDO | Sci::SC_MULTILINEUNDOREDO | Sci::SC_STARTACTION;
+  const long mask = SendScintilla(Sci::SCI_GETMODEVENTMASK);
+  SendScintilla(Sci::SCI_SETMODEVENTMASK,
+                static_cast<unsigned long>(reported ? mask | spared : mask & ~spared));
+  FLines = SendScintilla(Sci::SCI_GETLINECOUNT);
+}
+
+void TLimitedEditor::DropAccessibleInterface() {
+  if (QAccessible::isActive()) return;
+  if (QAccessibleInterface* const editor = QAccessible::queryAccessibleInterface(this))
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(editor));
+}
+
+void TLimitedEditor::CountPendingInsertion() const {
+  if (FPendingAt < 0) return;
+  const long at = std::exchange(FPendingAt, -1);
+  const auto* bytes = reinterpret_cast<const char*>(
+      SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(at), FPendingLength));
+  if (bytes)
+    FCount +=
+        static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(FPendingLength)}));
+}
+
+std::int64_t TLimitedEditor::TextCount() const {
+  CountPendingInsertion();
+  return FCount;
 }
 
 void TLimitedEditor::Modified(int position, int type, const char* text, int length) {
+  // Every change is announced before it is made: the one before has been made by now.
+  CountPendingInsertion();
   if (type & Sci::SC_MOD_INSERTTEXT) {
     // The editor hands over the inserted text, also on undo and redo.
     const std::string_view inserted =
         text ? std::string_view(text, static_cast<std::size_t>(length)) : std::string_view();
     FCount += static_cast<std::int64_t>(Utf16Length(inserted));
+  } else if ((type & Sci::SC_MOD_BEFOREINSERT) && !FReported) {
+    // Its text is not handed over before it is in place: counted there.
+    FPendingAt = position;
+    FPendingLength = length;
+    FChanged = true;
   } else if (type & Sci::SC_MOD_BEFOREDELETE) {
     // Still in place: a pointer into the editor's own buffer, no copy.
     const auto* bytes = reinterpret_cast<const char*>(SendScintilla(
         Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
     if (bytes)
       FCount -= static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(length)}));
+    FChanged = FChanged || !FReported;
   }
+}
+
+void TLimitedEditor::ViewUpdated() {
+  CountPendingInsertion();
+  if (!FChanged) return;
+  FChanged = false;
+  // What QsciScintilla says of the changes it reports, once they are made.
+  emit textChanged();
+  const long lines = SendScintilla(Sci::SCI_GETLINECOUNT);
+  if (lines != FLines) emit linesChanged();
+  FLines = lines;
 }
 
 void TLimitedEditor::ReplaceBytes(long start, long end, std::string_view text, bool ascii) {
@@ -64,6 +132,7 @@ void TLimitedEditor::ReplaceBytes(long start, long end, std::string_view text, b
     // The target takes the length, so NUL bytes survive.
     SendScintilla(Sci::SCI_REPLACETARGET, text.size(), text.data());
   };
+  CountPendingInsertion();
   // With a screen reader, the change is reported as any other, and counted in Modified.
   if (QAccessible::isActive()) {
     replace();
@@ -90,12 +159,8 @@ void TLimitedEditor::ReplaceBytes(long start, long end, std::string_view text, b
   emit textChanged();
   if (SendScintilla(Sci::SCI_GETLINECOUNT) != lines) emit linesChanged();
 
-  // QScintilla's accessible interface, made as soon as anything names or changes the editor,
-  // counts the characters before the caret at every update of the view, the one after this
-  // change too: 45 ms at the end of a million lines. With no screen reader to ask for it, it
-  // goes; Qt makes it again the next time it is wanted.
-  if (QAccessibleInterface* const editor = QAccessible::queryAccessibleInterface(this))
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(editor));
+  // The view's update after this change must not count the characters before the caret.
+  DropAccessibleInterface();
 }
 
 std::int64_t TLimitedEditor::Selections() const {
@@ -114,10 +179,16 @@ std::int64_t TLimitedEditor::Selections() const {
 }
 
 std::int64_t TLimitedEditor::Room() const {
-  return FLimit - FCount + Selections();
+  return FLimit - TextCount() + Selections();
+}
+
+void TLimitedEditor::mousePressEvent(QMouseEvent* event) {
+  DropAccessibleInterface();
+  QsciScintilla::mousePressEvent(event);
 }
 
 void TLimitedEditor::keyPressEvent(QKeyEvent* event) {
+  DropAccessibleInterface();
   const QString text = event->text();
   if (InsertsText(text) && !isReadOnly()) {
     // Enter inserts the editor's line break; each selection gets its own copy.
@@ -133,6 +204,7 @@ void TLimitedEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void TLimitedEditor::inputMethodEvent(QInputMethodEvent* event) {
+  DropAccessibleInterface();
   const QString commit = event->commitString();
   const std::int64_t room = Room();
   if (commit.size() <= room) {

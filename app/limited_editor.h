@@ -8,10 +8,17 @@
 // in by the program itself (a loaded document, converted lines) is not held back. The count follows
 // each change of the text, so a keystroke or a paste costs the length of what it inserts or
 // removes, never that of the whole text.
+//
+// QScintilla reports every insertion and deletion to screen readers with the number of
+// characters before it, counted from the start of the text, and every move of the caret too once
+// its accessible interface exists: tens of milliseconds a key at the end of a million lines. With
+// no screen reader active, neither is made, so that a key costs the same anywhere in the text;
+// when one becomes active, the editor reports as before.
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAccessible>
 #include <cstdint>
 #include <string_view>
 
@@ -21,16 +28,17 @@ namespace kedrow {
 inline constexpr std::int64_t kEditorTextLimit = 4096000;
 inline constexpr std::int64_t kDocumentTextLimit = 2147483632;
 
-class TLimitedEditor : public QsciScintilla {
+class TLimitedEditor : public QsciScintilla, private QAccessible::ActivationObserver {
   Q_OBJECT
 
  public:
   TLimitedEditor(QWidget* parent, std::int64_t limit);
+  ~TLimitedEditor() override;
 
   void SetTextLimit(std::int64_t limit) { FLimit = limit; }
   std::int64_t TextLimit() const { return FLimit; }
   // The characters in the editor now.
-  std::int64_t TextCount() const { return FCount; }
+  std::int64_t TextCount() const;
 
   // Puts `text` in place of the bytes [start, end) as the program's own change, never held back
   // by the limit (within an undo action the caller opened, if it is to be one step). Without a
@@ -42,17 +50,35 @@ class TLimitedEditor : public QsciScintilla {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
  private:
+  void accessibilityActiveChanged(bool active) override;
+  // With `reported`, QScintilla reports each insertion and deletion (SC_MOD_INSERTTEXT,
+  // SC_MOD_DELETETEXT) as it was made to; without, it learns of none and the count follows the
+  // announcements that come before each change instead.
+  void ReportChanges(bool reported);
+  // Without a screen reader, the editor's accessible interface, which any focus change or name
+  // makes, goes before the next key or click: it would count the characters before the caret at
+  // every update of the view. Qt makes it again the next time it is wanted.
+  void DropAccessibleInterface();
   void Modified(int position, int type, const char* text, int length);
+  // Counts an insertion announced before it was made, once its text is in the editor.
+  void CountPendingInsertion() const;
+  void ViewUpdated();
   // The characters that may still come in, with the selections they would replace.
   std::int64_t Room() const;
   std::int64_t Selections() const;
 
   std::int64_t FLimit;
-  std::int64_t FCount = 0;
+  mutable std::int64_t FCount = 0;
+  bool FReported = true;         // QScintilla reports insertions and deletions
+  mutable long FPendingAt = -1;  // an insertion announced and not yet counted: its bytes
+  mutable long FPendingLength = 0;
+  bool FChanged = false;     // unreported changes since the last update of the view
+  long FLines = 1;           // the line count at the last textChanged
   bool FDragWithin = false;  // a drop of text dragged inside the editor is under way
 };
 

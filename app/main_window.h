@@ -11,7 +11,9 @@
 #include "app/reading_note.h"
 #include "core/conversion.h"
 #include "files/document_codec.h"
+#include "files/document_file.h"
 #include "files/file_stamp.h"
+#include "files/recovery_copy.h"
 
 class QCloseEvent;
 class QComboBox;
@@ -135,18 +137,23 @@ class TForm1 : public QMainWindow {
   void KeepOnScreen();
   void WriteSettings();
   void OpenCommandLineDocument();
+  void OfferRecoveryCopy();
   bool OfferDocumentAtClose();
+  bool OfferOverwriteChanged();
   bool SaveDocumentAtClose();
+  bool ReportSaveFailure(const TSaveResult& result);  // always false: the window stays
 
   TLaunch FLaunch;
-  std::string FExeDir;      // the executable's folder, with its trailing '/'
-  std::string FIniPath;     // the settings file; empty for none
-  std::string FDocPath;     // the command-line document as resolved at start; empty for none
-  TDocText FDocForm;        // how the document was read (encoding, byte order mark), not its text
-  bool FDocLoaded = false;  // false for an unreadable document, which is never overwritten
-  bool FDocNew = false;     // FDocPath names no file yet: it is created if the user wrote text
-  TFileStamp FDocStamp;     // the bytes loaded, to tell whether another program changed the file
-  bool FKeepOpen = false;   // set by FormClose when the close must not go ahead
+  std::string FExeDir;       // the executable's folder, with its trailing '/'
+  std::string FIniPath;      // the settings file; empty for none
+  std::string FDocPath;      // the command-line document as resolved at start; empty for none
+  TDocText FDocForm;         // how the document was read (encoding, byte order mark), not its text
+  bool FDocLoaded = false;   // false for an unreadable document, which is never overwritten
+  bool FDocNew = false;      // FDocPath names no file yet: it is created if the user wrote text
+  bool FDocNewLink = false;  // FDocNew, and the name is a link to nothing yet: its target is made
+  TInPlaceRecovery FRecovery;  // where a save in place keeps its recovery copy
+  TFileStamp FDocStamp;        // the bytes loaded, to tell whether another program changed the file
+  bool FKeepOpen = false;      // set by FormClose when the close must not go ahead
 };
 
 }  // namespace kedrow

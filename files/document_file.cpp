@@ -17,11 +17,20 @@ std::error_code LoadDocument(const std::string& path, TDocText& doc, TFileStamp*
   return {};
 }
 
-TSaveResult SaveDocument(const std::string& path, std::string_view utf8, const TDocText& doc) {
+TSaveResult SaveDocument(const std::string& path, std::string_view utf8, const TDocText& doc,
+                         const TInPlaceRecovery* recovery) {
   TSaveResult result;
   std::string bytes;
   if (!EncodeDocument(utf8, doc.encoding, doc.bom, bytes, &result.unencodable)) return result;
-  result.error = ReplaceWholeFile(path, bytes);
+  result.error = ReplaceWholeFile(path, bytes, recovery);
+  return result;
+}
+
+TSaveResult CreateDocument(const std::string& path, std::string_view utf8, const TDocText& doc) {
+  TSaveResult result;
+  std::string bytes;
+  if (!EncodeDocument(utf8, doc.encoding, doc.bom, bytes, &result.unencodable)) return result;
+  result.error = CreateNewFile(path, bytes);
   return result;
 }
 

@@ -10,6 +10,7 @@
 
 #include "files/document_codec.h"
 #include "files/file_stamp.h"
+#include "files/whole_file.h"
 
 namespace kedrow {
 
@@ -29,6 +30,12 @@ struct TSaveResult {
 };
 
 // Encodes `utf8` as `doc` was read (encoding, byte order mark) and replaces the file with it.
-TSaveResult SaveDocument(const std::string& path, std::string_view utf8, const TDocText& doc);
+// A save in place keeps a recovery copy as `recovery` says (ReplaceWholeFile).
+TSaveResult SaveDocument(const std::string& path, std::string_view utf8, const TDocText& doc,
+                         const TInPlaceRecovery* recovery = nullptr);
+
+// As SaveDocument, for a document that did not exist: created under exactly the name `path`
+// while nothing is there (CreateNewFile); error file_exists when something, a link included, is.
+TSaveResult CreateDocument(const std::string& path, std::string_view utf8, const TDocText& doc);
 
 }  // namespace kedrow

@@ -12,6 +12,11 @@ bool IsExistingFile(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool IsNameFree(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
 std::string ResolveDocumentPath(const std::string& argument, const std::string& exeDir) {
   if (IsExistingFile(argument)) return argument;
   if (argument.empty() || argument.front() == '/') return {};

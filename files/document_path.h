@@ -10,6 +10,9 @@ namespace kedrow {
 // working folder). What kind of file it is, and whether it can be read, loading finds out.
 bool IsExistingFile(const std::string& path);
 
+// True when nothing at all, not even a symbolic link, is at `path`.
+bool IsNameFree(const std::string& path);
+
 // The argument as given when it names a file; else, for a relative argument, `exeDir` followed
 // by it when that names a file; else the empty text. The argument is only ever a path: nothing
 // in it is run, expanded or interpreted. A folder and the empty argument name no file, and an

@@ -4,46 +4,64 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 namespace kedrow {
 namespace {
 
-constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
-constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
+struct TStateFree {
+  void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
+};
 
-std::uint64_t Fnv1a(std::uint64_t hash, std::string_view bytes) {
-  for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * kFnvPrime;
-  return hash;
+// Reads the open file `fd` to its end into the hash. `expectedSize`, when given, is the only size
+// worth reading: a file of another size gives nullopt at once.
+std::optional<TFileStamp> StampOpenFile(int fd, std::optional<std::uint64_t> expectedSize) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (expectedSize && static_cast<std::uint64_t>(st.st_size) != *expectedSize) return std::nullopt;
+  const std::unique_ptr<XXH3_state_t, TStateFree> state(XXH3_createState());
+  if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return std::nullopt;
+  // Pieces that stay in the cache while they are hashed, and the kernel told the file is read
+  // once from start to end.
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  std::vector<char> piece(256 << 10);
+  std::uint64_t total = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, piece.data(), piece.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    XXH3_64bits_update(state.get(), piece.data(), static_cast<std::size_t>(n));
+    total += static_cast<std::uint64_t>(n);
+  }
+  return TFileStamp{total, XXH3_64bits_digest(state.get())};
+}
+
+std::optional<TFileStamp> StampPath(const std::string& path,
+                                    std::optional<std::uint64_t> expectedSize) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  const std::optional<TFileStamp> stamp = StampOpenFile(fd, expectedSize);
+  ::close(fd);
+  return stamp;
 }
 
 }  // namespace
 
 TFileStamp StampOf(std::string_view bytes) {
-  return {bytes.size(), Fnv1a(kFnvOffset, bytes)};
+  return {bytes.size(), XXH3_64bits(bytes.data(), bytes.size())};
+}
+
+std::optional<TFileStamp> StampFile(const std::string& path) {
+  return StampPath(path, std::nullopt);
 }
 
 bool IsFileAsStamped(const std::string& path, const TFileStamp& stamp) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<std::uint64_t>(st.st_size) == stamp.size;
-  std::uint64_t hash = kFnvOffset;
-  std::uint64_t total = 0;
-  std::vector<char> piece(same ? 1 << 20 : 0);
-  while (same) {
-    const ssize_t n = ::read(fd, piece.data(), piece.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) same = false;
-    if (n <= 0) break;
-    hash = Fnv1a(hash, std::string_view(piece.data(), static_cast<std::size_t>(n)));
-    total += static_cast<std::uint64_t>(n);
-  }
-  ::close(fd);
-  return same && total == stamp.size && hash == stamp.hash;
+  return StampPath(path, stamp.size) == stamp;
 }
 
 }  // namespace kedrow

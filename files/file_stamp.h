@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,16 @@ namespace kedrow {
 
 struct TFileStamp {
   std::uint64_t size = 0;
-  std::uint64_t hash = 0;  // FNV-1a over every byte
+  std::uint64_t hash = 0;  // XXH3 (64 bits) over every byte
+  friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
 };
 
 // The stamp of `bytes` as read from a file.
 TFileStamp StampOf(std::string_view bytes);
+
+// The stamp of what the regular file at `path` holds now, read a piece at a time; nullopt when
+// nothing is there, it cannot be read or it is no plain file.
+std::optional<TFileStamp> StampFile(const std::string& path);
 
 // True when a regular file is at `path` and holds the bytes `stamp` was made of. A file of
 // another size is told without reading it; one of the same size is read again, a piece at a time.

@@ -39,14 +39,26 @@ bool IniReadStr(std::string_view section, std::string_view key, std::string& val
 
 bool IniWriteStr(std::string_view section, std::string_view key, std::string_view value,
                  const std::string& path) {
+  const TIniValue one[] = {{section, key, value}};
+  return IniWriteValues(one, path);
+}
+
+bool IniWriteValues(std::span<const TIniValue> values, const std::string& path) {
   std::string text;
   const std::error_code error = ReadWholeFile(path, text, kMaxSettingsBytes);
   if (error && error != std::errc::no_such_file_or_directory) return false;
-  const std::optional<std::string> updated = SetIniValue(text, section, key, value);
-  if (!updated) return false;
-  // Nothing to write when the file holds the value already, as at most closes.
-  if (!error && *updated == text) return true;
-  return !ReplaceWholeFile(path, *updated);
+  std::string updated = text;
+  bool all = true;
+  for (const TIniValue& v : values) {
+    if (std::optional<std::string> next = SetIniValue(updated, v.section, v.key, v.value))
+      updated = std::move(*next);
+    else
+      all = false;
+  }
+  // Nothing to write when the file holds the values already, as at most closes; nothing to
+  // create when not one value could be set.
+  if ((!error && updated == text) || (error && !all && updated.empty())) return all;
+  return !ReplaceWholeFile(path, updated) && all;
 }
 
 }  // namespace kedrow

@@ -12,6 +12,9 @@
 #include <random>
 #include <utility>
 
+#include "files/file_stamp.h"
+#include "files/recovery_copy.h"
+
 namespace kedrow {
 namespace {
 
@@ -24,6 +27,8 @@ class TFileErrorCategory : public std::error_category {
         return "not a regular file";
       case TFileError::NotRestored:
         return "the write failed and the old content could not be put back";
+      case TFileError::NoRecoveryCopy:
+        return "no recovery copy could be kept for a write in place";
     }
     return "unknown file error";
   }
@@ -88,10 +93,21 @@ std::string BaseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+void SyncFolder(const std::string& dir) {
+  TFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) ::fsync(dirFd.get());
+}
+
 // A name that is not likely to be taken, beside `base` in `dir`; within NAME_MAX however long
 // the file's own name is.
 std::string TemporaryName(const std::string& dir, const std::string& base) {
-  static std::mt19937_64 random{std::random_device{}()};
+  static std::mt19937_64 random;
+  // Seeded in each process: a child made by fork would otherwise try its parent's very names.
+  static pid_t seeded_for = 0;
+  if (seeded_for != ::getpid()) {
+    random.seed(std::random_device{}());
+    seeded_for = ::getpid();
+  }
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string name = dir + "/." + base.substr(0, 200) + ".";
   for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
@@ -111,23 +127,16 @@ bool WithFreshName(const std::string& dir, const std::string& base, std::string&
   return false;
 }
 
-// The path a chain of symbolic links ends at. Unlike realpath, a last link that points at
-// nothing yet is followed too, so that writing creates its target.
-std::error_code FollowLinks(const std::string& path, std::string& target) {
-  target = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? std::error_code() : Errno();
-    if (!S_ISLNK(st.st_mode)) return {};
-    std::string link(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-    if (n < 0) return Errno();
-    if (static_cast<std::size_t>(n) == link.size())
-      return std::make_error_code(std::errc::filename_too_long);
-    link.resize(static_cast<std::size_t>(n));
-    target = link.front() == '/' ? link : DirOf(target) + "/" + link;
-  }
-  return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+// The kernel's guard for links in shared folders, which a link followed by hand never meets: in
+// a folder anyone may write and only owners may delete from (/tmp), a link is followed only when
+// it belongs to the user or to the folder's owner. Another user's link there is a trap.
+std::error_code MayFollow(const std::string& dir, const struct stat& link) {
+  struct stat folder {};
+  if (::stat(dir.c_str(), &folder) != 0) return Errno();
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  if (shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
+    return std::make_error_code(std::errc::permission_denied);
+  return {};
 }
 
 std::error_code MayWrite(const std::string& path, const struct stat& st) {
@@ -141,8 +150,11 @@ std::error_code MayWrite(const std::string& path, const struct stat& st) {
 }
 
 // The old bytes are read first and put back if the new ones cannot all be written; the room
-// the new ones need is asked for before a byte is changed, where the file system can tell.
-std::error_code WriteInPlace(const std::string& target, std::string_view bytes) {
+// the new ones need is asked for before a byte is changed, where the file system can tell. With
+// `recovery`, the old bytes are on the disk in a recovery copy before the first byte changes, and
+// the copy goes once the new bytes are: a kill or a power loss in between leaves the copy.
+std::error_code WriteInPlace(const std::string& target, std::string_view bytes,
+                             const TInPlaceRecovery* recovery) {
   TFd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) return Errno();
   struct stat st {};
@@ -160,19 +172,34 @@ std::error_code WriteInPlace(const std::string& target, std::string_view bytes) 
   }
   old.resize(got);
 
+  const bool withCopy = recovery && !recovery->withoutCopy;
+  if (withCopy && WriteRecoveryCopy(recovery->folder, target, old, StampOf(bytes)))
+    return TFileError::NoRecoveryCopy;
+  const auto dropCopy = [&] {
+    if (withCopy) RemoveRecoveryCopy(recovery->folder, target);
+  };
+
   if (bytes.size() > old.size() &&
       ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS)
-    return Errno();
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    const std::error_code error = Errno();
+    dropCopy();
+    return error;
+  }
 
   std::error_code error = PWriteAll(fd.get(), bytes);
   if (!error && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) error = Errno();
   if (!error && ::fsync(fd.get()) != 0) error = Errno();
-  if (!error) return {};
+  if (!error) {
+    dropCopy();
+    return {};
+  }
 
+  // The copy stays with a file that could not be put back: it holds the old bytes.
   if (PWriteAll(fd.get(), old) || ::ftruncate(fd.get(), static_cast<off_t>(old.size())) != 0 ||
       ::fsync(fd.get()) != 0)
     return TFileError::NotRestored;
+  dropCopy();
   return error;
 }
 
@@ -246,6 +273,24 @@ std::error_code make_error_code(TFileError e) {
   return {static_cast<int>(e), category};
 }
 
+std::error_code FollowLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT ? std::error_code() : Errno();
+    if (!S_ISLNK(st.st_mode)) return {};
+    if (const std::error_code error = MayFollow(DirOf(target), st)) return error;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n < 0) return Errno();
+    if (static_cast<std::size_t>(n) == link.size())
+      return std::make_error_code(std::errc::filename_too_long);
+    link.resize(static_cast<std::size_t>(n));
+    target = link.front() == '/' ? link : DirOf(target) + "/" + link;
+  }
+  return std::make_error_code(std::errc::too_many_symbolic_link_levels);
+}
+
 std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::uint64_t maxBytes) {
   bytes.clear();
   // O_NONBLOCK: a FIFO without a writer must not hang the caller before fstat can refuse it.
@@ -287,7 +332,8 @@ std::error_code WriteAccess(const std::string& path) {
   return MayWrite(path, st);
 }
 
-std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes) {
+std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes,
+                                 const TInPlaceRecovery* recovery) {
   if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
 
   // Replace what a symbolic link points at, not the link itself.
@@ -303,7 +349,7 @@ std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes
     // A file marked read-only stays as it is, although the folder would allow a rename.
     if (const std::error_code error = MayWrite(target, st)) return error;
     // A rename would give the new content to this one name and leave the others the old.
-    if (st.st_nlink > 1) return WriteInPlace(target, bytes);
+    if (st.st_nlink > 1) return WriteInPlace(target, bytes, recovery);
   } else if (errno != ENOENT) {
     return Errno();
   }
@@ -323,7 +369,7 @@ std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes
   // A folder that takes no new file still lets a file the user may write be written.
   if (exists &&
       (error == std::errc::permission_denied || error == std::errc::operation_not_permitted))
-    return WriteInPlace(target, bytes);
+    return WriteInPlace(target, bytes, recovery);
   if (error) return error;
   if (::rename(tempPath.c_str(), target.c_str()) != 0) {
     error = Errno();
@@ -332,8 +378,33 @@ std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes
   }
 
   // Make the rename itself durable; the new content is already on the disk either way.
-  TFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() >= 0) ::fsync(dirFd.get());
+  SyncFolder(dir);
+  return {};
+}
+
+std::error_code CreateNewFile(const std::string& path, std::string_view bytes) {
+  if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
+  const std::string dir = DirOf(path);
+  const std::string base = BaseOf(path);
+  bool nameless = true;
+  bool unnamed = false;
+  std::string tempPath;
+  std::error_code error = WriteBeside(dir, base, nullptr, bytes, nameless, unnamed, tempPath);
+  if (unnamed) {
+    nameless = false;
+    error = WriteBeside(dir, base, nullptr, bytes, nameless, unnamed, tempPath);
+  }
+  if (error) return error;
+  // The complete file takes the name only while nothing, not even a link, is there: the name is
+  // never resolved, so no link planted meanwhile can lead the write elsewhere.
+  if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+    // A file system without it: a hard link has the same rule.
+    if ((errno != EINVAL && errno != ENOSYS) || ::link(tempPath.c_str(), path.c_str()) != 0)
+      error = Errno();
+    ::unlink(tempPath.c_str());
+    if (error) return error;
+  }
+  SyncFolder(dir);
   return {};
 }
 

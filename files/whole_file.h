@@ -12,9 +12,12 @@
 
 namespace kedrow {
 
+struct TInPlaceRecovery;  // recovery_copy.h
+
 enum class TFileError {
   NotRegularFile = 1,  // a FIFO, a socket or a device: not something to load or replace
   NotRestored,         // a write in place failed and the old bytes could not be put back
+  NoRecoveryCopy,      // a write in place needs a recovery copy and none could be kept
 };
 std::error_code make_error_code(TFileError e);
 
@@ -39,9 +42,24 @@ std::error_code WriteAccess(const std::string& path);
 // A file with more than one name (hard links), or in a folder that takes no new file, is written
 // in place instead, so that it keeps its names and can be saved at all: its old bytes are kept in
 // memory and put back when the write fails. Should that fail too, the result is NotRestored.
+// With `recovery` (recovery_copy.h), the old bytes are also kept on the disk in a recovery copy
+// for the time of the write, against a kill or a power loss; where no copy can be kept, the
+// result is NoRecoveryCopy and nothing is touched, unless `recovery` allows a write without one.
 // Refuses, touching nothing, a file the user may not write (WriteAccess), a folder
 // (is_a_directory) and anything else that is not a plain file (NotRegularFile).
-std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes);
+std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes,
+                                 const TInPlaceRecovery* recovery = nullptr);
+
+// Creates a file under exactly the name `path`, written whole first and given the name only while
+// nothing is there: file_exists, touching nothing, when anything is at the name, a symbolic link
+// included (never followed). 0666 less the umask.
+std::error_code CreateNewFile(const std::string& path, std::string_view bytes);
+
+// The path a chain of symbolic links ends at. Unlike realpath, a last link that points at nothing
+// yet is followed too, so that writing creates its target. As the kernel does for an open, a link
+// in a shared folder that anyone may write and only owners may delete from (/tmp) is followed only
+// when it belongs to the user or to the folder's owner: permission_denied for another's.
+std::error_code FollowLinks(const std::string& path, std::string& target);
 
 }  // namespace kedrow
 

@@ -2,6 +2,7 @@
 // The window's start and close with a temporary executable folder and working folder: the
 // settings file, the command-line document and the question before it is overwritten.
 #include <Qsci/qsciscintilla.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +28,9 @@
 #include "app/close_dialogs.h"
 #include "app/limited_editor.h"
 #include "app/main_window.h"
+#include "files/file_stamp.h"
 #include "files/ini_file.h"
+#include "files/recovery_copy.h"
 #include "tests/files/temp_dir.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,6 +85,12 @@ class TestStartClose : public QObject {
   void settingsLinkToNothingYetCreatesItsTarget();
   void longLineIsNotedInTheStatusBar();
   void settingsFileThatCannotBeWrittenGivesWay();
+  void settingsAreWrittenOnceAtClose();
+  void fileWrittenWhileTheQuestionIsOpenIsAskedAbout_data();
+  void fileWrittenWhileTheQuestionIsOpenIsAskedAbout();
+  void linkPlantedAtANewDocumentLeadsNowhere();
+  void saveCutOffLastTimeIsOfferedForRestoring();
+  void saveInPlaceWithoutARecoveryCopyIsAskedFirst();
 
  private:
   // A window started with `arguments` from the executable folder, answering `answer` at close.
@@ -93,8 +103,11 @@ class TestStartClose : public QObject {
   QString oldWorkingFolder_;
   std::unique_ptr<TForm1> form_;
   bool answer_ = true;
+  QList<bool> answers_;  // the answers in the order asked, before answer_ for the rest
+  std::function<void(const QString&)> whileAsked_;  // runs while a question is open
   int questions_ = 0;
-  QStringList asked_;  // "overwrite", "changed", "create", in the order asked
+  QStringList asked_;  // "overwrite", "changed", "create", "without copy", "restore", in order
+  QByteArray oldState_;
   std::vector<QString> failures_;
 };
 
@@ -104,13 +117,19 @@ void TestStartClose::init() {
   oldWorkingFolder_ = QDir::currentPath();
   QVERIFY(QDir::setCurrent(QString::fromStdString(work_->Dir())));
   answer_ = true;
+  answers_.clear();
+  whileAsked_ = nullptr;
   questions_ = 0;
   asked_.clear();
   failures_.clear();
+  // Recovery copies go to a folder of the test's own.
+  oldState_ = qgetenv("XDG_STATE_HOME");
+  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(work_->Path("state")));
 }
 
 void TestStartClose::cleanup() {
   form_.reset();
+  qputenv("XDG_STATE_HOME", oldState_);
   QDir::setCurrent(oldWorkingFolder_);
   work_.reset();
   exe_.reset();
@@ -124,12 +143,15 @@ TForm1& TestStartClose::Start(std::vector<std::string> arguments) {
     return [this, question](QWidget*) {
       ++questions_;
       asked_ << question;
-      return answer_;
+      if (whileAsked_) whileAsked_(question);
+      return answers_.isEmpty() ? answer_ : answers_.takeFirst();
     };
   };
   launch.askOverwrite = ask(u"overwrite"_s);
   launch.askOverwriteChanged = ask(u"changed"_s);
   launch.askCreate = ask(u"create"_s);
+  launch.askOverwriteWithoutCopy = ask(u"without copy"_s);
+  launch.askRestore = ask(u"restore"_s);
   launch.tellSaveFailure = [this](QWidget*, const QString& message) {
     failures_.push_back(message);
   };
@@ -185,6 +207,14 @@ void TestStartClose::settingsAreAppliedAsRead_data() {
   QTest::newRow("a value of 30 characters is cut to 21")
       << "[Form]\nF1_X=000000000000000000050123456789\n"_ba
       << QList<int>{50, 107, 657, 369, 0, 0, 0, 0, 0};
+  // No window is that small: the designed size, and the controls whole. A small one stays.
+  QTest::newRow("width 0 and height -5 keep the designed size")
+      << "[Form]\nF1_W=0\nF1_H=-5\n"_ba << QList<int>{192, 107, 657, 369, 0, 0, 0, 0, 0};
+  QTest::newRow("a size cut to 21 characters that reads as 0")
+      << "[Form]\nF1_W=000000000000000000000700\nF1_H=abc\n"_ba
+      << QList<int>{192, 107, 657, 369, 0, 0, 0, 0, 0};
+  QTest::newRow("a small positive size is kept")
+      << "[Form]\nF1_W=300\nF1_H=200\n"_ba << QList<int>{192, 107, 300, 200, 0, 0, 0, 0, 0};
 }
 
 void TestStartClose::settingsAreAppliedAsRead() {
@@ -616,6 +646,170 @@ void TestStartClose::settingsFileThatCannotBeWrittenGivesWay() {
   qputenv("XDG_CONFIG_HOME", oldConfig);
   QCOMPARE(ReadBytes(beside), std::string("[Comb]\nC1=5\n"));
   QVERIFY(ReadBytes(config).find("C1=7\n") != std::string::npos);
+}
+
+void TestStartClose::settingsAreWrittenOnceAtClose() {
+  // Nine values other than the stored ones: one new file for them all, not one per key.
+  WriteBytes(exe_->Path("Kedrow.ini"), kFirstRunFile);
+  TForm1& f = Start();
+  f.move(f.pos() + QPoint(3, 4));
+  f.resize(f.size() + QSize(5, 6));
+  for (QComboBox* list : {f.ComboBox1, f.ComboBox2, f.ComboBox3, f.ComboBox4, f.ComboBox5})
+    list->setCurrentIndex(1);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  QVERIFY(watch >= 0);
+  QVERIFY(::inotify_add_watch(watch, exe_->Dir().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) >= 0);
+  QVERIFY(f.close());
+  int replaced = 0;
+  alignas(inotify_event) char events[16384];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+    for (char* at = events; at < events + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if ((event->mask & IN_MOVED_TO) && event->len && std::string(event->name) == "Kedrow.ini")
+        ++replaced;
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(watch);
+  QCOMPARE(replaced, 1);
+  QVERIFY2(Ini().find("C5=1\n") != std::string::npos, Ini().c_str());
+  // The bytes are those of writing key after key.
+  std::string expected = kFirstRunFile;
+  for (const char* key : {"C1", "C2", "C3", "C4", "C5"})
+    expected.replace(expected.find(std::string(key) + "=0"), 4, std::string(key) + "=1");
+  const TPlacement p = Placement();
+  const std::string form = "[Form]\nF1_X=" + std::to_string(p.left) +
+                           "\nF1_Y=" + std::to_string(p.top) + "\nF1_W=" + std::to_string(p.width) +
+                           "\nF1_H=" + std::to_string(p.height) + "\n";
+  expected.replace(0, expected.find("[Comb]"), form);
+  QCOMPARE(Ini(), expected);
+}
+
+void TestStartClose::fileWrittenWhileTheQuestionIsOpenIsAskedAbout_data() {
+  QTest::addColumn<QList<bool>>("answers");
+  QTest::addColumn<QStringList>("asked");
+  QTest::addColumn<QByteArray>("after");
+
+  // Written while "overwrite" is open: the question for a changed file follows, Enter keeps it.
+  QTest::newRow("yes, then no to the changed file")
+      << QList<bool>{true, false} << QStringList{u"overwrite"_s, u"changed"_s} << "theirs 1"_ba;
+  // Written again while "changed" is open: asked again, about what is there now.
+  QTest::newRow("yes to each, the file changing under every question")
+      << QList<bool>{true, true, true} << QStringList{u"overwrite"_s, u"changed"_s, u"changed"_s}
+      << "original\nmine"_ba;
+  QTest::newRow("no: nothing written")
+      << QList<bool>{false} << QStringList{u"overwrite"_s} << "original\n"_ba;
+}
+
+void TestStartClose::fileWrittenWhileTheQuestionIsOpenIsAskedAbout() {
+  QFETCH(QList<bool>, answers);
+  QFETCH(QStringList, asked);
+  QFETCH(QByteArray, after);
+  const std::string path = work_->Path("f.txt");
+  WriteBytes(path, "original\n");
+  TForm1& f = Start({"f.txt"});
+  f.RichEdit1->append(u"mine"_s);
+  answers_ = answers;
+  // Another program writes while each of the first two questions is open.
+  int writes = 0;
+  whileAsked_ = [&](const QString&) {
+    if (writes < 2 && answers_.size() > 1) WriteBytes(path, "theirs " + std::to_string(++writes));
+  };
+  QVERIFY(f.close());
+  QCOMPARE(asked_, asked);
+  QCOMPARE(ReadBytes(path), Bytes(after));
+}
+
+void TestStartClose::linkPlantedAtANewDocumentLeadsNowhere() {
+  // While the question to create is open, a link takes the new document's name.
+  std::filesystem::create_directory(work_->Path("elsewhere"));
+  const std::string planted = work_->Path("elsewhere/planted.conf");
+  TForm1& f = Start({"new.txt"});
+  f.RichEdit1->setText(u"typed"_s);
+  whileAsked_ = [&](const QString& question) {
+    if (question == u"create"_s) std::filesystem::create_symlink(planted, work_->Path("new.txt"));
+  };
+  answers_ = {true, false};
+  QVERIFY(f.close());
+  QCOMPARE(asked_, (QStringList{u"create"_s, u"changed"_s}));
+  QVERIFY(!std::filesystem::exists(planted));
+  QVERIFY(std::filesystem::is_symlink(work_->Path("new.txt")));
+
+  // A file made meanwhile is kept on Enter too.
+  asked_.clear();
+  TForm1& g = Start({"other.txt"});
+  g.RichEdit1->setText(u"typed"_s);
+  whileAsked_ = [&](const QString& question) {
+    if (question == u"create"_s) WriteBytes(work_->Path("other.txt"), "theirs");
+  };
+  answers_ = {true, false};
+  QVERIFY(g.close());
+  QCOMPARE(asked_, (QStringList{u"create"_s, u"changed"_s}));
+  QCOMPARE(ReadBytes(work_->Path("other.txt")), std::string("theirs"));
+}
+
+void TestStartClose::saveCutOffLastTimeIsOfferedForRestoring() {
+  // A document with two names, whose save in place was cut off: the copy holds the old bytes.
+  const std::string path = work_->Path("doc.txt");
+  const std::string old = "\x82\xA0old\r\n";
+  const std::string folder = kedrow::RecoveryFolder(qgetenv("XDG_STATE_HOME").constData(), "");
+  const auto cutOff = [&] {
+    WriteBytes(path, old);
+    QVERIFY(kedrow::WriteRecoveryCopy(folder, path, old, kedrow::StampOf("new\r\n")) ==
+            std::error_code());
+    WriteBytes(path, "new\r\nd\r\n");
+  };
+  WriteBytes(path, old);
+  QCOMPARE(::link(path.c_str(), work_->Path("other.txt").c_str()), 0);
+
+  cutOff();
+  answer_ = false;
+  TForm1& f = Start({"doc.txt"});
+  QCOMPARE(asked_, QStringList{u"restore"_s});
+  QCOMPARE(f.RichEdit1->text(), u"new\r\nd\r\n"_s);
+  QVERIFY2(f.StatusBar1->currentMessage().startsWith(u"復元用のコピーを残してあります: doc.txt."_s),
+           qPrintable(f.StatusBar1->currentMessage()));
+  QVERIFY(f.close());
+
+  asked_.clear();
+  answer_ = true;
+  TForm1& g = Start({"doc.txt"});
+  QCOMPARE(asked_, QStringList{u"restore"_s});
+  QCOMPARE(g.RichEdit1->text(), u"あold\r\n"_s);
+  QCOMPARE(ReadBytes(work_->Path("other.txt")), old);
+  QVERIFY(std::filesystem::is_empty(folder));
+  answer_ = false;
+  QVERIFY(g.close());
+
+  // Once restored, or for a save that finished, nothing is asked.
+  asked_.clear();
+  Start({"doc.txt"});
+  QVERIFY(form_->close());
+  QCOMPARE(asked_, QStringList{u"overwrite"_s});
+}
+
+void TestStartClose::saveInPlaceWithoutARecoveryCopyIsAskedFirst() {
+  // Two names: saved in place. The state folder cannot be made, for root too.
+  const std::string path = work_->Path("doc.txt");
+  WriteBytes(path, "old\n");
+  QCOMPARE(::link(path.c_str(), work_->Path("other.txt").c_str()), 0);
+  WriteBytes(work_->Path("blocked"), "");
+  qputenv("XDG_STATE_HOME", QByteArray::fromStdString(work_->Path("blocked")));
+
+  TForm1& f = Start({"doc.txt"});
+  f.RichEdit1->append(u"new"_s);
+  answers_ = {true, false};
+  QVERIFY(!f.close());
+  QCOMPARE(asked_, (QStringList{u"overwrite"_s, u"without copy"_s}));
+  QCOMPARE(ReadBytes(path), std::string("old\n"));
+  QVERIFY(f.isVisible());
+  QVERIFY(failures_.empty());
+
+  asked_.clear();
+  answers_ = {true, true};
+  QVERIFY(f.close());
+  QCOMPARE(asked_, (QStringList{u"overwrite"_s, u"without copy"_s}));
+  QCOMPARE(ReadBytes(work_->Path("other.txt")), std::string("old\nnew"));
 }
 
 int main(int argc, char* argv[]) {

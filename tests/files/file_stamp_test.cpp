@@ -46,5 +46,18 @@ TEST(IsFileAsStamped, TheBytesDecide) {
   EXPECT_FALSE(IsFileAsStamped(dir.Dir(), StampOf(""))) << "a folder";
 }
 
+// XXH3 (64 bits), read a piece at a time, agrees with the stamp of the whole; the known value of
+// the empty text shows it is the packaged hash and not one of our own.
+TEST(StampFile, IsXxh3OfTheBytesReadPieceByPiece) {
+  EXPECT_EQ(StampOf("").hash, 0x2D06800538D394C2ULL);
+  TTempDir dir;
+  std::string bytes(5 << 20, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 % 251);
+  WriteBytes(dir.Path("doc.txt"), bytes);
+  EXPECT_EQ(StampFile(dir.Path("doc.txt")), StampOf(bytes));
+  EXPECT_EQ(StampFile(dir.Path("none")), std::nullopt);
+  EXPECT_EQ(StampFile(dir.Dir()), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kedrow

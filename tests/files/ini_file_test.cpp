@@ -63,6 +63,27 @@ TEST(IniWriteStr, FirstRunWritesTheFileLineByLine) {
   EXPECT_EQ(value, "-1");
 }
 
+// All at once, the bytes of one write after another; a value that would not read back is left out.
+TEST(IniWriteValues, WritesWhatKeyAfterKeyWouldInOneGo) {
+  const TIniValue values[] = {{"Form", "F1_X", "5"},
+                              {"Comb", "C1", "-1"},
+                              {"Form", "F1_W", "700"},
+                              {"Form", "Bad=", "1"},
+                              {"form", "f1_x", "6"}};
+  for (const std::string start : {"", "; mine\r\n[Comb]\r\nC1=3\r\n", "[Form]\nF1_X=1"}) {
+    TTempDir dir;
+    const std::string one = dir.Path("one.ini"), all = dir.Path("all.ini");
+    if (!start.empty()) {
+      WriteBytes(one, start);
+      WriteBytes(all, start);
+    }
+    for (const TIniValue& v : values) IniWriteStr(v.section, v.key, v.value, one);
+    EXPECT_FALSE(IniWriteValues(values, all));  // one of them could not be written
+    EXPECT_EQ(ReadBytes(all), ReadBytes(one)) << start;
+    EXPECT_TRUE(IniWriteValues(std::span(values, 3), all));
+  }
+}
+
 TEST(IniWriteStr, NeverLosesWhatItCannotRead) {
   TTempDir dir;
   // A folder, a FIFO and an oversized file where the settings file should be stay as they are.

@@ -198,5 +198,53 @@ TEST(ReplaceWholeFile, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
   EXPECT_EQ(CountEntries(dir.Dir()), 1u);
 }
 
+// A new document's name is taken as it is, and only while nothing is there: a link planted at it
+// leads nowhere, and what is there stays.
+TEST(CreateNewFile, TakesTheNameOnlyWhileNothingIsThere) {
+  TTempDir dir;
+  std::filesystem::create_directory(dir.Path("elsewhere"));
+  const std::string planted = dir.Path("elsewhere/planted.conf");
+  std::filesystem::create_symlink(planted, dir.Path("dangling.txt"));
+  WriteBytes(dir.Path("theirs.txt"), "theirs");
+  std::filesystem::create_symlink("theirs.txt", dir.Path("link.txt"));
+
+  EXPECT_FALSE(CreateNewFile(dir.Path("new.txt"), "mine"));
+  EXPECT_EQ(ReadBytes(dir.Path("new.txt")), "mine");
+  EXPECT_EQ(CreateNewFile(dir.Path("new.txt"), "again"), std::errc::file_exists);
+  EXPECT_EQ(CreateNewFile(dir.Path("dangling.txt"), "mine"), std::errc::file_exists);
+  EXPECT_EQ(CreateNewFile(dir.Path("link.txt"), "mine"), std::errc::file_exists);
+  EXPECT_EQ(ReadBytes(dir.Path("new.txt")), "mine");
+  EXPECT_FALSE(std::filesystem::exists(planted));
+  EXPECT_EQ(ReadBytes(dir.Path("theirs.txt")), "theirs");
+  EXPECT_EQ(CountEntries(dir.Dir()), 5u);
+  EXPECT_EQ(CreateNewFile(dir.Path("no/such/folder.txt"), "x"),
+            std::errc::no_such_file_or_directory);
+}
+
+// In a shared folder such as /tmp, another user's link is no way to a file of root's: the kernel
+// refuses to open through it, and so does a save that follows it by hand.
+TEST(ReplaceWholeFile, FollowsNoOtherUsersLinkInASharedFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant another user's link";
+  TTempDir dir;
+  const std::string sticky = dir.Path("sticky");
+  std::filesystem::create_directory(sticky);
+  ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(dir.Dir().c_str(), 0755), 0);
+  const std::string planted = dir.Path("planted.conf");
+  const std::string link = sticky + "/notes.txt";
+  std::filesystem::create_symlink(planted, link);
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(ReplaceWholeFile(link, "typed"), std::errc::permission_denied);
+  EXPECT_FALSE(std::filesystem::exists(planted));
+  WriteBytes(planted, "root's");
+  EXPECT_EQ(ReplaceWholeFile(link, "typed"), std::errc::permission_denied);
+  EXPECT_EQ(ReadBytes(planted), "root's");
+
+  // Root's own link there, or any link in a folder that is not shared, is followed.
+  ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+  EXPECT_FALSE(ReplaceWholeFile(link, "typed"));
+  EXPECT_EQ(ReadBytes(planted), "typed");
+}
+
 }  // namespace
 }  // namespace kedrow
