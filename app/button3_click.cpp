@@ -51,7 +51,7 @@ TReadingNote SelectionMisreadNote(std::string_view selection, std::string_view l
   const std::string cp932 = Utf8ToCp932(result.first_misread);
   TReadingReport report;
   Convert(conversion, cp932, &report);
-  return SelectionReadingNote(result.line_count, result.misread, first_line, conversion.direction,
+  return SelectionReadingNote(result.line_count, result.misread, first_line, conversion.direction(),
                               cp932, report);
 }
 
