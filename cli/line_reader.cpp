@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/line_breaks.h"
+#include "lines/line_breaks.h"
 
 namespace kedrow::cli {
 
@@ -16,7 +16,7 @@ bool TLineReader::Next(std::span<char>& line, std::string_view& line_break,
     // Step 1: a line in the buffer, searched from where the last search stopped.
     const std::string_view rest(buffer_.data() + begin_, end_ - begin_);
     if (!rest.empty()) {
-      const TLineBreak found = FindLineBreak(rest.substr(scanned_), at_end_);
+      const TFoundBreak found = FindLineBreak(rest.substr(scanned_), at_end_);
       if (found.size > 0 || at_end_) {
         const std::size_t at = scanned_ + found.at;
         line = std::span<char>(buffer_.data() + begin_, at);

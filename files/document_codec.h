@@ -19,6 +19,7 @@
 namespace kedrow {
 
 enum class TDocEncoding { Cp932, Utf8 };
+// The kind of a document's line breaks (lines/line_breaks.h finds them).
 enum class TLineBreak { CrLf, Lf, Cr };
 
 struct TDocText {
@@ -35,8 +36,5 @@ TDocText DecodeDocument(std::string_view bytes);
 // when the encoding cannot hold a character of the text, or the text is not UTF-8.
 bool EncodeDocument(std::string_view utf8, TDocEncoding encoding, bool bom, std::string& bytes,
                     TUnencodable* fault = nullptr);
-
-// The 1-based line of a byte offset; CR LF, LF and a lone CR each end a line.
-std::size_t LineOfOffset(std::string_view text, std::size_t offset);
 
 }  // namespace kedrow
