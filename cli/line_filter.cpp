@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/line_filter.h"
 
-#include "lines/line_breaks.h"
 #include "cli/line_reader.h"
+#include "lines/line_breaks.h"
 
 namespace kedrow::cli {
 

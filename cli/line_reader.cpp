@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/retry_interrupted.h"
 #include "lines/line_breaks.h"
 
 namespace kedrow::cli {
@@ -43,10 +44,8 @@ bool TLineReader::Next(std::span<char>& line, std::string_view& line_break,
 
     // Step 3: read more.
     if (!before_read()) return false;
-    ssize_t n;
-    do {
-      n = read(fd_, buffer_.data() + end_, buffer_.capacity() - end_);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = RetryInterrupted(
+        [&] { return read(fd_, buffer_.data() + end_, buffer_.capacity() - end_); });
     if (n < 0) {
       failed_ = true;
       return false;

@@ -14,6 +14,7 @@
 
 #include "cli/line_converter.h"
 #include "cli/line_filter.h"
+#include "files/retry_interrupted.h"
 #include "lines/line_breaks.h"
 #include "lines/ordered_blocks.h"
 
@@ -56,7 +57,7 @@ bool FilterLinesInParallel(int in_fd, const TCliOptions& options, int jobs, int 
                            TOutput& out, bool& failed) {
   std::deque<std::unique_ptr<TBlock>> pending;  // given to the runner, in input order
   std::vector<std::unique_ptr<TBlock>> spare;   // written blocks, their memory kept
-  TOrderedBlocks runner(jobs);  // after the blocks: it is gone before them
+  TOrderedBlocks runner(jobs);                  // after the blocks: it is gone before them
   const std::size_t max_pending = 2 * static_cast<std::size_t>(jobs) + 1;
   long long lines_written = 0;
   std::string carry;  // the unfinished line at the end of the last block read
@@ -111,10 +112,8 @@ bool FilterLinesInParallel(int in_fd, const TCliOptions& options, int jobs, int 
       }
       const std::size_t room = std::max(kBlockSize, have / 2);
       block->input.resize(have + room);
-      ssize_t n;
-      do {
-        n = read(in_fd, block->input.data() + have, room);
-      } while (n < 0 && errno == EINTR);
+      const ssize_t n =
+          RetryInterrupted([&] { return read(in_fd, block->input.data() + have, room); });
       if (n < 0) {
         const int error = errno;
         while (write_front(true)) {
