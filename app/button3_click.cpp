@@ -13,8 +13,8 @@
 #include "app/main_window.h"
 #include "core/conversion.h"
 #include "core/float_store.h"
-#include "lines/selection_convert.h"
 #include "lines/line_crossing.h"
+#include "lines/selection_convert.h"
 
 namespace kedrow {
 namespace {

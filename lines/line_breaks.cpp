@@ -51,11 +51,20 @@ TFoundBreak FindLineBreak(std::string_view bytes, bool at_end) {
 }
 
 std::size_t EndOfWholeLines(std::string_view bytes) {
-  for (std::size_t i = bytes.size(); i > 0; --i) {
-    // Scanning backwards, an LF after this CR would have been met first.
-    if (bytes[i - 1] == '\n' || (bytes[i - 1] == '\r' && i < bytes.size())) return i;
+  // After the last LF, unless a lone CR follows it; a CR before that LF ends no later line.
+  // memrchr goes at memory speed through a long line without a break.
+  const char* const p = bytes.data();
+  const std::size_t n = bytes.size();
+  const void* const lf = n == 0 ? nullptr : memrchr(p, '\n', n);
+  const std::size_t after_lf =
+      lf == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(lf) - p) + 1;
+  // A CR that is the last byte is left out: its LF may come with the next read.
+  if (after_lf + 1 < n) {
+    if (const void* const cr = memrchr(p + after_lf, '\r', n - 1 - after_lf)) {
+      return static_cast<std::size_t>(static_cast<const char*>(cr) - p + 1);
+    }
   }
-  return 0;
+  return after_lf;
 }
 
 std::string_view FirstLineBreak(std::string_view text) {
