@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/window_bounds.h"
 #include "app/window_placement.h"
+#include "core/integer_text.h"
 #include "core/number_readers.h"
 #include "files/ini_file.h"
 #include "files/settings_location.h"
@@ -98,7 +99,7 @@ void TForm1::WriteSettings() {
   MakeSettingsFolder(FIniPath);
   // One write per key; a failed one is not looked at, and the others are still made.
   for (int i = 0; i < static_cast<int>(std::size(kSettings)); ++i) {
-    IniWriteStr(kSettings[i].section, kSettings[i].key, std::to_string(values[i]), FIniPath);
+    IniWriteStr(kSettings[i].section, kSettings[i].key, IntegerText(values[i]), FIniPath);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "cli/output.h"
 #include "cli/terminal_text.h"
 #include "core/float_store.h"
+#include "core/integer_text.h"
 #include "core/reader_chars.h"
 #include "text/cp932_best_fit.h"
 
@@ -54,7 +55,7 @@ std::string_view WithoutLeadingBlanks(std::string_view cp932) {
 
 std::string FormatLineMessage(long long line, std::string_view what) {
   std::string message = "kedrow-cli: line ";
-  message += std::to_string(line);
+  AppendInteger(message, line);
   message += ": ";
   message += what;
   message += '\n';
@@ -152,7 +153,7 @@ std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
       break;
   }
   if (r.count > 1) {
-    m += " (" + std::to_string(r.count - 1) + (r.count > 2 ? " more problems" : " more problem") +
+    m += " (" + IntegerText(r.count - 1) + (r.count > 2 ? " more problems" : " more problem") +
          " in the line)";
   }
   return m;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/float_store.h"
+#include "core/integer_text.h"
 #include "core/reader_chars.h"
 
 namespace kedrow {
@@ -40,7 +41,8 @@ constexpr auto kExactPowersOfTen = [] {
 
 // Out of line: the rare path, so that the table lookup inlines.
 [[gnu::noinline]] long double InexactPowerOfTen(long n) {
-  const std::string text = "1e" + std::to_string(n);
+  std::string text = "1e";
+  AppendInteger(text, n);
   return std::strtold(text.c_str(), nullptr);
 }
 

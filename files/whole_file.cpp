@@ -12,6 +12,7 @@
 #include <random>
 #include <utility>
 
+#include "core/integer_text.h"
 #include "files/retry_interrupted.h"
 
 namespace kedrow {
@@ -195,7 +196,7 @@ int CreateBeside(const std::string& dir, const std::string& base, mode_t mode, b
 // Gives a complete nameless file a fresh name beside its target, through /proc where it is
 // mounted, else through the descriptor itself (which needs a privilege).
 bool NameTheFile(int fd, const std::string& dir, const std::string& base, std::string& tempPath) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const std::string self = "/proc/self/fd/" + IntegerText(fd);
   return WithFreshName(dir, base, tempPath, [&](const std::string& name) {
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
       return true;
