@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "files/retry_interrupted.h"
+
 namespace kedrow {
 namespace {
 
