@@ -5,7 +5,6 @@
 // the feet and the inches are written also when they are zero.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,7 +15,7 @@ namespace kedrow {
 
 // Inches per millimetre: the double nearest to 1/25.4, slightly below it. Millimetres
 // are multiplied by it, never divided by 25.4, so 25.4 mm is 0.9999999999999999 in.
-inline constexpr double InchesPerMm = std::bit_cast<double>(std::uint64_t{0x3FA42850A142850A});
+inline constexpr double InchesPerMm = 0x1.42850A142850Ap-5;
 
 // Takes the whole feet off first and rounds the inch remainder afterwards, so the
 // inches can read 12 (never more) and the feet are not raised.

@@ -73,7 +73,7 @@ struct TUnitChain {
 inline constexpr double MoPerMm = 33.0;
 // Shaku per millimetre: the double nearest to 0.0033, slightly below it (so 1000 mm
 // is 3.2999999999999998 shaku).
-inline constexpr double ShakuPerMm = std::bit_cast<double>(std::uint64_t{0x3F6B089A02752546});
+inline constexpr double ShakuPerMm = 0x1.B089A02752546p-9;
 
 // Miles, furlongs, chains, rods, yards and feet, then decimal inches ("mi " ... "in").
 extern const TUnitChain YardPoundChain;
