@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where Qt's Unicode texts meet the CP932 byte strings of the conversions.
 //
-// Decoding and encoding go through text/cp932_best_fit.h (glibc iconv with the Windows table and
-// the usual best fits), never through Qt's Shift_JIS codec, which rotates control bytes.
+// Decoding and encoding go through text/cp932_best_fit.h (the Windows table, taken from iconv
+// at build time, and the usual best fits), never through Qt's Shift_JIS codec, which rotates
+// control bytes.
 #pragma once
 
 #include <QLocale>

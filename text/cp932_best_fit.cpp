@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/cp932_best_fit.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "text/cp932_bytes.h"
 #include "text/cp932_table.h"
@@ -50,60 +48,14 @@ char32_t BestFit(char32_t cp) {
   }
 }
 
-// The UTF-8 form of every byte and pair the table decodes, packed in a word: the bytes
-// from the lowest, the length in the top byte; 0 where the table has no character. Pairs
-// are found by lead byte, through the index of its block of 256.
-struct TUtf8Forms {
-  std::array<std::uint32_t, 256> single{};
-  std::array<std::uint8_t, 256> lead_block{};
-  std::vector<std::uint32_t> pair;
-
-  std::uint32_t Pair(unsigned lead, unsigned trail) const {
-    return pair[static_cast<std::size_t>(lead_block[lead]) << 8 | trail];
-  }
-};
-
-std::uint32_t PackedUtf8(char32_t c) {
-  std::string bytes;
-  AppendUtf8(bytes, c);
-  std::uint32_t form = static_cast<std::uint32_t>(bytes.size()) << 24;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    form |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-  }
-  return form;
-}
-
-const std::uint32_t kReplacementForm = PackedUtf8(0xFFFD);
-
-// Built once from the table, so that a character costs a load and a store rather than a
-// decode and an encode: the boundary is on every line of kedrow-cli.
-const TUtf8Forms& Utf8Forms() {
-  static const TUtf8Forms forms = [] {
-    const TCp932Table& t = Cp932Table();
-    TUtf8Forms f;
-    for (std::size_t b = 0; b < f.single.size(); ++b) {
-      if (t.single[b] != kNoChar) f.single[b] = PackedUtf8(t.single[b]);
-    }
-    // Only CP932's lead bytes begin pairs: a block each, not a table of every byte pair.
-    for (unsigned lead = 0; lead < 256; ++lead) {
-      if (!IsCp932LeadByte(static_cast<unsigned char>(lead))) continue;
-      f.lead_block[lead] = static_cast<std::uint8_t>(f.pair.size() >> 8);
-      for (unsigned trail = 0; trail < 256; ++trail) {
-        const char32_t c = t.pair[lead << 8 | trail];
-        f.pair.push_back(c == kNoChar ? 0 : PackedUtf8(c));
-      }
-    }
-    return f;
-  }();
-  return forms;
-}
+// The replacement character U+FFFD, packed as TCp932Table keeps UTF-8 forms.
+constexpr std::uint32_t kReplacementForm = 3u << 24 | 0xBDBFEF;
 
 // Encodes `utf8` over its own bytes (`out` is utf8.data()): no character grows, so the
 // writing never overtakes the reading. Returns the end of what it wrote. Each maximal invalid
 // subsequence, and each character CP932 cannot hold even by its best fit, becomes one '?' and sets
 // `replaced`.
 char* EncodeUtf8AsCp932(std::string_view utf8, char* out, bool& replaced) {
-  const std::vector<std::uint16_t>& encoding = Cp932Encoding();
   const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t n = utf8.size();
   for (std::size_t i = 0; i < n;) {
@@ -142,7 +94,7 @@ char* EncodeUtf8AsCp932(std::string_view utf8, char* out, bool& replaced) {
     }
     // Every best fit lies in one of these two ranges.
     if (c <= 0xFF || (c >= 0x2014 && c <= 0x301C)) c = BestFit(c);
-    const std::uint16_t e = c < 0x10000 ? encoding[c] : kNoBytes;
+    const std::uint16_t e = Cp932Encode(c);
     if (e == kNoBytes) {
       *out++ = '?';
       replaced = true;
@@ -177,7 +129,7 @@ void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
     return;
   }
 
-  const TUtf8Forms& forms = Utf8Forms();
+  const TCp932Table& table = kCp932Table;
   // Every byte becomes at most three, and each form is stored as four: one byte of slack.
   const std::size_t start = out.size();
   out.resize(start + 3 * cp932.size() + 1);
@@ -195,10 +147,10 @@ void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
     std::uint32_t form;
     std::size_t length = 1;
     if (lead && s + 1 < end && IsCp932TrailByte(s[1])) {
-      form = forms.Pair(b, s[1]);
+      form = table.pair_utf8[static_cast<std::size_t>(table.row[b]) << 8 | s[1]];
       length = 2;
     } else {
-      form = forms.single[b];
+      form = table.single_utf8[b];
     }
     if (form == 0) {
       // An undefined byte or pair: one U+FFFD. A lead byte takes the byte after it along

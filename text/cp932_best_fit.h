@@ -50,9 +50,4 @@ std::size_t Utf8ToCp932InPlace(char* text, std::size_t size, bool* lossy = nullp
 // above), or `character` itself.
 char32_t Cp932BestFit(char32_t character);
 
-// The same conversions by iconv over the whole text: the reference the tables are
-// checked against.
-std::string Cp932ToUtf8ByIconv(std::string_view cp932);
-std::string Utf8ToCp932ByIconv(std::string_view utf8, bool* lossy = nullptr);
-
 }  // namespace kedrow

@@ -2,7 +2,6 @@
 #include "text/cp932_exact.h"
 
 #include <cstdint>
-#include <vector>
 
 #include "text/cp932_bytes.h"
 #include "text/cp932_table.h"
@@ -13,40 +12,36 @@ namespace {
 
 constexpr char32_t kEscapeBase = 0xF0000;
 
-// The character of a byte or pair only where it encodes back to the same bytes: the others
-// travel as escapes, so that they come back unchanged.
-char32_t ExactSingle(const TCp932Table& t, unsigned b) {
-  return t.single_round_trips[b] ? t.single[b] : kNoChar;
-}
-char32_t ExactPair(const TCp932Table& t, unsigned code) {
-  return t.pair_round_trips[code] ? t.pair[code] : kNoChar;
-}
-
-// The bytes a plane 15 character stands for, when Cp932ToUtf8Exact can make it.
-bool EscapedBytes(const TCp932Table& t, char32_t c, std::string& out) {
+// The bytes a plane 15 character stands for, when Cp932ToUtf8Exact can make it: bytes that
+// have no character of their own, or one that encodes to other bytes.
+bool EscapedBytes(char32_t c, std::string& out) {
   if (c < kEscapeBase || c > kEscapeBase + 0xFFFF) return false;
   const std::uint32_t v = c - kEscapeBase;
   if (v < 0x100) {
-    if (v < 0x80 || ExactSingle(t, v) != kNoChar) return false;
+    if (v < 0x80) return false;
+    const char32_t single = Cp932SingleChar(static_cast<unsigned char>(v));
+    if (single != kNoChar && Cp932Encode(single) == v) return false;
     out += static_cast<char>(v);
     return true;
   }
-  if (!IsCp932LeadByte(v >> 8) || !IsCp932TrailByte(v & 0xFF) || ExactPair(t, v) != kNoChar)
-    return false;
-  out += static_cast<char>(v >> 8);
-  out += static_cast<char>(v & 0xFF);
+  const auto lead = static_cast<unsigned char>(v >> 8);
+  const auto trail = static_cast<unsigned char>(v & 0xFF);
+  if (!IsCp932LeadByte(lead) || !IsCp932TrailByte(trail)) return false;
+  const char32_t pair = Cp932PairChar(lead, trail);
+  if (pair != kNoChar && Cp932Encode(pair) == v) return false;
+  out += static_cast<char>(lead);
+  out += static_cast<char>(trail);
   return true;
 }
 
 }  // namespace
 
 std::string Cp932ToUtf8Exact(std::string_view cp932, std::size_t* escaped) {
-  const TCp932Table& t = Cp932Table();
   std::string out;
   out.reserve(cp932.size() + cp932.size() / 2);
   std::size_t escapes = 0;
   for (std::size_t i = 0; i < cp932.size();) {
-    const TCp932Char c = ReadCp932Char(t, cp932, i);
+    const TCp932Char c = ReadCp932Char(cp932, i);
     if (c.code < 0x80) {
       out += static_cast<char>(c.code);
     } else if (c.character != kNoChar && c.round_trips) {
@@ -62,8 +57,6 @@ std::string Cp932ToUtf8Exact(std::string_view cp932, std::size_t* escaped) {
 }
 
 bool Utf8ToCp932Exact(std::string_view utf8, std::string& cp932, TUnencodable* fault) {
-  const TCp932Table& t = Cp932Table();
-  const std::vector<std::uint16_t>& encoding = Cp932Encoding();
   cp932.clear();
   cp932.reserve(utf8.size());
   TUnencodable first;
@@ -86,13 +79,13 @@ bool Utf8ToCp932Exact(std::string_view utf8, std::string& cp932, TUnencodable* f
       continue;
     }
     if (c < 0x10000) {
-      const std::uint16_t e = encoding[c];
+      const std::uint16_t e = Cp932Encode(c);
       if (e == kNoBytes) {
         fail(c, i);
       } else {
         AppendCp932(cp932, e);
       }
-    } else if (!EscapedBytes(t, c, cp932)) {
+    } else if (!EscapedBytes(c, cp932)) {
       fail(c, i);
     }
     i += length;

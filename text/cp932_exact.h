@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// CP932 to UTF-8 and back without losing a byte, over the glibc iconv "CP932" table.
+// CP932 to UTF-8 and back without losing a byte, over the table of text/cp932_table.h.
 //
 // Bytes that have no character of their own decode to private-use characters of plane 15 and
 // encode back to the very same bytes. CP932 itself can hold no character of plane 15 (its own

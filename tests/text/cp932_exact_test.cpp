@@ -40,10 +40,10 @@ TEST(Cp932Exact, EveryByteAndEveryTwoBytesComeBack) {
   }
 }
 
-// glibc's own table is the oracle for which pairs are characters.
+// glibc's own table is the oracle for which pairs are characters, where it has one.
 TEST(Cp932Exact, ExactlyThe398DuplicatePairsBecomeEscapes) {
   iconv_t cd = iconv_open("UTF-8", "CP932");
-  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "iconv has no CP932 here";
   int duplicates = 0;
   for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
     for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
