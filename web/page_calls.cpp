@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the browser page calls in the WebAssembly module: the conversions, the selection
-// conversion and the document codec, each over UTF-8 bytes that the page's script hands over in
-// one buffer and takes back from another. The script only moves bytes; every digit, every
-// crossing into CP932 and back and every byte of a saved file is decided here, by the same
-// code as kedrow-cli and the window.
-//
-// A call reads the input buffer (sized by WebInput), writes its result into the output buffer
-// (WebOutputData, WebOutputSize) and, where it says so, figures into WebDetail(i).
+#include "web/page_calls.h"
+
+#ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#else
+#define EMSCRIPTEN_KEEPALIVE  // built natively for the tests
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +29,9 @@ std::int32_t detail[4];
 // The decimal separator results are written with, in CP932.
 std::string separator = ".";
 
-std::string_view Input() { return input; }
+std::string_view Input() {
+  return input;
+}
 
 // A request from the page's lists, checked here, where it is made: the core trusts it.
 bool Valid(int direction, int target, int digits, int rule) {
@@ -104,26 +104,27 @@ std::string WithBreaks(std::string_view lf_text, std::string_view line_break) {
 
 extern "C" {
 
-// The input buffer, `size` bytes long, for the script to fill before a call.
 EMSCRIPTEN_KEEPALIVE char* WebInput(std::size_t size) {
   input.resize(size);
   return input.data();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* WebOutputData() { return output.data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t WebOutputSize() { return output.size(); }
-EMSCRIPTEN_KEEPALIVE std::int32_t WebDetail(int i) { return i >= 0 && i < 4 ? detail[i] : 0; }
+EMSCRIPTEN_KEEPALIVE const char* WebOutputData() {
+  return output.data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t WebOutputSize() {
+  return output.size();
+}
+EMSCRIPTEN_KEEPALIVE std::int32_t WebDetail(int i) {
+  return i >= 0 && i < 4 ? detail[i] : 0;
+}
 
-// The input, the user's decimal separator in UTF-8, becomes the separator of every result
-// after it, as the window takes its locale's; "." when CP932 cannot hold it.
 EMSCRIPTEN_KEEPALIVE void WebSetDecimalSeparator() {
   bool lossy = false;
   std::string cp932 = kedrow::Utf8ToCp932(Input(), &lossy);
   separator = cp932.empty() || lossy ? "." : cp932;
 }
 
-// Target `index`'s label as the window's list shows it (with its leading full-width space),
-// in UTF-8; the output is empty past the last. Returns the number of targets.
 EMSCRIPTEN_KEEPALIVE int WebTargetLabel(int index) {
   const auto& targets = kedrow::TargetUnits();
   output.clear();
@@ -133,10 +134,6 @@ EMSCRIPTEN_KEEPALIVE int WebTargetLabel(int index) {
   return static_cast<int>(targets.size());
 }
 
-// Converts the input text. With `utf8` it crosses into CP932 and back as every line of
-// kedrow-cli and the window does (a character CP932 cannot hold is read as '?'); without, the
-// input is CP932 bytes and so is the output. Returns 0, or 1 for a floating-point overflow
-// (the output is then empty), or 2 for a request outside the lists.
 EMSCRIPTEN_KEEPALIVE int WebConvert(int direction, int target, int digits, int rule, int utf8) {
   output.clear();
   if (!Valid(direction, target, digits, rule)) return 2;
@@ -155,11 +152,6 @@ EMSCRIPTEN_KEEPALIVE int WebConvert(int direction, int target, int digits, int r
   return 0;
 }
 
-// Converts every line of the input, the editor's selection in UTF-8 with LF between lines, as
-// the window's 選択部を変換 does. Returns the line count; detail 0 and 1 are the byte offset
-// and size of the last non-empty line in the input (the one the first page then shows).
-// Returns -1 for a floating-point overflow, with the output empty and detail 0 and 1 the
-// failing line; -2 for a request outside the lists.
 EMSCRIPTEN_KEEPALIVE int WebConvertSelection(int direction, int target, int digits, int rule) {
   output.clear();
   if (!Valid(direction, target, digits, rule)) return -2;
@@ -188,11 +180,6 @@ EMSCRIPTEN_KEEPALIVE int WebConvertSelection(int direction, int target, int digi
   }
 }
 
-// Reads the input, a document's bytes, by the document codec. The output is its text in UTF-8
-// with LF between lines. Details: 0 the encoding (0 CP932, 1 UTF-8), 1 the byte order mark,
-// 2 the line break (0 CR LF, 1 LF, 2 CR), 3 the number of bytes that have no character (they
-// come back unchanged when saved). Returns 1 when every line break is the first one, 0 when
-// they are mixed (a save then writes the first one everywhere).
 EMSCRIPTEN_KEEPALIVE int WebDecodeDocument() {
   const kedrow::TDocText doc = kedrow::DecodeDocument(Input());
   bool uniform = true;
@@ -204,18 +191,14 @@ EMSCRIPTEN_KEEPALIVE int WebDecodeDocument() {
   return uniform ? 1 : 0;
 }
 
-// Writes the input, the editor's UTF-8 text with LF between lines, as a document's bytes in
-// `encoding` (0 CP932, 1 UTF-8), after a byte order mark when `bom`, with `line_break` (0 CR
-// LF, 1 LF, 2 CR) between lines. Returns 0 with the bytes in the output, or the number of
-// characters the encoding cannot hold, with detail 0 the first of them and detail 1 its line.
 EMSCRIPTEN_KEEPALIVE int WebEncodeDocument(int encoding, int bom, int line_break) {
   const std::string text =
       WithBreaks(Input(), BreakBytes(static_cast<kedrow::TLineBreak>(line_break)));
   kedrow::TUnencodable fault;
   output.clear();
-  if (kedrow::EncodeDocument(text,
-                             encoding == 1 ? kedrow::TDocEncoding::Utf8 : kedrow::TDocEncoding::Cp932,
-                             bom != 0, output, &fault)) {
+  if (kedrow::EncodeDocument(
+          text, encoding == 1 ? kedrow::TDocEncoding::Utf8 : kedrow::TDocEncoding::Cp932, bom != 0,
+          output, &fault)) {
     return 0;
   }
   output.clear();
