@@ -9,6 +9,17 @@
 #include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
+
+struct TOptionReading {
+  explicit TOptionReading(TCliOptions& read_into) : options(read_into) {}
+
+  TCliOptions& options;
+  bool options_ended = false;  // after "--" every argument is a TEXT
+  // Resolved once every option is read, since the encoding decides how a label compares.
+  std::optional<std::string_view> target_name;
+  std::optional<std::string_view> delimiter_name;  // given, so --field must be too
+};
+
 namespace {
 
 constexpr std::string_view kFullWidthSpace = "\x81\x40";
@@ -105,7 +116,148 @@ std::string Quoted(std::string_view s) {
   return QuotedForTerminal(s, 200);
 }
 
+// What each option does with its value; a message names the fault.
+
+std::string ReadTarget(std::string_view value, TOptionReading& reading) {
+  reading.target_name = value;
+  return {};
+}
+
+std::string ReadDigits(std::string_view value, TOptionReading& reading) {
+  const auto digits = ParseDigits(value);
+  if (!digits) return "DIGITS must be 0 to 9, not " + Quoted(value);
+  reading.options.digits = *digits;
+  return {};
+}
+
+std::string ReadRule(std::string_view value, TOptionReading& reading) {
+  const auto rule = ParseRule(value);
+  if (!rule) return "RULE must be truncate, roundup or halfup (0, 1, 2), not " + Quoted(value);
+  reading.options.rule = *rule;
+  return {};
+}
+
+std::string ReadEncoding(std::string_view value, TOptionReading& reading) {
+  const auto encoding = ParseEncoding(value);
+  if (!encoding) return "ENCODING must be utf-8 or cp932, not " + Quoted(value);
+  reading.options.encoding = *encoding;
+  return {};
+}
+
+std::string ReadField(std::string_view value, TOptionReading& reading) {
+  const auto field = ParseField(value);
+  if (!field) return "FIELD must be a number from 1, not " + Quoted(value);
+  reading.options.field = *field;
+  return {};
+}
+
+std::string ReadDelimiter(std::string_view value, TOptionReading& reading) {
+  const auto delimiter = ParseDelimiter(value);
+  if (!delimiter) {
+    return "DELIMITER must be one ASCII character other than '\"', CR and LF, not " + Quoted(value);
+  }
+  reading.delimiter_name = value;
+  reading.options.delimiter = *delimiter;
+  return {};
+}
+
+std::string SetHeader(std::string_view, TOptionReading& reading) {
+  reading.options.header = true;
+  return {};
+}
+
+std::string SetQuiet(std::string_view, TOptionReading& reading) {
+  reading.options.quiet = true;
+  return {};
+}
+
+std::string SetStrict(std::string_view, TOptionReading& reading) {
+  reading.options.strict = true;
+  return {};
+}
+
+std::string ReadJobs(std::string_view value, TOptionReading& reading) {
+  const auto jobs = ParseJobs(value);
+  if (!jobs) return "JOBS must be 0 to 256, not " + Quoted(value);
+  reading.options.jobs = *jobs;
+  return {};
+}
+
+std::string ShowHelp(std::string_view, TOptionReading& reading) {
+  reading.options.command = TCommand::Help;
+  return {};
+}
+
+std::string ShowVersion(std::string_view, TOptionReading& reading) {
+  reading.options.command = TCommand::Version;
+  return {};
+}
+
+constexpr unsigned kEveryCommand = TakenBy(TCommand::FromMm) | TakenBy(TCommand::ToMm) |
+                                   TakenBy(TCommand::Convert) | TakenBy(TCommand::Targets);
+constexpr unsigned kConverting = kEveryCommand & ~TakenBy(TCommand::Targets);
+constexpr unsigned kWithTarget = TakenBy(TCommand::FromMm) | TakenBy(TCommand::Convert);
+
+// The help's text of each option is one literal, so that a translation replaces it whole.
+constexpr TOption kOptions[] = {
+    {'t', "target", "TARGET", kWithTarget,
+     "index 0-43, label as 'targets' shows it (cm, \u2032-\u20331/16,\n"
+     "\u5C3A\u5BF8\u5206\u5398\u6BDB) or ASCII alias (cm, ft-in-1/16, shaku-mo);\n"
+     "default 0 (mm); from-mm and convert only",
+     ReadTarget},
+    {'d', "digits", "DIGITS", kConverting, "decimals 0-9; default 0", ReadDigits},
+    {'r', "rule", "RULE", kConverting,
+     "for the first dropped digit: truncate (0), roundup (1:\n"
+     "raise when it is 1 or more), halfup (2: raise when it is\n"
+     "5 or more); default truncate",
+     ReadRule},
+    {'\0', "encoding", "ENC", kEveryCommand,
+     "utf-8 (default): texts are UTF-8 and cross into CP932 and\n"
+     "back; cp932: texts are CP932 bytes, passed unchanged",
+     ReadEncoding},
+    {'\0', "field", "N", kEveryCommand,
+     "convert field N (from 1) of each record of a delimited\n"
+     "file and copy every other byte as it came",
+     ReadField},
+    {'\0', "delimiter", "C", kEveryCommand,
+     "the field delimiter: one ASCII character, \"tab\" or \"\\t\";\n"
+     "default tab (\",\" for CSV; with cp932 below '@')",
+     ReadDelimiter},
+    {'\0', "header", "", kEveryCommand, "copy the first line (record) unchanged", SetHeader},
+    {'q', "quiet", "", kEveryCommand, "no warnings (errors are still shown)", SetQuiet},
+    {'\0', "strict", "", kEveryCommand,
+     "a line read only in part gives an empty line and exit\n"
+     "status 1, as an overflowing line does",
+     SetStrict},
+    {'j', "jobs", "N", kConverting,
+     "convert standard input on N threads (0: one per\n"
+     "processor); the output, the messages and the exit\n"
+     "status are those of one thread; default 1;\n"
+     "ignored with --field, whose records are read in order",
+     ReadJobs},
+    {'h', "help", "", kEveryCommand, "show this help", ShowHelp},
+    {'\0', "version", "", kEveryCommand, "show the version", ShowVersion},
+};
+
+// "-t" or "--target"; nullptr for a name no option has.
+const TOption* FindOption(std::string_view name) {
+  for (const TOption& option : kOptions) {
+    const bool is_short = name.size() == 2 && name[1] == option.short_name;
+    const bool is_long = name.starts_with("--") && name.substr(2) == option.long_name;
+    if (is_short || is_long) return &option;
+  }
+  return nullptr;
+}
+
+bool EndsCommandLine(const TOption& option) {
+  return option.read == ShowHelp || option.read == ShowVersion;
+}
+
 }  // namespace
+
+std::span<const TOption> CommandLineOptions() {
+  return kOptions;
+}
 
 std::string_view TargetName(int target) {
   std::string_view label = TargetUnits()[static_cast<std::size_t>(target)].label;
@@ -160,103 +312,52 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
   o.command = *command;
   if (o.command == TCommand::Help || o.command == TCommand::Version) return parsed;
 
-  std::optional<std::string_view> target_name;
-  std::optional<std::string_view> delimiter_name;
-  bool options_ended = false;
+  TOptionReading reading(o);
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (options_ended || !LooksLikeOption(arg)) {
+    if (reading.options_ended || !LooksLikeOption(arg)) {
       o.texts.push_back(arg);
       continue;
     }
     if (arg == "--") {
-      options_ended = true;
+      reading.options_ended = true;
       continue;
-    }
-    if (arg == "--help" || arg == "-h") {
-      o.command = TCommand::Help;
-      return parsed;
-    }
-    if (arg == "--version") {
-      o.command = TCommand::Version;
-      return parsed;
     }
 
     // Split "-tcm", "-t cm", "--target=cm" and "--target cm" into name and value.
-    std::string_view option;
+    std::string_view name;
     std::optional<std::string_view> value;
     if (arg.starts_with("--")) {
       const std::size_t eq = arg.find('=');
-      option = arg.substr(0, eq);
+      name = arg.substr(0, eq);
       if (eq != std::string_view::npos) value = arg.substr(eq + 1);
     } else {
-      option = arg.substr(0, 2);
+      name = arg.substr(0, 2);
       if (arg.size() > 2) value = arg.substr(2);
     }
-    const bool quiet = option == "-q" || option == "--quiet";
-    if (quiet || option == "--strict" || option == "--header") {
-      if (value) return fail("option " + Quoted(option) + " takes no value");
-      (quiet ? o.quiet : option == "--strict" ? o.strict : o.header) = true;
-      continue;
-    }
-    char key = 0;
-    if (option == "-t" || option == "--target") key = 't';
-    if (option == "-d" || option == "--digits") key = 'd';
-    if (option == "-r" || option == "--rule") key = 'r';
-    if (option == "--encoding") key = 'e';
-    if (option == "--field") key = 'f';
-    if (option == "--delimiter") key = 'l';
-    if (option == "-j" || option == "--jobs") key = 'j';
-    if (key == 0) return fail("unknown option " + Quoted(option));
-    if (!value) {
-      if (i + 1 == args.size()) return fail("option " + Quoted(option) + " needs a value");
+    const TOption* option = FindOption(name);
+    // Help and version stand alone: "--help=x" and "-hx" name no option.
+    if (option == nullptr || (value && EndsCommandLine(*option)))
+      return fail("unknown option " + Quoted(name));
+    if (option->value_name.empty()) {
+      if (value) return fail("option " + Quoted(name) + " takes no value");
+      value = std::string_view();
+    } else if (!value) {
+      if (i + 1 == args.size()) return fail("option " + Quoted(name) + " needs a value");
       value = args[++i];
     }
-
-    if (key == 't') {
-      if (o.command != TCommand::FromMm && o.command != TCommand::Convert)
-        return fail(Quoted(first) + " takes no target");
-      target_name = *value;
-    } else if (key == 'd') {
-      if (o.command == TCommand::Targets) return fail("'targets' takes no digits");
-      const auto digits = ParseDigits(*value);
-      if (!digits) return fail("DIGITS must be 0 to 9, not " + Quoted(*value));
-      o.digits = *digits;
-    } else if (key == 'r') {
-      if (o.command == TCommand::Targets) return fail("'targets' takes no rule");
-      const auto rule = ParseRule(*value);
-      if (!rule)
-        return fail("RULE must be truncate, roundup or halfup (0, 1, 2), not " + Quoted(*value));
-      o.rule = *rule;
-    } else if (key == 'f') {
-      const auto field = ParseField(*value);
-      if (!field) return fail("FIELD must be a number from 1, not " + Quoted(*value));
-      o.field = *field;
-    } else if (key == 'l') {
-      const auto delimiter = ParseDelimiter(*value);
-      if (!delimiter) {
-        return fail("DELIMITER must be one ASCII character other than '\"', CR and LF, not " +
-                    Quoted(*value));
-      }
-      delimiter_name = *value;
-      o.delimiter = *delimiter;
-    } else if (key == 'j') {
-      if (o.command == TCommand::Targets) return fail("'targets' takes no jobs");
-      const auto jobs = ParseJobs(*value);
-      if (!jobs) return fail("JOBS must be 0 to 256, not " + Quoted(*value));
-      o.jobs = *jobs;
-    } else {
-      const auto encoding = ParseEncoding(*value);
-      if (!encoding) return fail("ENCODING must be utf-8 or cp932, not " + Quoted(*value));
-      o.encoding = *encoding;
-    }
+    if ((option->commands & TakenBy(o.command)) == 0)
+      return fail(Quoted(first) + " takes no " + std::string(option->long_name));
+    std::string fault = option->read(*value, reading);
+    if (!fault.empty()) return fail(std::move(fault));
+    if (EndsCommandLine(*option)) return parsed;
   }
 
   if (o.command == TCommand::Targets && !o.texts.empty()) {
     return fail("'targets' takes no TEXT, got " + Quoted(o.texts.front()));
   }
   if (o.field > 0 && o.command == TCommand::Targets) return fail("'targets' takes no field");
-  if (delimiter_name && o.field == 0) return fail("--delimiter needs --field");
+  if (reading.delimiter_name && o.field == 0) return fail("--delimiter needs --field");
   // CP932 uses the bytes from 0x40 up as the second byte of its characters.
   if (o.field > 0 && o.encoding == TEncoding::Cp932 &&
       static_cast<unsigned char>(o.delimiter) >= 0x40) {
@@ -264,10 +365,11 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
                 Quoted(std::string(1, o.delimiter)));
   }
   // The encoding decides how a label is compared, so the target is resolved last.
-  if (target_name) {
-    o.target = ResolveTarget(*target_name, o.encoding);
-    if (o.target < 0)
-      return fail("unknown target " + Quoted(*target_name) + " (see 'kedrow-cli targets')");
+  if (reading.target_name) {
+    o.target = ResolveTarget(*reading.target_name, o.encoding);
+    if (o.target < 0) {
+      return fail("unknown target " + Quoted(*reading.target_name) + " (see 'kedrow-cli targets')");
+    }
   }
   return parsed;
 }

@@ -39,6 +39,26 @@ struct TParsedCommandLine {
   std::string error;  // empty when the arguments are good
 };
 
+struct TOptionReading;  // the parser's state while it reads one command line
+
+// One option of kedrow-cli, as the parser reads it and the help shows it.
+struct TOption {
+  char short_name;              // "-t"; '\0' when the option has a long name only
+  std::string_view long_name;   // "--target" without its "--"
+  std::string_view value_name;  // what the help calls its value; empty for a flag
+  unsigned commands;            // TakenBy(...) of the commands that take it; others refuse it
+  std::string_view help;        // the help beside its names, lines ended by '\n' between them
+  // Reads the value (empty for a flag) into the options, or returns the fault's message.
+  std::string (*read)(std::string_view value, TOptionReading& reading);
+};
+
+constexpr unsigned TakenBy(TCommand command) {
+  return 1U << static_cast<unsigned>(command);
+}
+
+// Every option, in the order the help lists them.
+std::span<const TOption> CommandLineOptions();
+
 // Reads the arguments after the program name. Options may stand anywhere before
 // "--"; an argument that begins with '-' but not with "-letter" or "--letter" is a
 // TEXT, so negative quantities need no "--":

@@ -113,7 +113,7 @@ int Run(std::span<const char* const> args) {
   TOutput out(STDOUT_FILENO);
   switch (options.command) {
     case TCommand::Help:
-      out.Append(kHelp);
+      out.Append(HelpText());
       return Finish(out, false);
     case TCommand::Version:
       out.Append(kVersion);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/usage.h"
 
+#include "cli/command_line.h"
+
 namespace kedrow::cli {
 
 #define KEDROW_USAGE_LINES                                                    \
@@ -12,7 +14,9 @@ namespace kedrow::cli {
 const std::string_view kUsage =
     KEDROW_USAGE_LINES "Try 'kedrow-cli --help' for more information.\n";
 
-const std::string_view kHelp = KEDROW_USAGE_LINES
+namespace {
+
+constexpr std::string_view kHelpBeforeOptions = KEDROW_USAGE_LINES
     "\n"
     "Converts lengths as the Kedrow window does.\n"
     "\n"
@@ -38,32 +42,44 @@ const std::string_view kHelp = KEDROW_USAGE_LINES
     "A TEXT that begins with '-' and a letter must follow '--';\n"
     "\"-5mm\" and \"--5\" are TEXTs as they stand.\n"
     "\n"
-    "Options:\n"
-    "  -t, --target=TARGET  index 0-43, label as 'targets' shows it (cm, \u2032-\u2033"
-    "1/16,\n"
-    "                       \u5C3A\u5BF8\u5206\u5398\u6BDB) or ASCII alias (cm, ft-in-1/16, "
-    "shaku-mo);\n"
-    "                       default 0 (mm); from-mm and convert only\n"
-    "  -d, --digits=DIGITS  decimals 0-9; default 0\n"
-    "  -r, --rule=RULE      for the first dropped digit: truncate (0), roundup (1:\n"
-    "                       raise when it is 1 or more), halfup (2: raise when it is\n"
-    "                       5 or more); default truncate\n"
-    "      --encoding=ENC   utf-8 (default): texts are UTF-8 and cross into CP932 and\n"
-    "                       back; cp932: texts are CP932 bytes, passed unchanged\n"
-    "      --field=N        convert field N (from 1) of each record of a delimited\n"
-    "                       file and copy every other byte as it came\n"
-    "      --delimiter=C    the field delimiter: one ASCII character, \"tab\" or \"\\t\";\n"
-    "                       default tab (\",\" for CSV; with cp932 below '@')\n"
-    "      --header         copy the first line (record) unchanged\n"
-    "  -q, --quiet          no warnings (errors are still shown)\n"
-    "      --strict         a line read only in part gives an empty line and exit\n"
-    "                       status 1, as an overflowing line does\n"
-    "  -j, --jobs=N         convert standard input on N threads (0: one per\n"
-    "                       processor); the output, the messages and the exit\n"
-    "                       status are those of one thread; default 1;\n"
-    "                       ignored with --field, whose records are read in order\n"
-    "  -h, --help           show this help\n"
-    "      --version        show the version\n"
+    "Options:\n";
+
+// Each option's names and value in a column, its help beside them.
+constexpr std::size_t kHelpColumn = 23;
+
+void AppendOptions(std::string& help) {
+  for (const TOption& option : CommandLineOptions()) {
+    const std::size_t line_start = help.size();
+    help += "  ";
+    if (option.short_name != '\0') {
+      help += '-';
+      help += option.short_name;
+      help += ", ";
+    } else {
+      help += "    ";
+    }
+    help += "--";
+    help += option.long_name;
+    if (!option.value_name.empty()) {
+      help += '=';
+      help += option.value_name;
+    }
+    const std::size_t names_width = help.size() - line_start;
+    if (names_width + 2 > kHelpColumn) {
+      help += '\n';
+      help.append(kHelpColumn, ' ');
+    } else {
+      help.append(kHelpColumn - names_width, ' ');
+    }
+    for (const char c : option.help) {
+      help += c;
+      if (c == '\n') help.append(kHelpColumn, ' ');
+    }
+    help += '\n';
+  }
+}
+
+constexpr std::string_view kHelpAfterOptions =
     "\n"
     "In UTF-8 mode these characters are read as the CP932 characters they stand for:\n"
     "  U+00B5 \u00B5 micro sign       -> \u03BC (83 CA)   U+00C5 \u00C5 A with ring  -> "
@@ -103,6 +119,15 @@ const std::string_view kHelp = KEDROW_USAGE_LINES
     "  kedrow-cli convert -t ft-in-1/16 1\u4E082\u5C3A3\u5BF8             -> 12\u2032-2 3/4\u2033\n"
     "  kedrow-cli to-mm --strict < lengths.txt > mm.txt || echo 'some lines unread'\n"
     "  kedrow-cli convert -t cm -d 1 --field 3 --delimiter , --header < beams.csv\n";
+
+}  // namespace
+
+std::string HelpText() {
+  std::string help(kHelpBeforeOptions);
+  AppendOptions(help);
+  help += kHelpAfterOptions;
+  return help;
+}
 
 const std::string_view kVersion = "kedrow-cli (Kedrow) " KEDROW_VERSION "\n";
 

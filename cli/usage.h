@@ -2,6 +2,7 @@
 // The texts kedrow-cli shows about itself.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kedrow::cli {
@@ -9,8 +10,8 @@ namespace kedrow::cli {
 // The short usage shown after a usage error, on standard error.
 extern const std::string_view kUsage;
 
-// The full help of --help, in UTF-8.
-extern const std::string_view kHelp;
+// The full help of --help, in UTF-8; its options are those of CommandLineOptions().
+std::string HelpText();
 
 // The line of --version.
 extern const std::string_view kVersion;

@@ -70,7 +70,7 @@ void AppendMillimetres(std::string& out, double m, int target, int digits, TRoun
   // Step 8: a single unit; the product is rounded to a double before the rounding rule.
   switch (unit.kind) {
     case TTargetKind::Single: {
-      const double y = StoreDouble(static_cast<long double>(m) * unit.factor);
+      const double y = StoreDouble(static_cast<TExtended>(m) * unit.factor);
       AppendRounded(out, y, d, mode, decimal_separator);
       out += suffix;
       return;

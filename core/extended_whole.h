@@ -10,21 +10,23 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/extended.h"
+
 namespace kedrow {
 
 // std::trunc(t), bit for bit. From 0 to 2^63, t + 2^63 has a unit in the last place of 1,
 // so the sum rounds t to a nearest whole number, exactly; one less where that lies above t.
-inline long double TruncExtended(long double t) {
-  constexpr long double kTwo63 = 0x1p63L;
-  if (!(t >= 0 && t < kTwo63)) return std::trunc(t);  // negative, huge, NaN: rare
-  long double whole = (t + kTwo63) - kTwo63;
+inline TExtended TruncExtended(TExtended t) {
+  constexpr TExtended kTwo63 = TExtended(0x1p63);
+  if (!(t >= 0 && t < kTwo63)) return Trunc(t);  // negative, huge, NaN: rare
+  TExtended whole = (t + kTwo63) - kTwo63;
   if (whole > t) whole -= 1;
   return whole;
 }
 
 // A whole number from 0 to 2^53 as an integer: exact through a double, which an SSE
 // instruction converts without the x87 control word.
-inline std::uint64_t WholeToInteger(long double whole) {
+inline std::uint64_t WholeToInteger(TExtended whole) {
   return static_cast<std::uint64_t>(static_cast<double>(whole));
 }
 

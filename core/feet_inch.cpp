@@ -17,7 +17,7 @@ namespace kedrow {
 
 static_assert(InchesPerMm == 0.03937007874015748,
               "InchesPerMm must be the double nearest to 1/25.4");
-static_assert(InchesPerMm < 1 / 25.4L, "InchesPerMm lies below 1/25.4");
+static_assert(InchesPerMm < 1 / (TExtended(254) / 10), "InchesPerMm lies below 1/25.4");
 
 namespace {
 
@@ -87,7 +87,7 @@ std::string FormatFeetInchFraction(double m, int D, std::string_view decimal_sep
 void AppendFeetInchDecimal(std::string& text, double m, int d, TRoundMode rule,
                            std::string_view decimal_separator) {
   // Step 1: the length in inches, stored as a double.
-  double x = StoreDouble(static_cast<long double>(m) * InchesPerMm);
+  double x = StoreDouble(static_cast<TExtended>(m) * InchesPerMm);
 
   if (x >= 0 && x < 0x1p52) {
     // Step 2 below 2^52 inches: the truncated extended quotient x / 12 is the exact floor,
@@ -109,7 +109,7 @@ void AppendFeetInchDecimal(std::string& text, double m, int d, TRoundMode rule,
     text.append(buf, static_cast<std::size_t>(p - buf) + kFeetMark.size());
   } else {
     // Step 2: the whole feet, from the extended quotient, kept extended.
-    const long double feet = TruncExtended(static_cast<long double>(x) / 12);
+    const TExtended feet = TruncExtended(static_cast<TExtended>(x) / 12);
     // Step 3: the inch remainder; the feet enter the product unrounded.
     x = StoreDouble(x - feet * 12);
     AppendGeneral(text, static_cast<double>(feet), decimal_separator);
@@ -126,19 +126,19 @@ void AppendFeetInchFraction(std::string& text, double m, int D,
     throw std::invalid_argument("inch denominator must be a power of two from 1 to 256");
   }
   // Step 1: the length in inches, stored as a double.
-  double x = StoreDouble(static_cast<long double>(m) * InchesPerMm);
+  double x = StoreDouble(static_cast<TExtended>(m) * InchesPerMm);
 
   // Step 2: half up to a multiple of 1/D. The sum stays extended, so a product just
   // below a half (0.49999999999999994) is not lifted to it.
-  const long double steps_of_d = TruncExtended(static_cast<long double>(x) * D + 0.5L);
-  if (steps_of_d < 0x1p53L) {
+  const TExtended steps_of_d = TruncExtended(static_cast<TExtended>(x) * D + TExtended(0.5));
+  if (steps_of_d < TExtended(0x1p53)) {
     AppendFeetInchSteps(text, WholeToInteger(steps_of_d), D);
     return;
   }
   x = StoreDouble(steps_of_d / D);
 
   // Step 3: the whole feet, kept extended in the subtraction.
-  const long double feet = std::trunc(static_cast<long double>(x) / 12);
+  const TExtended feet = Trunc(static_cast<TExtended>(x) / 12);
   AppendGeneral(text, static_cast<double>(feet), decimal_separator);
   text += kFeetMark;
   x = StoreDouble(x - feet * 12);
@@ -149,11 +149,11 @@ void AppendFeetInchFraction(std::string& text, double m, int D,
 
   if (D > 1) {
     // Step 6: the fraction as a count of 1/D steps.
-    x = StoreDouble(static_cast<long double>(x) - inches);
-    const double step = StoreDouble(1.0L / D);
-    const long double steps = std::trunc(static_cast<long double>(x) / step);
+    x = StoreDouble(static_cast<TExtended>(x) - inches);
+    const double step = StoreDouble(TExtended(1.0) / D);
+    const TExtended steps = Trunc(static_cast<TExtended>(x) / step);
     // Step 7: reduce to lowest terms; D = 2 gives "1/2" like any other.
-    if (steps >= 1) AppendFraction(text, std::llrint(steps), D);  // whole already
+    if (steps >= 1) AppendFraction(text, Llrint(steps), D);  // whole already
   }
   text += kInchMark;
 }

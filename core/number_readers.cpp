@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/extended_power_of_ten.h"
 #include "core/float_store.h"
 #include "core/reader_chars.h"
 
@@ -24,39 +25,13 @@ int HexValue(char c) {
   return -1;
 }
 
-// 10^n in extended precision, correctly rounded. Up to 10^27 the power is exact
-// (5^27 < 2^64), so the table is built by exact multiplications; beyond that the
-// correctly rounded value is what glibc's strtold yields for "1e<n>" (infinity past
-// the extended range, which then overflows or underflows as the arithmetic says).
-constexpr auto kExactPowersOfTen = [] {
-  std::array<long double, 28> t{};
-  long double p = 1.0L;
-  for (auto& v : t) {
-    v = p;
-    p *= 10.0L;
-  }
-  return t;
-}();
-
-// Out of line: the rare path, so that the table lookup inlines.
-[[gnu::noinline]] long double InexactPowerOfTen(long n) {
-  const std::string text = "1e" + std::to_string(n);
-  return std::strtold(text.c_str(), nullptr);
-}
-
-long double PowerOfTen(long n) {
-  if (n < static_cast<long>(kExactPowersOfTen.size()))
-    return kExactPowersOfTen[static_cast<std::size_t>(n)];
-  return InexactPowerOfTen(n);
-}
-
 // Step 3 of StrToFloatOrZero for digits gathered exactly in an integer: scaled down by the
 // fraction digits in extended, rounded to a double once.
 double ScaledWhole(std::uint64_t whole, long fraction_digits) {
   // A whole number below 2^53 is its own double: no extended step to wait for.
   if (fraction_digits == 0 && whole < (std::uint64_t{1} << 53)) return static_cast<double>(whole);
-  long double value = static_cast<long double>(whole);
-  if (value != 0.0L && fraction_digits > 0) value = value / PowerOfTen(fraction_digits);
+  TExtended value = static_cast<TExtended>(whole);
+  if (value != 0 && fraction_digits > 0) value = value / ExtendedPowerOfTen(fraction_digits);
   return StoreDouble(value);
 }
 
@@ -122,14 +97,14 @@ double StrToFloatOrZero(std::string_view text) {
 
   // Step 1: every digit of the integer and fraction parts, accumulated as
   // value * 10 + digit; the product and the sum are each rounded to extended.
-  long double value = 0.0L;
+  TExtended value = TExtended(0.0);
   long fraction_digits = 0;
   auto accumulate = [&](char c) {
-    value = value * 10.0L;
-    value = value + static_cast<long double>(c - '0');
+    value = value * TExtended(10.0);
+    value = value + static_cast<TExtended>(c - '0');
     // Infinity stays infinity whatever follows, and overflows below: stop here
     // rather than spend a slow x87 step on each further digit.
-    if (std::isinf(value)) throw FloatOverflow();
+    if (IsInf(value)) throw FloatOverflow();
   };
   while (i < n && IsDigit(text[i])) accumulate(text[i++]);
   if (i < n && text[i] == '.') {
@@ -161,17 +136,17 @@ double StrToFloatOrZero(std::string_view text) {
   const bool matched = i == n;
   // Digits beyond the extended range overflow as they are read, fraction digits too:
   // scaling the infinity back down would give NaN.
-  if (std::isinf(value)) throw FloatOverflow();
+  if (IsInf(value)) throw FloatOverflow();
 
   // Step 3: scale by ten to the power (exponent - fraction digits), in extended,
   // negate, and round to a double once. Overflow is decided here, on what was read,
   // before the text is judged.
-  if (value != 0.0L) {
+  if (value != 0) {
     const long power = exponent - fraction_digits;
     if (power > 0) {
-      value = value * PowerOfTen(power);
+      value = value * ExtendedPowerOfTen(power);
     } else if (power < 0) {
-      value = value / PowerOfTen(-power);
+      value = value / ExtendedPowerOfTen(-power);
     }
   }
   if (negative) value = -value;
@@ -220,7 +195,7 @@ double ReadDigitsAndPoints(std::string_view text) {
 }
 
 void TDigitsAndPointsReader::StartExtended() {
-  value_ = static_cast<long double>(whole_);
+  value_ = static_cast<TExtended>(whole_);
   ++gathered_;
 }
 
@@ -231,8 +206,8 @@ double TDigitsAndPointsReader::Value() const {
     result = ScaledWhole(whole_, fraction_digits_);
   } else {
     // Step 3 of StrToFloatOrZero, without an exponent, on the extended accumulation.
-    long double value = value_;
-    if (value != 0.0L && fraction_digits_ > 0) value = value / PowerOfTen(fraction_digits_);
+    TExtended value = value_;
+    if (value != 0 && fraction_digits_ > 0) value = value / ExtendedPowerOfTen(fraction_digits_);
     result = StoreDouble(value);
   }
   return matched_ ? result : 0.0;

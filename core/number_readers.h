@@ -58,8 +58,8 @@ class TDigitsAndPointsReader {
     }
     // Past 19 digits, on as the extended accumulation of StrToFloatOrZero goes.
     if (gathered_ == kExactDigits) StartExtended();
-    value_ = value_ * 10.0L;
-    value_ = value_ + static_cast<long double>(c - '0');
+    value_ = value_ * TExtended(10.0);
+    value_ = value_ + static_cast<TExtended>(c - '0');
     if (value_ > kLargest) throw FloatOverflow();  // infinity, as in StrToFloatOrZero
     // The count stops where it could not grow; the scaling has long left the range by then.
     if (fraction_digits_ > kMaxFractionDigits) fraction_digits_ = kMaxFractionDigits;
@@ -72,12 +72,12 @@ class TDigitsAndPointsReader {
  private:
   static constexpr int kExactDigits = 19;
   static constexpr long kMaxFractionDigits = std::numeric_limits<int>::max();
-  static constexpr long double kLargest = std::numeric_limits<long double>::max();
+  static constexpr TExtended kLargest = kExtendedMax;
   void StartExtended();
 
   std::uint64_t whole_ = 0;  // the first 19 digits
   int gathered_ = 0;
-  long double value_ = 0;  // past 19 digits: the extended accumulation
+  TExtended value_ = 0;  // past 19 digits: the extended accumulation
   long fraction_digits_ = 0;
   bool point_ = false;
   bool matched_ = true;  // false once a second full stop ends the number

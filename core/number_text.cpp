@@ -9,6 +9,8 @@
 #include <limits>
 
 #include "core/decimal_digits.h"
+#include "core/extended.h"
+#include "core/extended_whole.h"
 
 namespace kedrow {
 
@@ -24,7 +26,9 @@ struct TDigits {
 
 constexpr int kMaxSignificant = 15;
 
-constexpr long double kScales[] = {1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L};
+constexpr TExtended kScales[] = {TExtended(1e0), TExtended(1e1), TExtended(1e2), TExtended(1e3),
+                                 TExtended(1e4), TExtended(1e5), TExtended(1e6), TExtended(1e7),
+                                 TExtended(1e8), TExtended(1e9)};
 constexpr int kUnlimited = std::numeric_limits<int>::max() / 2;
 
 // Keeps n = min(15, E + k) of the first 18 significant digits of |v|, half up.
@@ -108,11 +112,11 @@ bool AppendNonFinite(double v, std::string& out) {
 // I/10^d rounded to a double, is within 2^-53 * 10^15 < 0.12 of I once scaled.
 // Returns false, writing nothing, for everything else.
 bool AppendNearWholeSteps(std::string& out, double v, int d, std::string_view sep) {
-  const long double scaled = static_cast<long double>(std::fabs(v)) * kScales[d];
-  if (!(scaled < 999999999999999.0L)) return false;  // NaN too
-  const long double whole = std::floor(scaled + 0.5L);
-  if (std::fabs(scaled - whole) >= 0.25L) return false;
-  const auto n = static_cast<std::uint64_t>(whole);
+  const TExtended scaled = static_cast<TExtended>(std::fabs(v)) * kScales[d];
+  if (!(scaled < TExtended(999999999999999.0))) return false;  // NaN too
+  const TExtended whole = Floor(scaled + TExtended(0.5));
+  if (Fabs(scaled - whole) >= TExtended(0.25)) return false;
+  const auto n = WholeToInteger(whole);
   if (n != 0 && v < 0) out.push_back('-');
   AppendScaledInteger(out, n, d, sep);
   return true;

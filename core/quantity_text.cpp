@@ -178,22 +178,22 @@ class TQuantityReader {
         // A trailing number is millimetres; a pending whole part or numerator is
         // dropped (‹1/2› is 2).
         pending_ = NumberValue(at);
-        total_ = StoreDouble(static_cast<long double>(total_) + pending_);
+        total_ = StoreDouble(static_cast<TExtended>(total_) + pending_);
         NoteUnused(whole_, whole_at_);
         NoteUnused(numerator_, numerator_at_);
         break;
       case TSegment::Minus:
-        total_ = StoreDouble(static_cast<long double>(total_) + pending_);
+        total_ = StoreDouble(static_cast<TExtended>(total_) + pending_);
         NoteUnused(whole_, whole_at_);
         NoteUnused(numerator_, numerator_at_);
         break;
       case TSegment::Space:  // ‹5 › adds the whole part, 0, not the 5
-        total_ = StoreDouble(static_cast<long double>(total_) + whole_);
+        total_ = StoreDouble(static_cast<TExtended>(total_) + whole_);
         NoteUnused(pending_, pending_at_);
         NoteUnused(numerator_, numerator_at_);
         break;
       case TSegment::Slash:
-        total_ = StoreDouble(static_cast<long double>(total_) + numerator_);
+        total_ = StoreDouble(static_cast<TExtended>(total_) + numerator_);
         NoteUnused(pending_, pending_at_);
         NoteUnused(whole_, whole_at_);
         break;
@@ -250,7 +250,7 @@ class TQuantityReader {
         pending_at_ = {segment_begin_, at};
         break;
       case TSegment::Minus:  // between numbers a minus adds: ‹5-3› is 8
-        total_ = StoreDouble(static_cast<long double>(total_) + pending_);
+        total_ = StoreDouble(static_cast<TExtended>(total_) + pending_);
         pending_ = 0.0;
         break;
       case TSegment::Space:  // a second space in a row takes 0 and loses the first number
@@ -280,19 +280,19 @@ class TQuantityReader {
     // Step 1: a mixed fraction; a denominator of 0 (or next to it) counts as 1.
     if (numerator_ > kNegligible) {
       if (!(pending_ > kNegligible)) pending_ = 1.0;
-      pending_ = StoreDouble(static_cast<long double>(numerator_) / pending_ + whole_);
+      pending_ = StoreDouble(static_cast<TExtended>(numerator_) / pending_ + whole_);
     } else {
       NoteUnused(numerator_, numerator_at_);  // too small to count
       if (whole_ > kNegligible) {
         // Step 2: a space between two numbers adds them (‹5 3in› is 8 inches).
-        pending_ = StoreDouble(static_cast<long double>(whole_) + pending_);
+        pending_ = StoreDouble(static_cast<TExtended>(whole_) + pending_);
       } else {
         NoteUnused(whole_, whole_at_);
       }
     }
     // Step 3: the product and the sum in extended, stored once.
     const TSuffixLookup unit = LookUpSuffix(text_.view());
-    total_ = StoreDouble(static_cast<long double>(pending_) * unit.mm + total_);
+    total_ = StoreDouble(static_cast<TExtended>(pending_) * unit.mm + total_);
     if (report_ != nullptr && !unit.known) NoteUnknownUnit(end);
   }
 

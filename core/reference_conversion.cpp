@@ -22,13 +22,13 @@ bool ShowsNonZeroDigit(std::string_view text) {
 }
 
 std::string Compound(double m, int d, TRoundMode rule, const TUnitChain& chain) {
-  double x = StoreDouble(static_cast<long double>(m) * chain.BasePerMm);
+  double x = StoreDouble(static_cast<TExtended>(m) * chain.BasePerMm);
   x = ReferenceRoundToDigits(x, d, rule);
   std::string text;
   for (const TChainStep& step : chain.Steps) {
-    const long double q = static_cast<long double>(x) / step.Size;
+    const TExtended q = static_cast<TExtended>(x) / step.Size;
     if (!(q >= 1)) continue;
-    const long double count = std::trunc(q);
+    const TExtended count = Trunc(q);
     text += FormatGeneral(static_cast<double>(count));
     text += step.Suffix;
     x = StoreDouble(x - count * step.Size);
@@ -42,8 +42,8 @@ constexpr std::string_view kFeetMark = "\x81\x8C-";  // ′-
 constexpr std::string_view kInchMark = "\x81\x8D";   // ″
 
 std::string FeetInchDecimal(double m, int d, TRoundMode rule) {
-  double x = StoreDouble(static_cast<long double>(m) * InchesPerMm);
-  const long double feet = std::trunc(static_cast<long double>(x) / 12);
+  double x = StoreDouble(static_cast<TExtended>(m) * InchesPerMm);
+  const TExtended feet = Trunc(static_cast<TExtended>(x) / 12);
   std::string text = FormatGeneral(static_cast<double>(feet)) + std::string(kFeetMark);
   x = StoreDouble(x - feet * 12);
   x = ReferenceRoundToDigits(x, d, rule);
@@ -51,19 +51,19 @@ std::string FeetInchDecimal(double m, int d, TRoundMode rule) {
 }
 
 std::string FeetInchFraction(double m, int D) {
-  double x = StoreDouble(static_cast<long double>(m) * InchesPerMm);
-  x = StoreDouble(std::trunc(static_cast<long double>(x) * D + 0.5L) / D);
-  const long double feet = std::trunc(static_cast<long double>(x) / 12);
+  double x = StoreDouble(static_cast<TExtended>(m) * InchesPerMm);
+  x = StoreDouble(Trunc(static_cast<TExtended>(x) * D + TExtended(0.5)) / D);
+  const TExtended feet = Trunc(static_cast<TExtended>(x) / 12);
   std::string text = FormatGeneral(static_cast<double>(feet)) + std::string(kFeetMark);
   x = StoreDouble(x - feet * 12);
   const double inches = std::trunc(x);
   text += FormatGeneral(inches);
   if (D > 1) {
-    x = StoreDouble(static_cast<long double>(x) - inches);
-    const double step = StoreDouble(1.0L / D);
-    const long double steps = std::trunc(static_cast<long double>(x) / step);
+    x = StoreDouble(static_cast<TExtended>(x) - inches);
+    const double step = StoreDouble(TExtended(1.0) / D);
+    const TExtended steps = Trunc(static_cast<TExtended>(x) / step);
     if (steps >= 1) {
-      long long n = std::llrint(steps);
+      long long n = Llrint(steps);
       long long e = D;
       while (n % 2 == 0 && n > 1) {
         n /= 2;
@@ -79,20 +79,20 @@ std::string FeetInchFraction(double m, int D) {
 
 double ReferenceRoundToDigits(double x, int d, TRoundMode rule) {
   const double scale = d >= 0 && d <= 9 ? std::pow(10.0, d) : 1.0;
-  long double t = static_cast<long double>(x) * scale;
+  TExtended t = static_cast<TExtended>(x) * scale;
   switch (rule) {
     case rmTruncate:
       break;
     case rmRoundUp:
-      t = t + 0xE666666666666666p-64L;  // the extended value nearest to 0.9
+      t = t + ExtendedFromBits(0x3FFE, 0xE666666666666666);  // the extended value nearest to 0.9
       break;
     case rmHalfUp:
-      t = t + 0.5L;
+      t = t + TExtended(0.5);
       break;
     default:
       return x;
   }
-  return StoreDouble(std::trunc(t) / scale);
+  return StoreDouble(Trunc(t) / scale);
 }
 
 std::string ReferenceConvertFromMm(std::string_view mm_text, int target, int digits,
@@ -104,7 +104,7 @@ std::string ReferenceConvertFromMm(std::string_view mm_text, int target, int dig
   const TRoundMode mode = rule < 0 ? rmTruncate : rule;
   switch (unit.kind) {
     case TTargetKind::Single: {
-      const double y = StoreDouble(static_cast<long double>(m) * unit.factor);
+      const double y = StoreDouble(static_cast<TExtended>(m) * unit.factor);
       return FormatFixedByDigits(ReferenceRoundToDigits(y, d, mode), d) + DeleteSpaces(unit.label);
     }
     case TTargetKind::YardPound:

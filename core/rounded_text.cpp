@@ -10,13 +10,13 @@ namespace kedrow {
 
 void AppendRounded(std::string& out, double x, int d, TRoundMode rule,
                    std::string_view decimal_separator, bool negative) {
-  long double integral;
+  TExtended integral;
   const double rounded = RoundToDigits(x, d, rule, integral);
   // The rounded value is I / 10^d rounded to a double, and below 10^15 FormatFixed writes
   // such a double as I with the point d places from the right (see AppendScaledInteger):
   // the digits come straight from I, and a sign only in front of a value other than zero.
   // A negative zero cut from a small negative x writes as the zero it is.
-  if (d >= 0 && d <= 9 && integral >= 0 && integral < 1e15L) {
+  if (d >= 0 && d <= 9 && integral >= 0 && integral < TExtended(1e15)) {
     if (negative && integral != 0) out += '-';
     AppendScaledInteger(out, WholeToInteger(integral), d, decimal_separator);
     return;

@@ -4,7 +4,7 @@
 namespace kedrow {
 
 double RoundToDigits(double x, int d, TRoundMode rule) {
-  long double integral;
+  TExtended integral;
   return RoundToDigits(x, d, rule, integral);
 }
 

@@ -25,8 +25,8 @@ inline constexpr std::array<double, 10> kScales = {1.0,   10.0,  100.0, 1000.0, 
                                                    1.0e5, 1.0e6, 1.0e7, 1.0e8,  1.0e9};
 // The extended value nearest to 0.9 (significand 0xE666666666666666, about 2.2E-20
 // below 0.9); the double nearest to 0.9 would round 1.1 differently.
-inline constexpr long double kRoundUpAddend = 0xE666666666666666p-64L;
-inline constexpr long double kHalfUpAddend = 0.5L;
+inline constexpr TExtended kRoundUpAddend = ExtendedFromBits(0x3FFE, 0xE666666666666666);
+inline constexpr TExtended kHalfUpAddend = TExtended(0.5);
 }  // namespace rounding_detail
 
 // 10^d as an exact double for d in 0..9; 1 for any other d.
@@ -47,14 +47,14 @@ double RoundToDigits(double x, int d, TRoundMode rule);
 // cut toward zero, in extended), so a caller can write the result from I; -1 when
 // the rule is none of the three.
 // Inline, so that the whole number stays in a register on its way to the caller's digits.
-inline double RoundToDigits(double x, int d, TRoundMode rule, long double& integral) {
+inline double RoundToDigits(double x, int d, TRoundMode rule, TExtended& integral) {
   using namespace rounding_detail;
   integral = -1;
   // Step 1: the scale, an exact double.
   const double scale = ScaleForDigits(d);
   // Step 2: the product stays extended; rounding it to a double here would turn
   // 0.15 * 10 = 1.4999999999999999445 into 1.5.
-  long double t = static_cast<long double>(x) * scale;
+  TExtended t = static_cast<TExtended>(x) * scale;
   // Step 3: the rule's constant, added in extended.
   switch (rule) {
     case rmTruncate:

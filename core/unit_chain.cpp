@@ -12,7 +12,8 @@
 namespace kedrow {
 
 static_assert(ShakuPerMm == 0.0033, "ShakuPerMm must be the double nearest to 0.0033");
-static_assert(ShakuPerMm < 0.0033L, "ShakuPerMm lies below 0.0033; truncation shows it");
+static_assert(ShakuPerMm < TExtended(33) / 10000,
+              "ShakuPerMm lies below 0.0033; truncation shows it");
 
 namespace {
 
@@ -133,11 +134,11 @@ std::string FormatCompound(double m, int d, TRoundMode rule, const TUnitChain& c
 void AppendCompound(std::string& text, double m, int d, TRoundMode rule, const TUnitChain& chain,
                     std::string_view decimal_separator) {
   // Step 1: the length in base units, multiplied in extended and stored as a double.
-  double x = StoreDouble(static_cast<long double>(m) * chain.BasePerMm);
+  double x = StoreDouble(static_cast<TExtended>(m) * chain.BasePerMm);
   // Step 2: round the total before the split, so carries reach the larger units.
-  long double integral;
+  TExtended integral;
   x = RoundToDigits(x, d, rule, integral);
-  if (integral >= 0 && integral < 1e15L && d >= 0 && d <= 9) {
+  if (integral >= 0 && integral < TExtended(1e15) && d >= 0 && d <= 9) {
     AppendSplitWhole(text, WholeToInteger(integral), d, chain, decimal_separator);
     return;
   }
@@ -149,7 +150,7 @@ void AppendCompound(std::string& text, double m, int d, TRoundMode rule, const T
     // place (2^-53 of it) under the size, far more than the quotient's rounding
     // (2^-64) can make up.
     if (x < step.Size) continue;
-    long double count;
+    TExtended count;
     if (x < 0x1p52) {
       // The extended quotient truncates to the exact floor of x / Size: it cannot
       // round up across a whole number, by the same margin. That floor comes from
@@ -163,9 +164,9 @@ void AppendCompound(std::string& text, double m, int d, TRoundMode rule, const T
       }
       count = c;
     } else {
-      const long double q = static_cast<long double>(x) / step.Size;
+      const TExtended q = static_cast<TExtended>(x) / step.Size;
       if (q < 1) continue;
-      count = std::trunc(q);
+      count = Trunc(q);
     }
     AppendGeneral(text, static_cast<double>(count), decimal_separator);
     text += step.Suffix;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/usage.h"
 #include "tests/printable.h"
 
 namespace kedrow::cli {
@@ -143,33 +144,34 @@ TEST_P(ParseCommandLineBad, NamesTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseCommandLineBad,
-    testing::Values(TBadArgs{{}, "no command given"},
-                    TBadArgs{{"convrt"}, "unknown command 'convrt'"},
-                    TBadArgs{{"to-mm", "--quiet=yes"}, "option '--quiet' takes no value"},
-                    TBadArgs{{"to-mm", "-q1"}, "option '-q' takes no value"},
-                    TBadArgs{{"-x"}, "unknown option '-x'"},
-                    TBadArgs{{"from-mm", "--width=3"}, "unknown option '--width'"},
-                    TBadArgs{{"from-mm", "-d"}, "option '-d' needs a value"},
-                    TBadArgs{{"from-mm", "-d", "10"}, "DIGITS must be 0 to 9, not '10'"},
-                    TBadArgs{{"from-mm", "-r", "nearest"},
-                             "RULE must be truncate, roundup or halfup (0, 1, 2), not 'nearest'"},
-                    TBadArgs{{"from-mm", "--encoding", "latin1"},
-                             "ENCODING must be utf-8 or cp932, not 'latin1'"},
-                    TBadArgs{{"from-mm", "-t", "44"},
-                             "unknown target '44' (see 'kedrow-cli targets')"},
-                    // A micro sign is no CP932 label when the bytes are read as CP932.
-                    TBadArgs{{"from-mm", "-t", "\xC2\xB5m", "--encoding", "cp932"},
-                             "unknown target '\xC2\xB5m' (see 'kedrow-cli targets')"},
-                    TBadArgs{{"to-mm", "-t", "cm"}, "'to-mm' takes no target"},
-                    TBadArgs{{"targets", "5"}, "'targets' takes no TEXT, got '5'"},
-                    TBadArgs{{"targets", "-r", "0"}, "'targets' takes no rule"},
-                    TBadArgs{{"targets", "-j", "2"}, "'targets' takes no jobs"},
-                    TBadArgs{{"from-mm", "-j", "257"}, "JOBS must be 0 to 256, not '257'"},
-                    TBadArgs{{"to-mm", "--jobs=-1"}, "JOBS must be 0 to 256, not '-1'"},
-                    TBadArgs{{"to-mm", "-j"}, "option '-j' needs a value"},
-                    // Control bytes are escaped so a message cannot drive the terminal.
-                    TBadArgs{{"from-mm", "-t", "c\x1b[2J"},
-                             "unknown target 'c\\x1B[2J' (see 'kedrow-cli targets')"}));
+    testing::Values(
+        TBadArgs{{}, "no command given"}, TBadArgs{{"convrt"}, "unknown command 'convrt'"},
+        TBadArgs{{"to-mm", "--quiet=yes"}, "option '--quiet' takes no value"},
+        TBadArgs{{"to-mm", "-q1"}, "option '-q' takes no value"},
+        // Help and version stand alone; with a value they name no option.
+        TBadArgs{{"to-mm", "--help=x"}, "unknown option '--help'"},
+        TBadArgs{{"to-mm", "-hx"}, "unknown option '-h'"}, TBadArgs{{"-x"}, "unknown option '-x'"},
+        TBadArgs{{"from-mm", "--width=3"}, "unknown option '--width'"},
+        TBadArgs{{"from-mm", "-d"}, "option '-d' needs a value"},
+        TBadArgs{{"from-mm", "-d", "10"}, "DIGITS must be 0 to 9, not '10'"},
+        TBadArgs{{"from-mm", "-r", "nearest"},
+                 "RULE must be truncate, roundup or halfup (0, 1, 2), not 'nearest'"},
+        TBadArgs{{"from-mm", "--encoding", "latin1"},
+                 "ENCODING must be utf-8 or cp932, not 'latin1'"},
+        TBadArgs{{"from-mm", "-t", "44"}, "unknown target '44' (see 'kedrow-cli targets')"},
+        // A micro sign is no CP932 label when the bytes are read as CP932.
+        TBadArgs{{"from-mm", "-t", "\xC2\xB5m", "--encoding", "cp932"},
+                 "unknown target '\xC2\xB5m' (see 'kedrow-cli targets')"},
+        TBadArgs{{"to-mm", "-t", "cm"}, "'to-mm' takes no target"},
+        TBadArgs{{"targets", "5"}, "'targets' takes no TEXT, got '5'"},
+        TBadArgs{{"targets", "-r", "0"}, "'targets' takes no rule"},
+        TBadArgs{{"targets", "-j", "2"}, "'targets' takes no jobs"},
+        TBadArgs{{"from-mm", "-j", "257"}, "JOBS must be 0 to 256, not '257'"},
+        TBadArgs{{"to-mm", "--jobs=-1"}, "JOBS must be 0 to 256, not '-1'"},
+        TBadArgs{{"to-mm", "-j"}, "option '-j' needs a value"},
+        // Control bytes are escaped so a message cannot drive the terminal.
+        TBadArgs{{"from-mm", "-t", "c\x1b[2J"},
+                 "unknown target 'c\\x1B[2J' (see 'kedrow-cli targets')"}));
 
 TEST(ParseCommandLine, ReadsTheNumberOfJobs) {
   const struct {
@@ -184,6 +186,33 @@ TEST(ParseCommandLine, ReadsTheNumberOfJobs) {
     const TParsedCommandLine parsed = ParseCommandLine(row.args);
     EXPECT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.jobs, row.jobs) << row.args[1];
+  }
+}
+
+// The help's options are made from the option table: every option is shown by its names, and
+// no line of them outgrows an 80-column terminal (a three-byte UTF-8 character takes two).
+TEST(HelpText, ShowsEveryOptionWithinEightyColumns) {
+  const std::string help = HelpText();
+  for (const TOption& option : CommandLineOptions()) {
+    std::string names = "--" + std::string(option.long_name);
+    if (option.short_name != '\0') names = std::string{'-', option.short_name, ','} + " " + names;
+    EXPECT_NE(help.find("  " + names), std::string::npos) << names;
+  }
+  std::size_t line_start = help.find("Options:\n");
+  ASSERT_NE(line_start, std::string::npos);
+  const std::size_t options_end = help.find("\n\n", line_start);
+  while (line_start < options_end) {
+    const std::size_t line_end = help.find('\n', line_start);
+    const std::string_view line = std::string_view(help).substr(line_start, line_end - line_start);
+    int columns = 0;
+    for (std::size_t i = 0; i < line.size();) {
+      const auto lead = static_cast<unsigned char>(line[i]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      columns += length == 3 ? 2 : 1;
+      i += length;
+    }
+    EXPECT_LE(columns, 80) << line;
+    line_start = line_end + 1;
   }
 }
 

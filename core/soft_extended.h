@@ -1,0 +1,455 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The x87 80-bit extended format in software, bit for bit as the x87 computes it.
+//
+// Where long double is not that format (arm64 and WebAssembly: IEEE quad; MSVC: double),
+// every digit the program writes would change. TSoftExtended holds the x87's bits: a
+// 64-bit significand with an explicit integer bit and a 15-bit biased exponent. Each
+// operation gives what the x87 gives under its start-up control word (64-bit precision,
+// round to nearest even, every exception masked): +, -, *, / rounded once from the exact
+// result, extended subnormals, infinities, the x87's NaN rules; the store to a double
+// rounded once from the 64-bit significand, in the double's subnormal range too.
+// tests/core/soft_extended_test.cpp compares every operation with the hardware.
+//
+// Everything is constexpr, so constants are made exactly at compile time.
+//   TSoftExtended(0.15) * 10.0  -> the extended 1.4999999999999999445 (not 1.5)
+//   static_cast<double>(TSoftExtended::FromBits(0x3FFF, 0x8000000000000400)) -> 1.0
+//     (the halfway case rounds to even)
+#pragma once
+
+#include <bit>
+#include <concepts>
+#include <cstdint>
+
+namespace kedrow {
+
+namespace soft_extended_detail {
+
+__extension__ typedef unsigned __int128 TUint128;
+
+inline constexpr int kBias = 16383;
+inline constexpr int kMaxField = 0x7FFF;  // infinities and NaNs
+inline constexpr std::uint16_t kSignBit = 0x8000;
+inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+inline constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+
+// A finite non-zero value as (-1)^sign * significand * 2^(exponent - kBias - 63), the
+// significand normalised (integer bit set); an extended subnormal gets an exponent below 1.
+struct TUnpacked {
+  std::uint64_t significand;
+  int exponent;
+  bool sign;
+};
+
+}  // namespace soft_extended_detail
+
+class TSoftExtended {
+  using TUint128 = soft_extended_detail::TUint128;
+  using TUnpacked = soft_extended_detail::TUnpacked;
+
+ public:
+  // +0.
+  constexpr TSoftExtended() = default;
+
+  // Exactly the double: every double is an extended value. A signalling NaN comes in
+  // quiet, as the x87's load makes it.
+  constexpr TSoftExtended(double d) {  // NOLINT: implicit, as long double is
+    using namespace soft_extended_detail;
+    const std::uint64_t bits = __builtin_bit_cast(std::uint64_t, d);
+    const bool negative = bits >> 63;
+    const int field = static_cast<int>(bits >> 52) & 0x7FF;
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (field == 0x7FF) {
+      *this = fraction == 0 ? Infinity(negative)
+                            : FromBits(SignBits(negative) | kMaxField,
+                                       kIntegerBit | kQuietBit | fraction << 11);
+    } else if (field == 0) {
+      if (fraction == 0) {
+        *this = FromBits(SignBits(negative), 0);
+      } else {  // a double subnormal, fraction * 2^-1074: a normal extended value
+        const int shift = std::countl_zero(fraction);
+        *this = FromBits(SignBits(negative) | static_cast<std::uint16_t>(kBias + 63 - 1074 - shift),
+                         fraction << shift);
+      }
+    } else {
+      *this = FromBits(SignBits(negative) | static_cast<std::uint16_t>(field - 1023 + kBias),
+                       kIntegerBit | fraction << 11);
+    }
+  }
+
+  // A long double would first be narrowed to a double: never what is meant.
+  TSoftExtended(long double) = delete;
+
+  // Exactly the integer: 64 bits fit the significand.
+  template <std::integral I>
+  constexpr TSoftExtended(I n) {  // NOLINT: implicit, as long double is
+    using namespace soft_extended_detail;
+    const bool negative = n < 0;
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t{0} - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    if (magnitude == 0) return;
+    const int shift = std::countl_zero(magnitude);
+    *this = FromBits(SignBits(negative) | static_cast<std::uint16_t>(kBias + 63 - shift),
+                     magnitude << shift);
+  }
+
+  // The value with these x87 bits: the sign and the biased exponent, and the significand
+  // with its integer bit.
+  static constexpr TSoftExtended FromBits(std::uint16_t sign_exponent, std::uint64_t significand) {
+    TSoftExtended x;
+    x.sign_exponent_ = sign_exponent;
+    x.significand_ = significand;
+    return x;
+  }
+  constexpr std::uint16_t sign_exponent() const { return sign_exponent_; }
+  constexpr std::uint64_t significand() const { return significand_; }
+
+  // Rounded to the nearest double, ties to even, once from the 64-bit significand, as the
+  // x87 stores a double (fstp m64): beyond the double range it is an infinity; in the
+  // subnormal range the same single rounding to the coarser step, down to zero.
+  constexpr explicit operator double() const;
+
+  friend constexpr TSoftExtended operator-(TSoftExtended a) {
+    a.sign_exponent_ ^= soft_extended_detail::kSignBit;  // fchs: NaNs too
+    return a;
+  }
+  friend constexpr TSoftExtended operator+(TSoftExtended a, TSoftExtended b) {
+    return Add(a, b, false);
+  }
+  friend constexpr TSoftExtended operator-(TSoftExtended a, TSoftExtended b) {
+    return Add(a, b, true);
+  }
+  friend constexpr TSoftExtended operator*(TSoftExtended a, TSoftExtended b) {
+    return Multiply(a, b);
+  }
+  friend constexpr TSoftExtended operator/(TSoftExtended a, TSoftExtended b) {
+    return Divide(a, b);
+  }
+  constexpr TSoftExtended& operator+=(TSoftExtended b) { return *this = *this + b; }
+  constexpr TSoftExtended& operator-=(TSoftExtended b) { return *this = *this - b; }
+  constexpr TSoftExtended& operator*=(TSoftExtended b) { return *this = *this * b; }
+  constexpr TSoftExtended& operator/=(TSoftExtended b) { return *this = *this / b; }
+
+  // IEEE comparisons: a NaN is unordered (every comparison false but !=), -0 == +0.
+  friend constexpr bool operator==(TSoftExtended a, TSoftExtended b) { return Compare(a, b) == 0; }
+  friend constexpr bool operator!=(TSoftExtended a, TSoftExtended b) { return Compare(a, b) != 0; }
+  friend constexpr bool operator<(TSoftExtended a, TSoftExtended b) { return Compare(a, b) == -1; }
+  friend constexpr bool operator>(TSoftExtended a, TSoftExtended b) { return Compare(a, b) == 1; }
+  friend constexpr bool operator<=(TSoftExtended a, TSoftExtended b) {
+    const int c = Compare(a, b);
+    return c == -1 || c == 0;
+  }
+  friend constexpr bool operator>=(TSoftExtended a, TSoftExtended b) {
+    const int c = Compare(a, b);
+    return c == 1 || c == 0;
+  }
+
+  friend constexpr bool IsNan(TSoftExtended x) {
+    return x.Field() == soft_extended_detail::kMaxField &&
+           x.significand_ != soft_extended_detail::kIntegerBit;
+  }
+  friend constexpr bool IsInf(TSoftExtended x) {
+    return x.Field() == soft_extended_detail::kMaxField &&
+           x.significand_ == soft_extended_detail::kIntegerBit;
+  }
+  friend constexpr TSoftExtended Fabs(TSoftExtended x) {
+    x.sign_exponent_ &= ~soft_extended_detail::kSignBit;
+    return x;
+  }
+  // Toward zero, keeping the sign of a zero result (std::trunc).
+  friend constexpr TSoftExtended Trunc(TSoftExtended x);
+  // Toward minus infinity (std::floor).
+  friend constexpr TSoftExtended Floor(TSoftExtended x) {
+    const TSoftExtended whole = Trunc(x);
+    // Exact: a whole number below 2^64 minus 1 is a whole number below 2^64.
+    return x.Negative() && whole != x ? whole - 1 : whole;
+  }
+  // To the nearest integer, ties to even (std::llrint under the x87's start-up mode,
+  // fistp m64): a value outside the int64 range, an infinity or a NaN gives the x87's
+  // integer indefinite, INT64_MIN.
+  friend constexpr std::int64_t Llrint(TSoftExtended x);
+
+ private:
+  static constexpr std::uint16_t SignBits(bool negative) {
+    return negative ? soft_extended_detail::kSignBit : 0;
+  }
+  static constexpr TSoftExtended Infinity(bool negative) {
+    return FromBits(SignBits(negative) | soft_extended_detail::kMaxField,
+                    soft_extended_detail::kIntegerBit);
+  }
+  // The NaN the x87 makes of an invalid operation (inf - inf, 0 * inf, 0 / 0, inf / inf).
+  static constexpr TSoftExtended DefaultNan() {
+    return FromBits(soft_extended_detail::kSignBit | soft_extended_detail::kMaxField,
+                    soft_extended_detail::kIntegerBit | soft_extended_detail::kQuietBit);
+  }
+  constexpr int Field() const { return sign_exponent_ & 0x7FFF; }
+  constexpr bool Negative() const { return sign_exponent_ >> 15; }
+  constexpr bool IsZero() const { return Field() == 0 && significand_ == 0; }
+
+  constexpr TUnpacked Unpack() const;
+  static constexpr TSoftExtended PropagateNan(TSoftExtended a, TSoftExtended b);
+  static constexpr TSoftExtended RoundAndPack(bool negative, int exponent, TUint128 significand);
+  static constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b, bool subtract);
+  static constexpr TSoftExtended Multiply(TSoftExtended a, TSoftExtended b);
+  static constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b);
+  static constexpr int Compare(TSoftExtended a, TSoftExtended b);
+
+  std::uint64_t significand_ = 0;
+  std::uint16_t sign_exponent_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------
+// The operations. Each takes the exact result, held in 128 bits, and rounds it once.
+
+constexpr soft_extended_detail::TUnpacked TSoftExtended::Unpack() const {
+  // Finite and non-zero only. An extended subnormal (field 0) is normalised with an
+  // exponent below 1, so that every operation sees a full 64-bit significand.
+  if (Field() == 0) {
+    const int shift = std::countl_zero(significand_);
+    return {significand_ << shift, 1 - shift, Negative()};
+  }
+  return {significand_, Field(), Negative()};
+}
+
+// The x87's rule: a quiet NaN operand is the result; of two, the one with the larger
+// significand. A signalling one comes out quiet.
+constexpr TSoftExtended TSoftExtended::PropagateNan(TSoftExtended a, TSoftExtended b) {
+  using soft_extended_detail::kQuietBit;
+  TSoftExtended r = a;
+  if (IsNan(a) && IsNan(b)) {
+    const std::uint64_t ma = a.significand_ | kQuietBit;
+    const std::uint64_t mb = b.significand_ | kQuietBit;
+    if (mb > ma || (mb == ma && !b.Negative())) r = b;
+  } else if (IsNan(b)) {
+    r = b;
+  }
+  r.significand_ |= kQuietBit;
+  return r;
+}
+
+// The value (-1)^negative * significand * 2^(exponent - kBias - 127), the significand's
+// bit 127 set, rounded once to 64 bits, nearest, ties to even. The 64 bits below the kept
+// ones decide the rounding: above half, exactly half, below. Below the normal range
+// (exponent < 1) the significand is first shifted to the subnormal step, its lost bits
+// folded into the lowest one (a sticky bit): they are all below the half-way bit, so
+// they only tell "exactly half" from "above half" and "zero" from "below half", which the
+// one bit still does. Beyond the range the result is an infinity (masked overflow).
+constexpr TSoftExtended TSoftExtended::RoundAndPack(bool negative, int exponent,
+                                                    TUint128 significand) {
+  using namespace soft_extended_detail;
+  bool subnormal = false;
+  if (exponent < 1) {
+    const int shift = 1 - exponent;
+    significand = shift < 128
+                      ? (significand >> shift) | ((significand & ((TUint128{1} << shift) - 1)) != 0)
+                      : TUint128{significand != 0};
+    exponent = 1;
+    subnormal = true;
+  }
+  std::uint64_t kept = static_cast<std::uint64_t>(significand >> 64);
+  const std::uint64_t rest = static_cast<std::uint64_t>(significand);
+  if (rest > kIntegerBit || (rest == kIntegerBit && (kept & 1))) {
+    ++kept;
+    if (kept == 0) {  // 2^64: one binary place up
+      kept = kIntegerBit;
+      ++exponent;
+    }
+  }
+  // A subnormal that rounded up to 2^63 is the smallest normal value: field 1.
+  const int field = subnormal ? (kept >> 63 ? 1 : 0) : exponent;
+  if (field >= kMaxField) return Infinity(negative);
+  return FromBits(SignBits(negative) | static_cast<std::uint16_t>(field), kept);
+}
+
+constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, bool subtract) {
+  using namespace soft_extended_detail;
+  if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);  // a NaN keeps its sign in a - NaN
+  if (subtract) b.sign_exponent_ ^= kSignBit;
+  if (IsInf(a)) return IsInf(b) && a.Negative() != b.Negative() ? DefaultNan() : a;
+  if (IsInf(b)) return b;
+  if (b.IsZero()) {
+    // Two zeros: -0 only when both are -0 (round to nearest).
+    if (a.IsZero()) return FromBits(SignBits(a.Negative() && b.Negative()), 0);
+    return a;
+  }
+  if (a.IsZero()) return b;
+
+  TUnpacked x = a.Unpack();
+  TUnpacked y = b.Unpack();
+  if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) {
+    const TUnpacked t = x;
+    x = y;
+    y = t;
+  }
+  // Step 1: both significands with their integer bit at bit 126 (bit 127 is left for the
+  // carry of a sum), the smaller one shifted right by the exponent difference d. Up to
+  // d = 63 nothing falls off, and the sum or difference below is exact. Beyond, the
+  // bits that fall off are folded into bit 0 (sticky): the true value lies strictly
+  // between two even multiples of bit 0, and so does the one with the sticky bit (it is
+  // odd, never a tie); with d >= 64 the result keeps its leading bit at 126 or 125
+  // (x - y > 2^126 - 2^63), so its rounding place lies at bit 62 or above, a multiple
+  // of 2 bit-0 units: both values round alike.
+  const TUint128 big = TUint128{x.significand} << 63;
+  TUint128 small = TUint128{y.significand} << 63;
+  const int d = x.exponent - y.exponent;
+  if (d >= 127) {
+    small = 1;
+  } else if (d > 0) {
+    small = (small >> d) | ((small & ((TUint128{1} << d) - 1)) != 0);
+  }
+  // Step 2: the sum or difference of the magnitudes, then normalised to bit 127. A
+  // difference loses more than one leading bit only when d <= 1, where it is exact.
+  TUint128 sum;
+  if (x.sign == y.sign) {
+    sum = big + small;  // below 2^128: each term is below 2^127
+  } else {
+    sum = big - small;                     // |x| >= |y|, so not negative
+    if (sum == 0) return TSoftExtended();  // x - x is +0 under round to nearest
+  }
+  const int high = static_cast<std::uint64_t>(sum >> 64) != 0
+                       ? std::countl_zero(static_cast<std::uint64_t>(sum >> 64))
+                       : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
+  // The value is sum * 2^(x.exponent - kBias - 126).
+  return RoundAndPack(x.sign, x.exponent + 1 - high, sum << high);
+}
+
+constexpr TSoftExtended TSoftExtended::Multiply(TSoftExtended a, TSoftExtended b) {
+  using namespace soft_extended_detail;
+  const bool negative = a.Negative() != b.Negative();
+  if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);
+  if (IsInf(a) || IsInf(b)) {
+    if (a.IsZero() || b.IsZero()) return DefaultNan();
+    return Infinity(negative);
+  }
+  if (a.IsZero() || b.IsZero()) return FromBits(SignBits(negative), 0);
+  const TUnpacked x = a.Unpack();
+  const TUnpacked y = b.Unpack();
+  // The product of two significands in [2^63, 2^64) is exact in 128 bits and lies in
+  // [2^126, 2^128): at most one shift puts its leading bit at 127. Its value is
+  // product * 2^(x.exponent + y.exponent - 2 kBias - 126).
+  TUint128 product = TUint128{x.significand} * y.significand;
+  int exponent = x.exponent + y.exponent - kBias + 1;
+  if (!(product >> 127)) {
+    product <<= 1;
+    --exponent;
+  }
+  return RoundAndPack(negative, exponent, product);
+}
+
+constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) {
+  using namespace soft_extended_detail;
+  const bool negative = a.Negative() != b.Negative();
+  if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);
+  if (IsInf(a)) return IsInf(b) ? DefaultNan() : Infinity(negative);
+  if (IsInf(b)) return FromBits(SignBits(negative), 0);
+  if (b.IsZero()) return a.IsZero() ? DefaultNan() : Infinity(negative);  // masked x / 0
+  if (a.IsZero()) return FromBits(SignBits(negative), 0);
+  const TUnpacked x = a.Unpack();
+  const TUnpacked y = b.Unpack();
+  // Step 1: the numerator shifted so that the quotient of the significands lies in
+  // [2^63, 2^64): by 63 places when x >= y (their ratio is in [1, 2)), by 64 otherwise
+  // (ratio in (1/2, 1)). The numerator's high half is then below the divisor.
+  const bool shift64 = x.significand < y.significand;
+  const TUint128 numerator = TUint128{x.significand} << (shift64 ? 64 : 63);
+  const std::uint64_t quotient = static_cast<std::uint64_t>(numerator / y.significand);
+  const std::uint64_t remainder =
+      static_cast<std::uint64_t>(numerator - TUint128{quotient} * y.significand);
+  // Step 2: the remainder, a fraction r / divisor of the quotient's last place, stands
+  // for all the bits below it: compared with half of the divisor it tells above half,
+  // exactly half or below half, and non-zero tells inexact: all the rounding needs,
+  // at this place or (for a subnormal result) any higher one.
+  std::uint64_t below = 0;
+  if (remainder != 0) {
+    const std::uint64_t other = y.significand - remainder;  // 2r vs divisor without overflow
+    below = remainder > other ? kIntegerBit | 1 : remainder == other ? kIntegerBit : 1;
+  }
+  // The value is quotient * 2^(x.exponent - y.exponent - 63 or 64).
+  const int exponent = x.exponent - y.exponent + kBias - (shift64 ? 1 : 0);
+  return RoundAndPack(negative, exponent, TUint128{quotient} << 64 | below);
+}
+
+// -1, 0, 1, or 2 when unordered (a NaN).
+constexpr int TSoftExtended::Compare(TSoftExtended a, TSoftExtended b) {
+  if (IsNan(a) || IsNan(b)) return 2;
+  if (a.IsZero() && b.IsZero()) return 0;
+  if (a.Negative() != b.Negative()) return a.Negative() ? -1 : 1;
+  // Same sign: the encodings of the magnitudes order as the pairs (field, significand),
+  // subnormals (field 0, no integer bit) below the normal ones.
+  int c = 0;
+  if (a.Field() != b.Field()) {
+    c = a.Field() < b.Field() ? -1 : 1;
+  } else if (a.significand_ != b.significand_) {
+    c = a.significand_ < b.significand_ ? -1 : 1;
+  }
+  return a.Negative() ? -c : c;
+}
+
+constexpr TSoftExtended Trunc(TSoftExtended x) {
+  using namespace soft_extended_detail;
+  const int field = x.Field();
+  if (field == kMaxField) return IsNan(x) ? TSoftExtended::PropagateNan(x, x) : x;
+  const int unbiased = field - kBias;  // the power of two of the integer bit
+  if (unbiased >= 63) return x;        // no fraction bits
+  if (unbiased < 0) return TSoftExtended::FromBits(TSoftExtended::SignBits(x.Negative()), 0);
+  x.significand_ &= ~((std::uint64_t{1} << (63 - unbiased)) - 1);
+  return x;
+}
+
+constexpr std::int64_t Llrint(TSoftExtended x) {
+  using namespace soft_extended_detail;
+  constexpr std::int64_t kIndefinite = -0x7FFFFFFFFFFFFFFF - 1;  // INT64_MIN
+  const int field = x.Field();
+  if (field == kMaxField) return kIndefinite;
+  const int unbiased = field - kBias;
+  if (unbiased >= 63) return kIndefinite;  // |x| >= 2^63 (-2^63 gives the same bits)
+  if (unbiased < -1) return 0;             // |x| < 1/2, subnormals too
+  // |x| = significand * 2^(unbiased - 63): the whole part and the dropped fraction.
+  const int shift = 63 - unbiased;  // 1 to 64
+  std::uint64_t whole = shift == 64 ? 0 : x.significand_ >> shift;
+  const std::uint64_t fraction =
+      shift == 64 ? x.significand_ : x.significand_ & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  if (fraction > half || (fraction == half && (whole & 1))) ++whole;
+  if (whole >> 63) return kIndefinite;  // rounded up to 2^63
+  const auto magnitude = static_cast<std::int64_t>(whole);
+  return x.Negative() ? -magnitude : magnitude;
+}
+
+constexpr TSoftExtended::operator double() const {
+  using namespace soft_extended_detail;
+  const std::uint64_t sign = Negative() ? std::uint64_t{1} << 63 : 0;
+  const std::uint64_t infinity = std::uint64_t{0x7FF} << 52;
+  if (Field() == kMaxField) {
+    if (significand_ == kIntegerBit) return __builtin_bit_cast(double, sign | infinity);
+    // A NaN keeps the top of its fraction and comes out quiet.
+    const std::uint64_t fraction = (significand_ >> 11) & ((std::uint64_t{1} << 52) - 1);
+    return __builtin_bit_cast(double, sign | infinity | fraction | std::uint64_t{1} << 51);
+  }
+  if (IsZero()) return __builtin_bit_cast(double, sign);
+  const TUnpacked x = Unpack();
+  const int unbiased = x.exponent - kBias;
+  if (unbiased > 1023) return __builtin_bit_cast(double, sign | infinity);
+  // The double keeps 53 bits of the normal significand, or fewer in its subnormal range
+  // (the step there is 2^-1074): `shift` bits are dropped, and rounded away once.
+  const int shift = unbiased >= -1022 ? 11 : 11 + (-1022 - unbiased);
+  if (shift > 64) return __builtin_bit_cast(double, sign);  // below half of 2^-1074
+  std::uint64_t kept = shift == 64 ? 0 : x.significand >> shift;
+  const std::uint64_t dropped =
+      shift == 64 ? x.significand : x.significand & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  if (dropped > half || (dropped == half && (kept & 1))) ++kept;
+  if (unbiased < -1022) {
+    // Subnormal: the kept bits are the fraction field; a carry into bit 52 is the
+    // smallest normal double, whose bits are the same.
+    return __builtin_bit_cast(double, sign | kept);
+  }
+  int exponent = unbiased;
+  if (kept >> 53) {  // rounded up to 2^53
+    kept >>= 1;
+    ++exponent;
+    if (exponent > 1023) return __builtin_bit_cast(double, sign | infinity);
+  }
+  const std::uint64_t field = static_cast<std::uint64_t>(exponent + 1023) << 52;
+  return __builtin_bit_cast(double, sign | field | (kept & ((std::uint64_t{1} << 52) - 1)));
+}
+
+}  // namespace kedrow
