@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/convert_from_mm.h"
-#include "editor/selection_convert.h"
+#include "lines/selection_convert.h"
 
 namespace {
 

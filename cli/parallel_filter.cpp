@@ -6,17 +6,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/line_converter.h"
 #include "cli/line_filter.h"
+#include "files/retry_interrupted.h"
+#include "lines/line_breaks.h"
+#include "lines/ordered_blocks.h"
 
 namespace kedrow::cli {
 namespace {
@@ -31,82 +31,19 @@ struct TBlock {
   std::string output;
   std::vector<TLineMessage> messages;
   long long lines = 0;
-  bool done = false;
+  bool failed = false;  // a line failed to convert
 };
 
-class TWorkers {
- public:
-  TWorkers(const TCliOptions& options, int jobs) {
-    for (int i = 0; i < jobs; ++i) threads_.emplace_back([this, options] { Work(options); });
-  }
-  ~TWorkers() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    work_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-  TWorkers(const TWorkers&) = delete;
-  TWorkers& operator=(const TWorkers&) = delete;
-
-  void Submit(std::shared_ptr<TBlock> block) {
-    {
-      std::lock_guard lock(mutex_);
-      todo_.push_back(std::move(block));
-    }
-    work_.notify_one();
-  }
-
-  void WaitUntilDone(const TBlock& block) {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return block.done; });
-  }
-
-  bool IsDone(const TBlock& block) {
-    std::lock_guard lock(mutex_);
-    return block.done;
-  }
-
-  bool failed() {
-    std::lock_guard lock(mutex_);
-    return failed_;
-  }
-
- private:
-  void Work(const TCliOptions& options) {
-    TLineConverter converter(options, -1);
-    for (;;) {
-      std::shared_ptr<TBlock> block;
-      {
-        std::unique_lock lock(mutex_);
-        work_.wait(lock, [&] { return stopping_ || !todo_.empty(); });
-        if (todo_.empty()) return;
-        block = std::move(todo_.front());
-        todo_.pop_front();
-      }
-      converter.RestartNumbering(block->first);
-      converter.CollectMessages(&block->messages);
-      block->output.clear();
-      ConvertBlock(block->input, converter, block->output);  // over the input's own bytes
-      block->lines = converter.lines();
-      {
-        std::lock_guard lock(mutex_);
-        block->done = true;
-        failed_ = failed_ || converter.failed();
-      }
-      done_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable work_;
-  std::condition_variable done_;
-  std::deque<std::shared_ptr<TBlock>> todo_;
-  bool stopping_ = false;
-  bool failed_ = false;
-  std::vector<std::thread> threads_;
-};
+// Converts the block's lines over its own bytes, with messages kept to be written in place.
+void Convert(TBlock& block, const TCliOptions& options) {
+  TLineConverter converter(options, -1);
+  converter.RestartNumbering(block.first);
+  converter.CollectMessages(&block.messages);
+  block.output.clear();
+  ConvertBlock(block.input, converter, block.output);
+  block.lines = converter.lines();
+  block.failed = converter.failed();
+}
 
 // True when a read would wait: the input has paused.
 bool InputPaused(int fd) {
@@ -118,9 +55,9 @@ bool InputPaused(int fd) {
 
 bool FilterLinesInParallel(int in_fd, const TCliOptions& options, int jobs, int diagnostics_fd,
                            TOutput& out, bool& failed) {
-  TWorkers workers(options, jobs);
-  std::deque<std::shared_ptr<TBlock>> pending;  // in input order
-  std::vector<std::shared_ptr<TBlock>> spare;   // written blocks, their memory kept
+  std::deque<std::unique_ptr<TBlock>> pending;  // given to the runner, in input order
+  std::vector<std::unique_ptr<TBlock>> spare;   // written blocks, their memory kept
+  TOrderedBlocks runner(jobs);                  // after the blocks: it is gone before them
   const std::size_t max_pending = 2 * static_cast<std::size_t>(jobs) + 1;
   long long lines_written = 0;
   std::string carry;  // the unfinished line at the end of the last block read
@@ -129,18 +66,14 @@ bool FilterLinesInParallel(int in_fd, const TCliOptions& options, int jobs, int 
 
   // Writes the first pending block once it is converted; false when none was ready.
   auto write_front = [&](bool wait) {
-    if (pending.empty()) return false;
+    if (!runner.TakeOldest(wait)) return false;
     TBlock& b = *pending.front();
-    if (wait) {
-      workers.WaitUntilDone(b);
-    } else if (!workers.IsDone(b)) {
-      return false;
-    }
     out.Append(b.output);
     for (const TLineMessage& m : b.messages) {
       WriteAll(diagnostics_fd, FormatLineMessage(lines_written + m.line, m.what));
     }
     lines_written += b.lines;
+    failed = failed || b.failed;
     spare.push_back(std::move(pending.front()));
     pending.pop_front();
     return true;
@@ -154,9 +87,9 @@ bool FilterLinesInParallel(int in_fd, const TCliOptions& options, int jobs, int 
       continue;
     }
 
-    std::shared_ptr<TBlock> block;
+    std::unique_ptr<TBlock> block;
     if (spare.empty()) {
-      block = std::make_shared<TBlock>();
+      block = std::make_unique<TBlock>();
     } else {
       block = std::move(spare.back());
       spare.pop_back();
@@ -164,7 +97,6 @@ bool FilterLinesInParallel(int in_fd, const TCliOptions& options, int jobs, int 
     block->input.swap(carry);
     carry.clear();
     block->messages.clear();
-    block->done = false;
 
     // Read until the block is full and holds a line break, or the input ends. Before
     // a read that would wait, every answer so far goes out.
@@ -180,15 +112,12 @@ bool FilterLinesInParallel(int in_fd, const TCliOptions& options, int jobs, int 
       }
       const std::size_t room = std::max(kBlockSize, have / 2);
       block->input.resize(have + room);
-      ssize_t n;
-      do {
-        n = read(in_fd, block->input.data() + have, room);
-      } while (n < 0 && errno == EINTR);
+      const ssize_t n =
+          RetryInterrupted([&] { return read(in_fd, block->input.data() + have, room); });
       if (n < 0) {
         const int error = errno;
         while (write_front(true)) {
         }
-        failed = workers.failed();
         errno = error;
         return false;
       }
@@ -212,13 +141,12 @@ bool FilterLinesInParallel(int in_fd, const TCliOptions& options, int jobs, int 
     }
     block->first = first;
     first = false;
-    pending.push_back(block);
-    workers.Submit(std::move(block));
+    runner.Give([&block = *block, &options] { Convert(block, options); });
+    pending.push_back(std::move(block));
   }
 
   while (write_front(true)) {
   }
-  failed = workers.failed();
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "files/retry_interrupted.h"
+
 namespace kedrow {
 namespace {
 
@@ -35,8 +37,7 @@ bool IsFileAsStamped(const std::string& path, const TFileStamp& stamp) {
   std::uint64_t total = 0;
   std::vector<char> piece(same ? 1 << 20 : 0);
   while (same) {
-    const ssize_t n = ::read(fd, piece.data(), piece.size());
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = RetryInterrupted([&] { return ::read(fd, piece.data(), piece.size()); });
     if (n < 0) same = false;
     if (n <= 0) break;
     hash = Fnv1a(hash, std::string_view(piece.data(), static_cast<std::size_t>(n)));

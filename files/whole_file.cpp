@@ -12,6 +12,8 @@
 #include <random>
 #include <utility>
 
+#include "files/retry_interrupted.h"
+
 namespace kedrow {
 namespace {
 
@@ -52,12 +54,10 @@ class TFd {
 
 std::error_code WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n =
-        ::write(fd, bytes.data(), bytes.size() < SSIZE_MAX ? bytes.size() : SSIZE_MAX);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Errno();
-    }
+    const ssize_t n = RetryInterrupted([&] {
+      return ::write(fd, bytes.data(), bytes.size() < SSIZE_MAX ? bytes.size() : SSIZE_MAX);
+    });
+    if (n < 0) return Errno();
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return {};
@@ -66,12 +66,10 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
 std::error_code PWriteAll(int fd, std::string_view bytes) {
   off_t at = 0;
   while (!bytes.empty()) {
-    const ssize_t n =
-        ::pwrite(fd, bytes.data(), bytes.size() < SSIZE_MAX ? bytes.size() : SSIZE_MAX, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Errno();
-    }
+    const ssize_t n = RetryInterrupted([&] {
+      return ::pwrite(fd, bytes.data(), bytes.size() < SSIZE_MAX ? bytes.size() : SSIZE_MAX, at);
+    });
+    if (n < 0) return Errno();
     bytes.remove_prefix(static_cast<std::size_t>(n));
     at += n;
   }
@@ -152,8 +150,8 @@ std::error_code WriteInPlace(const std::string& target, std::string_view bytes) 
   std::string old(static_cast<std::size_t>(st.st_size), '\0');
   std::size_t got = 0;
   while (got < old.size()) {
-    const ssize_t n = ::pread(fd.get(), old.data() + got, old.size() - got, got);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = RetryInterrupted(
+        [&] { return ::pread(fd.get(), old.data() + got, old.size() - got, got); });
     if (n < 0) return Errno();
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
@@ -267,11 +265,9 @@ std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::
       if (data.size() >= maxBytes + 1) break;
       data.resize(std::min<std::uint64_t>(maxBytes + 1, data.size() + 65536));
     }
-    const ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Errno();
-    }
+    const ssize_t n =
+        RetryInterrupted([&] { return ::read(fd.get(), data.data() + got, data.size() - got); });
+    if (n < 0) return Errno();
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }

@@ -15,9 +15,10 @@
 #include "core/conversion.h"
 #include "core/float_store.h"
 #include "core/target_units.h"
-#include "editor/selection_convert.h"
-#include "editor/utf8_piece_converter.h"
 #include "files/document_codec.h"
+#include "lines/line_breaks.h"
+#include "lines/line_crossing.h"
+#include "lines/selection_convert.h"
 #include "text/cp932_best_fit.h"
 
 namespace {
@@ -63,27 +64,21 @@ std::string_view BreakBytes(kedrow::TLineBreak line_break) {
   return "\r\n";
 }
 
-// Every CR LF and lone CR of `text` as LF; `uniform` turns false when a line break other than
-// `first` is met.
+// `text` with LF for each of its line breaks (lines/line_breaks.h finds them); `uniform` turns
+// false when one of them is not `first`.
 std::string WithLfBreaks(std::string_view text, kedrow::TLineBreak first, bool& uniform) {
   std::string lf;
   lf.reserve(text.size());
   uniform = true;
   const std::string_view expected = BreakBytes(first);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      uniform = uniform && expected == "\n";
-    } else if (text[i] == '\r') {
-      const bool pair = i + 1 < text.size() && text[i + 1] == '\n';
-      uniform = uniform && expected == (pair ? "\r\n" : "\r");
-      if (pair) ++i;
-    } else {
-      lf += text[i];
-      continue;
-    }
+  for (;;) {
+    const kedrow::TFoundBreak found = kedrow::FindLineBreak(text, true);
+    lf += text.substr(0, found.at);
+    if (found.size == 0) return lf;
+    uniform = uniform && text.substr(found.at, found.size) == expected;
     lf += '\n';
+    text.remove_prefix(found.at + found.size);
   }
-  return lf;
 }
 
 std::string WithBreaks(std::string_view lf_text, std::string_view line_break) {
@@ -139,12 +134,9 @@ EMSCRIPTEN_KEEPALIVE int WebConvert(int direction, int target, int digits, int r
   if (!Valid(direction, target, digits, rule)) return 2;
   const kedrow::TConversion conversion = Request(direction, target, digits, rule);
   try {
-    if (utf8 != 0) {
-      kedrow::TUtf8PieceConverter convert(conversion);
-      convert(Input(), output);
-    } else {
-      kedrow::AppendConvert(output, conversion, Input());
-    }
+    kedrow::TLineCrossing crossing(
+        conversion, utf8 != 0 ? kedrow::TLineEncoding::Utf8 : kedrow::TLineEncoding::Cp932);
+    crossing.Append(Input(), output);
   } catch (const kedrow::FloatOverflow&) {
     output.clear();
     return 1;
@@ -157,14 +149,14 @@ EMSCRIPTEN_KEEPALIVE int WebConvertSelection(int direction, int target, int digi
   if (!Valid(direction, target, digits, rule)) return -2;
   const kedrow::TConversion conversion = Request(direction, target, digits, rule);
   const std::string_view selection = Input();
-  kedrow::TUtf8PieceConverter convert(conversion);
+  kedrow::TLineCrossing crossing(conversion);
   std::string_view current;
   try {
     kedrow::TSelectionConversion result = kedrow::ConvertSelection(
         selection,
         [&](std::string_view piece, std::string& out) {
           current = piece;
-          convert(piece, out);
+          crossing.Append(piece, out);
         },
         "\n");
     output = std::move(result.text);

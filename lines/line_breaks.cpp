@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/line_breaks.h"
+#include "lines/line_breaks.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-namespace kedrow::cli {
+namespace kedrow {
 namespace {
 
 // The first byte in memory is the lowest of a word read from it.
@@ -41,7 +42,7 @@ std::size_t FindLfOrCr(std::string_view bytes) {
 
 }  // namespace
 
-TLineBreak FindLineBreak(std::string_view bytes, bool at_end) {
+TFoundBreak FindLineBreak(std::string_view bytes, bool at_end) {
   const std::size_t i = FindLfOrCr(bytes);
   if (i == bytes.size()) return {i, 0};
   if (bytes[i] == '\n') return {i, 1};
@@ -49,4 +50,38 @@ TLineBreak FindLineBreak(std::string_view bytes, bool at_end) {
   return {i, at_end ? 1u : 0u};
 }
 
-}  // namespace kedrow::cli
+std::size_t EndOfWholeLines(std::string_view bytes) {
+  for (std::size_t i = bytes.size(); i > 0; --i) {
+    // Scanning backwards, an LF after this CR would have been met first.
+    if (bytes[i - 1] == '\n' || (bytes[i - 1] == '\r' && i < bytes.size())) return i;
+  }
+  return 0;
+}
+
+std::string_view FirstLineBreak(std::string_view text) {
+  const TFoundBreak found = FindLineBreak(text, true);
+  return text.substr(found.at, found.size);
+}
+
+std::size_t LineOfOffset(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  std::size_t line = 1;
+  for (std::size_t start = 0;;) {
+    const TFoundBreak found = FindLineBreak(text.substr(start), true);
+    start += found.at + found.size;
+    if (found.size == 0 || start > offset) return line;
+    ++line;
+  }
+}
+
+std::size_t LongestLineBytes(std::string_view text) {
+  std::size_t longest = 0;
+  for (;;) {
+    const TFoundBreak found = FindLineBreak(text, true);
+    longest = std::max(longest, found.at);
+    if (found.size == 0) return longest;
+    text.remove_prefix(found.at + found.size);
+  }
+}
+
+}  // namespace kedrow

@@ -35,9 +35,9 @@ struct TSelectionConversion {
 TSelectionConversion ConvertSelection(std::string_view selection, const TPieceConverter& convert,
                                       std::string_view line_break = "\r\n");
 
-// ConvertSelection with `conversion` through a TUtf8PieceConverter, the same result byte for
-// byte, on up to `jobs` threads: a large selection is cut after whole lines into parts that
-// are converted at once and joined in order. `ascii` is set to whether every piece and every
+// ConvertSelection with `conversion` through a TLineCrossing, the same result byte for byte, on
+// up to `jobs` threads (TOrderedBlocks): a large selection is cut after whole lines into parts
+// that are converted at once and joined in order. `ascii` is set to whether every piece and every
 // result was ASCII. A FloatOverflow of any piece leaves the function (the first in the
 // selection when several fail) once every thread is done.
 TSelectionConversion ConvertSelectionInParallel(std::string_view selection,

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/selection_convert.h"
+#include "lines/selection_convert.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "core/conversion.h"
 #include "core/float_store.h"
-#include "editor/utf8_piece_converter.h"
+#include "lines/line_crossing.h"
 
 namespace kedrow {
 namespace {
@@ -119,9 +119,9 @@ TEST(ConvertSelectionInParallel, WritesWhatOnePieceAfterAnotherWrites) {
     for (const TConversion& conversion :
          {TConversion{.direction = TDirection::FromMm, .target = 43, .digits = 2, .rule = rmHalfUp},
           TConversion{.direction = TDirection::ToMm, .digits = 1, .rule = rmRoundUp}}) {
-      TUtf8PieceConverter one(conversion);
+      TLineCrossing one(conversion);
       const TSelectionConversion expected = ConvertSelection(
-          selection, [&one](std::string_view piece, std::string& out) { one(piece, out); },
+          selection, [&one](std::string_view piece, std::string& out) { one.Append(piece, out); },
           line_break);
       for (const int jobs : {1, 2, 3, 8}) {
         bool ascii = true;
