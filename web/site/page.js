@@ -204,6 +204,38 @@ function markEdited() {
   showDocumentName();
 }
 
+// The replacement is one step of undo. The browser's own editing (insertText) keeps it in the
+// text box's history, but lays out a long text line by line and takes minutes for a hundred
+// thousand lines; a long replacement is put in place at once instead, and Ctrl+Z (or the undo
+// of the menu) right after it takes it back by the step kept here.
+const kLongReplacement = 100000;  // UTF-16 units
+let pendingUndo = null;  // {start, before, after, value}: the last long replacement
+
+function replaceSelection(editor, start, end, text) {
+  editor.focus();
+  editor.setSelectionRange(start, end);
+  pendingUndo = null;
+  if (text.length + (end - start) <= kLongReplacement) {
+    const replaced = text === ''
+      ? document.execCommand('delete', false)
+      : document.execCommand('insertText', false, text);
+    if (replaced) return;
+  }
+  const before = editor.value.slice(start, end);
+  editor.setRangeText(text, start, end, 'end');
+  pendingUndo = { start, before, after: text, value: editor.value };
+}
+
+function undoLongReplacement(event) {
+  const editor = $('RichEdit1');
+  if (pendingUndo === null || editor.value !== pendingUndo.value) return;
+  event.preventDefault();
+  const { start, before, after } = pendingUndo;
+  pendingUndo = null;
+  editor.setRangeText(before, start, start + after.length, 'select');
+  markEdited();
+}
+
 // Button3Click: every line of the selection converted by the converter the radio buttons choose,
 // with the first page's choices. The replacement is one step of the editor's undo.
 function convertSelection() {
@@ -225,14 +257,7 @@ function convertSelection() {
     convertBox();
     return;
   }
-  editor.focus();
-  editor.setSelectionRange(start, end);
-  // insertText goes through the browser's editing, so Ctrl+Z takes the whole replacement back.
-  const replaced = result.text === ''
-    ? document.execCommand('delete', false)
-    : document.execCommand('insertText', false, result.text);
-  // Without the command (some browsers): the same text, outside the undo history.
-  if (!replaced) editor.setRangeText(result.text, start, end, 'end');
+  replaceSelection(editor, start, end, result.text);
   markEdited();
   // The first page shows the last line converted, as its handler leaves it.
   if (result.last !== '') {
@@ -363,6 +388,12 @@ function wireEditor() {
   $('OpenButton').addEventListener('click', openDocument);
   $('SaveButton').addEventListener('click', saveDocument);
   $('RichEdit1').addEventListener('input', markEdited);
+  $('RichEdit1').addEventListener('keydown', (event) => {
+    if ((event.ctrlKey || event.metaKey) && !event.shiftKey && event.key.toLowerCase() === 'z') undoLongReplacement(event);
+  });
+  $('RichEdit1').addEventListener('beforeinput', (event) => {
+    if (event.inputType === 'historyUndo') undoLongReplacement(event);
+  });
   // A page cannot ask its own question when it closes: the browser's warning stands for it.
   window.addEventListener('beforeunload', (event) => {
     if (!doc.edited) return;
