@@ -41,13 +41,8 @@ bool Valid(int direction, int target, int digits, int rule) {
 }
 
 kedrow::TConversion Request(int direction, int target, int digits, int rule) {
-  kedrow::TConversion conversion;
-  conversion.direction = static_cast<kedrow::TDirection>(direction);
-  conversion.target = target;
-  conversion.digits = digits;
-  conversion.rule = static_cast<kedrow::TRoundMode>(rule);
-  conversion.decimal_separator = separator;
-  return conversion;
+  return kedrow::TConversion(static_cast<kedrow::TDirection>(direction), target, digits, rule,
+                             separator);
 }
 
 // The page's editor holds LF alone between lines, whatever the file had. A document's own line
