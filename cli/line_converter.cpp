@@ -63,9 +63,9 @@ std::string FormatLineMessage(long long line, std::string_view what) {
 }
 
 TLineConverter::TLineConverter(const TCliOptions& options, int diagnostics_fd)
-    : crossing_(TConversion(DirectionOf(options.command), options.target, options.digits,
-                            options.rule),
-                options.encoding == TEncoding::Utf8 ? TLineEncoding::Utf8 : TLineEncoding::Cp932),
+    : crossing_(
+          TConversion(DirectionOf(options.command), options.target, options.digits, options.rule),
+          options.encoding == TEncoding::Utf8 ? TLineEncoding::Utf8 : TLineEncoding::Cp932),
       quiet_(options.quiet),
       strict_(options.strict),
       header_(options.header),

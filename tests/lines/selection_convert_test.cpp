@@ -146,7 +146,7 @@ TEST(ConvertSelectionInParallel, CountsTheLinesReadInPartAndKeepsTheFirst) {
   selection += "1 \u5C3A\r\n2m\r\n";  // a unit after a space: read as millimetres
   while (selection.size() < (std::size_t{2} << 20)) selection += "2m\r\n";
   selection += "1\u9593\u534A";  // 1間半: no unit, read as 1 mm
-  const TConversion conversion{.direction = TDirection::ToMm};
+  const TConversion conversion(TDirection::ToMm, 0, 0, rmTruncate);
   for (const int jobs : {1, 4}) {
     bool ascii = true;
     const TSelectionConversion result =
