@@ -15,8 +15,8 @@ namespace kedrow::cli {
 // Reads `in_fd` to its end and writes one output line per input line: a line ends
 // at LF, CR LF or a lone CR (FindLineBreak) and its output ends the same way; a last
 // line without a break gets none. Memory holds the longest line, not the input. Output is written
-// in large blocks, and whenever the input pauses (so an interactive user sees each answer). Returns
-// false when reading fails, with errno set.
+// in large blocks, and before each read of the input (so an interactive user sees each answer
+// while the input pauses). Returns false when reading fails, with errno set.
 bool FilterLines(int in_fd, TLineConverter& converter, TOutput& out);
 
 // Converts every line of `block` as FilterLines does and appends the results to `out`. The
