@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+// Header only: XXH3 inlined and optimised with this file, no library to link.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <cerrno>
