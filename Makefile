@@ -2,7 +2,8 @@
 # Thin wrapper over the CMake presets: `make run` and `make test` do all the set-up.
 PRESET ?= dev
 
-.PHONY: all deps configure build run test test-asan test-debug test-soft test-arm64 bench fuzz screenshots install deb clean
+.PHONY: all deps configure build run test test-asan test-debug test-soft test-arm64 bench fuzz screenshots \
+	install deb clean web test-web screenshots-web
 
 all: build
 
@@ -50,6 +51,22 @@ bench: build
 screenshots: build
 	@build/$(PRESET)/docs/kedrow_screenshots docs
 	@optipng -quiet -o7 -strip all docs/window-converters.png docs/window-editor.png
+
+# The browser page: build/web/ is the whole site (index.html at its root) for any static host.
+web:
+	@scripts/install-deps web
+	@scripts/build-web build/web
+
+# The page's module against kedrow-cli under Node, then the page in headless Chromium.
+test-web: build web
+	@scripts/test-web build/$(PRESET) build/web
+
+# The README's pictures of the page, phone and desktop, taken by the same browser.
+screenshots-web: web
+	@scripts/install-deps web
+	@cd web && ([ -d node_modules ] || PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+	@node web/tests/page_test.mjs build/web --screenshots docs
+	@optipng -quiet -o7 -strip all docs/web-phone.png docs/web-desktop.png
 
 # Every libFuzzer target (clang, ASan+UBSan) for FUZZ_SECONDS each, one after another.
 FUZZ_SECONDS ?= 60

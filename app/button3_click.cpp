@@ -13,8 +13,8 @@
 #include "app/main_window.h"
 #include "core/conversion.h"
 #include "core/float_store.h"
-#include "editor/selection_convert.h"
-#include "editor/utf8_piece_converter.h"
+#include "lines/line_crossing.h"
+#include "lines/selection_convert.h"
 #include "text/cp932_best_fit.h"
 
 namespace kedrow {
@@ -101,11 +101,11 @@ void TForm1::Button3Click() {
     // The run ends at the first piece that fails. Converted again one piece after another, up
     // to that piece, the boxes are left as the handler leaves them on it after converting the
     // ones before: the input holds it, the result is as the failure left it.
-    TUtf8PieceConverter directly(conversion);
+    TLineCrossing directly(conversion);
     std::string_view previous;  // the last non-empty piece converted so far
     const auto convert = [&](std::string_view piece, std::string& out) {
       try {
-        directly(piece, out);
+        directly.Append(piece, out);
         previous = piece;
       } catch (const FloatOverflow&) {
         if (!previous.empty()) through_boxes(previous);

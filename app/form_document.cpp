@@ -16,14 +16,18 @@
 #include "app/status_message.h"
 #include "files/document_file.h"
 #include "files/document_path.h"
-#include "files/longest_line.h"
 #include "files/recovery_copy.h"
 #include "files/whole_file.h"
+#include "lines/line_breaks.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kedrow {
 namespace {
+
+// From this many bytes a line takes the editor seconds to lay out: it lays out a line whole
+// before it can show any part of it.
+constexpr std::size_t kSlowLineBytes = 1000000;
 
 QString PathText(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));

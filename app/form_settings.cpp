@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/window_bounds.h"
 #include "app/window_placement.h"
+#include "core/integer_text.h"
 #include "core/number_readers.h"
 #include "files/ini_file.h"
 #include "files/settings_location.h"
@@ -105,7 +106,7 @@ void TForm1::WriteSettings() {
   std::string texts[std::size(kSettings)];
   TIniValue changes[std::size(kSettings)];
   for (std::size_t i = 0; i < std::size(kSettings); ++i) {
-    texts[i] = std::to_string(values[i]);
+    texts[i] = IntegerText(values[i]);
     changes[i] = {kSettings[i].section, kSettings[i].key, texts[i]};
   }
   IniWriteValues(changes, FIniPath);

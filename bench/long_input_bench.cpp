@@ -12,7 +12,7 @@
 #include "core/convert_from_mm.h"
 #include "core/float_store.h"
 #include "core/quantity_text.h"
-#include "editor/selection_convert.h"
+#include "lines/selection_convert.h"
 
 namespace kedrow {
 namespace {

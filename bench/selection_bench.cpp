@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/convert_from_mm.h"
-#include "editor/selection_convert.h"
+#include "lines/selection_convert.h"
 
 namespace {
 
@@ -73,10 +73,9 @@ void BM_AppendConvertWithReport(benchmark::State& state) {
   if (to_mm) {
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i] += kUnits[i % std::size(kUnits)];
   }
-  kedrow::TConversion conversion;
-  conversion.direction = to_mm ? kedrow::TDirection::ToMm : kedrow::TDirection::FromMm;
-  conversion.target = kCentimetres;
-  conversion.digits = kTwoDecimals;
+  const kedrow::TConversion conversion(
+      to_mm ? kedrow::TDirection::ToMm : kedrow::TDirection::FromMm, kCentimetres, kTwoDecimals,
+      kedrow::rmTruncate);
   kedrow::TReadingReport report;
   std::size_t misread = 0;
   for (auto _ : state) {

@@ -2,6 +2,7 @@
 #include "cli/field_filter.h"
 
 #include "cli/line_reader.h"
+#include "core/integer_text.h"
 
 namespace kedrow::cli {
 
@@ -29,8 +30,8 @@ void TRecordConverter::ConvertRecord(std::string_view record, bool unclosed, lon
   }
   if (!scanned.found()) {
     const int fields = scanned.fields();
-    converter_.CopiedUnchanged(line_number, "no field " + std::to_string(field_) + " (" +
-                                                std::to_string(fields) +
+    converter_.CopiedUnchanged(line_number, "no field " + IntegerText(field_) + " (" +
+                                                IntegerText(fields) +
                                                 (fields == 1 ? " field)" : " fields)"));
     out += record;
     return;

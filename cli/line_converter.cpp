@@ -4,9 +4,9 @@
 #include "cli/output.h"
 #include "cli/terminal_text.h"
 #include "core/float_store.h"
+#include "core/integer_text.h"
 #include "core/reader_chars.h"
 #include "text/cp932_best_fit.h"
-#include "text/utf8_text.h"
 
 namespace kedrow::cli {
 namespace {
@@ -55,7 +55,7 @@ std::string_view WithoutLeadingBlanks(std::string_view cp932) {
 
 std::string FormatLineMessage(long long line, std::string_view what) {
   std::string message = "kedrow-cli: line ";
-  message += std::to_string(line);
+  AppendInteger(message, line);
   message += ": ";
   message += what;
   message += '\n';
@@ -63,8 +63,9 @@ std::string FormatLineMessage(long long line, std::string_view what) {
 }
 
 TLineConverter::TLineConverter(const TCliOptions& options, int diagnostics_fd)
-    : conversion_(DirectionOf(options.command), options.target, options.digits, options.rule),
-      utf8_(options.encoding == TEncoding::Utf8),
+    : crossing_(
+          TConversion(DirectionOf(options.command), options.target, options.digits, options.rule),
+          options.encoding == TEncoding::Utf8 ? TLineEncoding::Utf8 : TLineEncoding::Cp932),
       quiet_(options.quiet),
       strict_(options.strict),
       header_(options.header),
@@ -98,37 +99,25 @@ void TLineConverter::ConvertText(std::string_view line, long long line_number, s
 
 void TLineConverter::ConvertAt(std::string_view line, char* writable, std::string& out) {
   // Into CP932. ASCII is the same in both encodings, and most lines are ASCII.
-  std::string_view cp932 = line;
-  if (utf8_ && !IsAscii(line)) {
-    bool lossy = false;
-    if (writable != nullptr) {
-      cp932 = std::string_view(writable, Utf8ToCp932InPlace(writable, line.size(), &lossy));
-    } else {
-      input_.clear();
-      AppendUtf8ToCp932(input_, line, &lossy);
-      cp932 = input_;
-    }
-    if (lossy && ReadInPart("character not representable in CP932, read as '?'")) return;
-  }
+  bool lossy = false;
+  const std::string_view cp932 = crossing_.ToCp932(line, writable, lossy);
+  if (lossy && ReadInPart("character not representable in CP932, read as '?'")) return;
 
   // The report costs a look at the line's text; nobody reads it under --quiet alone.
   TReadingReport* report = quiet_ && !strict_ ? nullptr : &report_;
-  // The result goes straight into `out`, in CP932; in UTF-8 mode only a result that is
-  // not ASCII, most are, takes a second step.
+  // The result goes straight into `out`; in UTF-8 mode only a result that is not ASCII, most
+  // are, takes a second step.
   const std::size_t out_size = out.size();
   try {
-    AppendConvert(out, conversion_, cp932, report);
+    crossing_.AppendConverted(cp932, out, report);
   } catch (const FloatOverflow&) {
-    failed_ = true;
-    out.resize(out_size);  // nothing of a failed line, not even a part written before
+    failed_ = true;  // nothing of the line is in `out`
     Report("floating-point overflow");
     return;
   }
   if (report != nullptr && !report->clean() && ReadInPart(ReadingMessage(cp932))) {
     out.resize(out_size);
-    return;
   }
-  if (utf8_) Cp932TailToUtf8(out, out_size, result_);
 }
 
 std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
@@ -146,7 +135,7 @@ std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
       break;
     case TReadingIssue::Skipped:
       m = Shown(piece) + " skipped";
-      if (conversion_.direction() == TDirection::FromMm) {
+      if (crossing_.conversion().direction() == TDirection::FromMm) {
         const std::string read = DigitsAndPointsShown(cp932);
         m += "; read as " + (read.size() > 40 ? read.substr(0, 40) + "..." : read);
       }
@@ -162,7 +151,7 @@ std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
       break;
   }
   if (r.count > 1) {
-    m += " (" + std::to_string(r.count - 1) + (r.count > 2 ? " more problems" : " more problem") +
+    m += " (" + IntegerText(r.count - 1) + (r.count > 2 ? " more problems" : " more problem") +
          " in the line)";
   }
   return m;

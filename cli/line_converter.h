@@ -9,6 +9,7 @@
 
 #include "cli/command_line.h"
 #include "core/conversion.h"
+#include "lines/line_crossing.h"
 
 namespace kedrow::cli {
 
@@ -79,8 +80,7 @@ class TLineConverter {
   // Returns true when the line is to be left empty.
   bool ReadInPart(std::string_view message);
 
-  TConversion conversion_;
-  bool utf8_;
+  TLineCrossing crossing_;
   bool quiet_;
   bool strict_;
   bool header_;
@@ -89,9 +89,7 @@ class TLineConverter {
   long long line_number_ = 0;
   bool at_input_start_ = true;  // line 1 is the input's first line
   bool failed_ = false;
-  std::string input_;  // the line in CP932, reused to spare an allocation per line
   std::vector<TLineMessage>* messages_ = nullptr;
-  std::string result_;  // a result in CP932 on its way to UTF-8
 };
 
 }  // namespace kedrow::cli

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/line_filter.h"
 
-#include "cli/line_breaks.h"
 #include "cli/line_reader.h"
+#include "lines/line_breaks.h"
 
 namespace kedrow::cli {
 
@@ -19,20 +19,12 @@ bool FilterLines(int in_fd, TLineConverter& converter, TOutput& out) {
   return !reader.failed();  // a write error is the caller's to report
 }
 
-std::size_t EndOfWholeLines(std::string_view bytes) {
-  for (std::size_t i = bytes.size(); i > 0; --i) {
-    // Scanning backwards, an LF after this CR would have been met first.
-    if (bytes[i - 1] == '\n' || (bytes[i - 1] == '\r' && i < bytes.size())) return i;
-  }
-  return 0;
-}
-
 void ConvertBlock(std::span<char> block, TLineConverter& converter, std::string& out) {
   while (!block.empty()) {
     // The block never ends between a CR and its LF, so its end is the end of the input for
     // FindLineBreak. A line is converted over its own bytes, which its break follows.
     const std::string_view bytes(block.data(), block.size());
-    const TLineBreak found = FindLineBreak(bytes, true);
+    const TFoundBreak found = FindLineBreak(bytes, true);
     converter.ConvertLine(block.first(found.at), out);
     out += bytes.substr(found.at, found.size);
     block = block.subspan(found.at + found.size);

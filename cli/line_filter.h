@@ -15,15 +15,9 @@ namespace kedrow::cli {
 // Reads `in_fd` to its end and writes one output line per input line: a line ends
 // at LF, CR LF or a lone CR (FindLineBreak) and its output ends the same way; a last
 // line without a break gets none. Memory holds the longest line, not the input. Output is written
-// in large blocks, and whenever the input pauses (so an interactive user sees each answer). Returns
-// false when reading fails, with errno set.
+// in large blocks, and before each read of the input (so an interactive user sees each answer
+// while the input pauses). Returns false when reading fails, with errno set.
 bool FilterLines(int in_fd, TLineConverter& converter, TOutput& out);
-
-// Where `bytes` can be cut so that whole lines come before the cut: just after its last LF, or
-// after its last lone CR (a CR followed by a byte other than LF). A CR that is the last byte
-// may still meet its LF in the next read, so it is no place to cut. 0 when there is none.
-//   EndOfWholeLines("1\n2\r") -> 2;  EndOfWholeLines("1\r2") -> 2;  EndOfWholeLines("12") -> 0.
-std::size_t EndOfWholeLines(std::string_view bytes);
 
 // Converts every line of `block` as FilterLines does and appends the results to `out`. The
 // block ends where EndOfWholeLines cuts, or at the end of the input (a last line without a

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/line_breaks.h"
+#include "files/retry_interrupted.h"
+#include "lines/line_breaks.h"
 
 namespace kedrow::cli {
 
@@ -16,7 +17,7 @@ bool TLineReader::Next(std::span<char>& line, std::string_view& line_break,
     // Step 1: a line in the buffer, searched from where the last search stopped.
     const std::string_view rest(buffer_.data() + begin_, end_ - begin_);
     if (!rest.empty()) {
-      const TLineBreak found = FindLineBreak(rest.substr(scanned_), at_end_);
+      const TFoundBreak found = FindLineBreak(rest.substr(scanned_), at_end_);
       if (found.size > 0 || at_end_) {
         const std::size_t at = scanned_ + found.at;
         line = std::span<char>(buffer_.data() + begin_, at);
@@ -43,10 +44,8 @@ bool TLineReader::Next(std::span<char>& line, std::string_view& line_break,
 
     // Step 3: read more.
     if (!before_read()) return false;
-    ssize_t n;
-    do {
-      n = read(fd_, buffer_.data() + end_, buffer_.capacity() - end_);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = RetryInterrupted(
+        [&] { return read(fd_, buffer_.data() + end_, buffer_.capacity() - end_); });
     if (n < 0) {
       failed_ = true;
       return false;

@@ -13,7 +13,9 @@ namespace kedrow::cli {
 
 class TLineReader {
  public:
-  explicit TLineReader(int fd) : fd_(fd), buffer_(1 << 16) {}
+  // `capacity`: the buffer's first size, doubled for a longer line (small in the fuzzer).
+  explicit TLineReader(int fd, std::size_t capacity = std::size_t{1} << 16)
+      : fd_(fd), buffer_(capacity) {}
 
   // The next line and its break (FindLineBreak: LF, CR LF or a lone CR; empty for a last line
   // without one). Both hold until the next call; the line's bytes are the caller's to

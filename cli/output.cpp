@@ -5,17 +5,16 @@
 
 #include <cerrno>
 
+#include "files/retry_interrupted.h"
+
 namespace kedrow::cli {
 namespace {
 
 // False with errno set when the descriptor refuses the bytes.
 bool WriteBytes(int fd, const char* p, std::size_t n) {
   while (n > 0) {
-    const ssize_t w = write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    const ssize_t w = RetryInterrupted([&] { return write(fd, p, n); });
+    if (w < 0) return false;
     p += w;
     n -= static_cast<std::size_t>(w);
   }

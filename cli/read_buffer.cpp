@@ -28,10 +28,17 @@ bool TReadBuffer::Grow() {
     errno = ENOMEM;
     return false;
   }
+  // Twice the size; when the system refuses that, an eighth more, so that a line that fits in
+  // the memory left is still read.
   void* p = mremap(data_, capacity_, capacity_ * 2, MREMAP_MAYMOVE);
+  std::size_t capacity = capacity_ * 2;
+  if (p == MAP_FAILED && errno == ENOMEM && capacity_ >= kHugePageHint) {
+    capacity = capacity_ + capacity_ / 8;
+    p = mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+  }
   if (p == MAP_FAILED) return false;
   data_ = static_cast<char*>(p);
-  capacity_ *= 2;
+  capacity_ = capacity;
   // A long line: 2 MB pages where the kernel has them, a page fault per 2 MB read rather
   // than per 4 KB (about 10 µs each on some virtual machines). Only a hint.
   if (capacity_ >= kHugePageHint) madvise(data_, capacity_, MADV_HUGEPAGE);

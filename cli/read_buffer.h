@@ -21,8 +21,9 @@ class TReadBuffer {
   const char* data() const { return data_; }
   std::size_t capacity() const { return capacity_; }
 
-  // Doubles the capacity, keeping the bytes. False, the buffer unchanged, when the system
-  // refuses (errno says why).
+  // Doubles the capacity, keeping the bytes; for a large buffer, an eighth more when the
+  // system has no memory for twice. False, the buffer unchanged, when the system refuses
+  // (errno says why).
   bool Grow();
 
  private:

@@ -15,6 +15,7 @@
 #include "cli/output.h"
 #include "cli/parallel_filter.h"
 #include "cli/usage.h"
+#include "core/integer_text.h"
 #include "core/target_units.h"
 #include "text/cp932_best_fit.h"
 
@@ -41,7 +42,7 @@ int Finish(TOutput& out, bool failed) {
 int ListTargets(const TCliOptions& options, TOutput& out) {
   for (int i = 0; i < kTargetCount; ++i) {
     const std::string_view name = TargetName(i);
-    out.Append(std::to_string(i));
+    out.Append(IntegerText(i));
     out.Append("\t");
     out.Append(options.encoding == TEncoding::Utf8 ? Cp932ToUtf8(name) : std::string(name));
     out.Append("\t");

@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "core/double_bits.h"
 
@@ -29,17 +30,101 @@ constexpr auto kPowersOfTen = [] {
   return p;
 }();
 
-// The general way: the exact expansion as the standard library prints it (slow: it
-// works digit by digit in big integers).
-int Digits18Slow(double v, char (&digits)[18]) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 17);
-  // buf holds "D.DDDDDDDDDDDDDDDDDe±XX".
-  digits[0] = buf[0];
-  std::copy(buf + 2, buf + 19, digits + 1);
-  int e10 = 0;
-  std::from_chars(buf + 20 + (buf[20] == '+' ? 1 : 0), res.ptr, e10);
-  return e10 + 1;
+// The general way, for tiny, subnormal and huge values: the exact expansion in a big integer.
+// v = m * 2^x exactly. For x >= 0 the expansion is the integer m * 2^x; for x < 0 it is
+// m * 5^-x * 10^x, the digits of the integer m * 5^-x with the point moved -x places. Either
+// integer has at most 1024 + 53 or 53 + 1074 * log2(5) < 2,550 bits: 90 limbs of 32 bits. Its
+// decimal digits are then rounded to 18 by the digits after them, all of which are known.
+class TBigWhole {
+ public:
+  explicit TBigWhole(std::uint64_t v) {
+    limbs_[0] = static_cast<std::uint32_t>(v);
+    limbs_[1] = static_cast<std::uint32_t>(v >> 32);
+    size_ = limbs_[1] != 0 ? 2 : 1;
+  }
+
+  void Multiply(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < size_; ++i) {
+      const std::uint64_t p = std::uint64_t{limbs_[i]} * factor + carry;
+      limbs_[i] = static_cast<std::uint32_t>(p);
+      carry = p >> 32;
+    }
+    if (carry != 0) limbs_[size_++] = static_cast<std::uint32_t>(carry);
+  }
+
+  // Divides by `divisor` in place and returns the remainder.
+  std::uint32_t Divide(std::uint32_t divisor) {
+    std::uint64_t rest = 0;
+    for (int i = size_ - 1; i >= 0; --i) {
+      const std::uint64_t n = (rest << 32) | limbs_[i];
+      limbs_[i] = static_cast<std::uint32_t>(n / divisor);
+      rest = n % divisor;
+    }
+    while (size_ > 1 && limbs_[size_ - 1] == 0) --size_;
+    return static_cast<std::uint32_t>(rest);
+  }
+
+  bool zero() const { return size_ == 1 && limbs_[0] == 0; }
+
+  // The decimal digits, most significant first.
+  std::string Digits() {
+    std::string reversed;
+    while (!zero()) {
+      std::uint32_t chunk = Divide(1000000000);
+      for (int i = 0; i < 9; ++i) {
+        reversed += static_cast<char>('0' + chunk % 10);
+        chunk /= 10;
+      }
+    }
+    while (reversed.size() > 1 && reversed.back() == '0') reversed.pop_back();
+    return {reversed.rbegin(), reversed.rend()};
+  }
+
+ private:
+  std::array<std::uint32_t, 90> limbs_{};
+  int size_;
+};
+
+int Digits18Slow(std::uint64_t m, int x, char (&digits)[18]) {
+  TBigWhole whole(m);
+  int point = 0;  // v = whole * 10^point
+  for (; x >= 31; x -= 31) whole.Multiply(std::uint32_t{1} << 31);
+  if (x > 0) whole.Multiply(std::uint32_t{1} << x);
+  for (; x <= -13; x += 13) {
+    whole.Multiply(1220703125);  // 5^13
+    point -= 13;
+  }
+  for (; x < 0; ++x) {
+    whole.Multiply(5);
+    --point;
+  }
+  const std::string all = whole.Digits();
+  const int e10 = static_cast<int>(all.size()) + point;  // v = 0.all * 10^e10
+
+  // Step: the first 18 digits, and the ones dropped decide the rounding, ties to even.
+  std::string kept = all.substr(0, 18);
+  kept.resize(18, '0');
+  bool up = false;
+  if (all.size() > 18) {
+    const char first_dropped = all[18];
+    const bool rest_zero = all.find_first_not_of('0', 19) == std::string::npos;
+    up = first_dropped > '5' || (first_dropped == '5' && (!rest_zero || (kept[17] - '0') % 2 != 0));
+  }
+  int e = e10;
+  if (up) {
+    int i = 17;
+    for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i)
+      kept[static_cast<std::size_t>(i)] = '0';
+    if (i >= 0) {
+      ++kept[static_cast<std::size_t>(i)];
+    } else {  // 999...9 rounds to the next power of ten
+      kept[0] = '1';
+      ++e;
+    }
+  }
+  std::copy(kept.begin(), kept.end(), digits);
+  return e;
 }
 
 // m * 10^k / 2^s rounded to nearest, ties to even; `whole` gets the quotient before
@@ -62,9 +147,11 @@ int Digits18(double v, char (&digits)[18]) {
   // the program's results lies: there m * 10^k, with k = 18 - E, fits in 128 bits.
   const auto bits = BitsOfDouble(v);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) return Digits18Slow(fraction, -1074, digits);  // subnormal
   const int s = 1075 - biased;
-  if (biased == 0 || s <= 0 || s >= 127 || v < 1e-5) return Digits18Slow(v, digits);
-  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const std::uint64_t m = fraction | (std::uint64_t{1} << 52);
+  if (s <= 0 || s >= 127 || v < 1e-5) return Digits18Slow(m, -s, digits);
 
   // An estimate of E, corrected by at most one place below.
   int e = static_cast<int>(std::floor(std::log10(v))) + 1;
@@ -91,7 +178,7 @@ int Digits18(double v, char (&digits)[18]) {
     }
     return e;
   }
-  return Digits18Slow(v, digits);
+  return Digits18Slow(m, -s, digits);
 }
 
 }  // namespace kedrow

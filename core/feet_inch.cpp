@@ -2,7 +2,6 @@
 #include "core/feet_inch.h"
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "core/extended_whole.h"
 #include "core/float_store.h"
+#include "core/integer_text.h"
 #include "core/number_text.h"
 #include "core/rounded_text.h"
 
@@ -62,11 +62,10 @@ void AppendFraction(std::string& text, long long n, long long e) {
     n /= 2;
     e /= 2;
   }
-  char buf[24];
   text += ' ';
-  text.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+  AppendInteger(text, n);
   text += '/';
-  text.append(buf, std::to_chars(buf, buf + sizeof buf, e).ptr);
+  AppendInteger(text, e);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/extended_power_of_ten.h"
 #include "core/float_store.h"
+#include "core/integer_text.h"
 #include "core/reader_chars.h"
 
 namespace kedrow {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "core/decimal_digits.h"
 #include "core/extended.h"
 #include "core/extended_whole.h"
+#include "core/integer_text.h"
 
 namespace kedrow {
 
@@ -59,7 +59,7 @@ TDigits SignificantDigits(double v, int k) {
       }
     }
     if (i < 0) {
-      kept = "1";
+      kept.assign(1, '1');  // not = "1": GCC 12 warns of a bogus overlap (-Wrestrict)
       ++exponent;
     }
   }
@@ -81,7 +81,7 @@ void AppendScientific(std::string& out, const TDigits& d, std::string_view sep) 
     out.append(d.digits, 1);
   }
   out.push_back('E');
-  out.append(std::to_string(d.exponent - 1));
+  AppendInteger(out, d.exponent - 1);
 }
 
 // The first E digits, '0' standing for digits beyond the kept ones.
@@ -123,34 +123,7 @@ bool AppendNearWholeSteps(std::string& out, double v, int d, std::string_view se
   return true;
 }
 
-// Writes n's digits backwards so that they end at `end`; returns their start. Two digits a
-// step: half the dependent divisions of a digit at a time.
-char* WriteDigitsBackwards(char* end, std::uint64_t n) {
-  char* p = end;
-  while (n >= 100) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs.data() + 2 * (n % 100), 2);
-    n /= 100;
-  }
-  if (n >= 10) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs.data() + 2 * n, 2);
-  } else {
-    *--p = static_cast<char>('0' + n);
-  }
-  return p;
-}
-
 }  // namespace
-
-char* WriteDigits(char* at, std::uint64_t n) {
-  // Counted first, then written in place: most counts have a digit or two.
-  int length = 1;
-  for (std::uint64_t power = 10; length < 20 && n >= power; power *= 10) ++length;
-  char* const end = at + length;
-  WriteDigitsBackwards(end, n);
-  return end;
-}
 
 void AppendScaledInteger(std::string& out, std::uint64_t n, int d, std::string_view sep) {
   assert(d >= 0 && d <= 9);
@@ -230,9 +203,7 @@ void AppendGeneral(std::string& out, double v, std::string_view decimal_separato
   // A whole number below 10^15 has at most 15 digits, all exact: its text is the
   // integer's. This is every count of a compound notation, so it is worth the shortcut.
   if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
-    out.append(buf, res.ptr);
+    AppendInteger(out, static_cast<long long>(v));
     return;
   }
   const TDigits digits = SignificantDigits(v, kUnlimited);

@@ -29,16 +29,6 @@ void AppendFixed(std::string& out, double v, int d, std::string_view decimal_sep
 void AppendScaledInteger(std::string& out, std::uint64_t n, int d,
                          std::string_view decimal_separator = ".");
 
-// "00", "01", ... "99": the two digits of each number below 100.
-inline constexpr std::string_view kDigitPairs =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes the decimal digits of n at `at`, which has room for 20, and returns their end.
-//   WriteDigits(buf, 1205) -> buf + 4, holding ‹1205›.
-char* WriteDigits(char* at, std::uint64_t n);
-
 // FormatFixed by the 18 significant digits alone, without the shortcut for values
 // near a whole number of 10^-d steps: the reference the shortcut is checked against.
 std::string FormatFixedByDigits(double v, int d, std::string_view decimal_separator = ".");

@@ -8,6 +8,7 @@
 #include "core/extended_whole.h"
 #include "core/feet_inch.h"
 #include "core/float_store.h"
+#include "core/integer_text.h"
 #include "core/number_text.h"
 
 namespace kedrow {

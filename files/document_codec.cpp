@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "lines/line_breaks.h"
 #include "text/utf8_text.h"
 
 namespace kedrow {
@@ -10,11 +11,12 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-TLineBreak FirstLineBreak(std::string_view bytes) {
-  const std::size_t i = bytes.find_first_of("\r\n");
-  if (i == std::string_view::npos) return TLineBreak::CrLf;
-  if (bytes[i] == '\n') return TLineBreak::Lf;
-  return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? TLineBreak::CrLf : TLineBreak::Cr;
+// The kind of the text's first line break; CR LF when it has none.
+TLineBreak FirstLineBreakKind(std::string_view bytes) {
+  const std::string_view found = FirstLineBreak(bytes);
+  if (found == "\n") return TLineBreak::Lf;
+  if (found == "\r") return TLineBreak::Cr;
+  return TLineBreak::CrLf;
 }
 
 bool HasNonAscii(std::string_view bytes) {
@@ -26,7 +28,7 @@ bool HasNonAscii(std::string_view bytes) {
 
 TDocText DecodeDocument(std::string_view bytes) {
   TDocText doc;
-  doc.lineBreak = FirstLineBreak(bytes);
+  doc.lineBreak = FirstLineBreakKind(bytes);
   if (HasNonAscii(bytes) && IsValidUtf8(bytes)) {
     doc.encoding = TDocEncoding::Utf8;
     doc.bom = bytes.substr(0, kBom.size()) == kBom;
@@ -58,16 +60,6 @@ bool EncodeDocument(std::string_view utf8, TDocEncoding encoding, bool bom, std:
   if (bom) bytes.assign(kBom);
   bytes.append(utf8);
   return true;
-}
-
-std::size_t LineOfOffset(std::string_view text, std::size_t offset) {
-  offset = std::min(offset, text.size());
-  std::size_t line = 1;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
-      ++line;
-  }
-  return line;
 }
 
 }  // namespace kedrow

@@ -19,14 +19,15 @@
 namespace kedrow {
 
 enum class TDocEncoding { Cp932, Utf8 };
+// The kind of a document's line breaks (lines/line_breaks.h finds them).
 enum class TLineBreak { CrLf, Lf, Cr };
 
 struct TDocText {
   TDocEncoding encoding = TDocEncoding::Cp932;
-  bool bom = false;                           // UTF-8 only: the file began with EF BB BF
+  bool bom = false;                         // UTF-8 only: the file began with EF BB BF
   TLineBreak lineBreak = TLineBreak::CrLf;  // the first one in the file; CR LF when none
-  std::string utf8;                           // the text, without the byte order mark
-  std::size_t escaped = 0;                    // CP932 only: private-use characters for bytes
+  std::string utf8;                         // the text, without the byte order mark
+  std::size_t escaped = 0;                  // CP932 only: private-use characters for bytes
 };
 
 TDocText DecodeDocument(std::string_view bytes);
@@ -35,8 +36,5 @@ TDocText DecodeDocument(std::string_view bytes);
 // when the encoding cannot hold a character of the text, or the text is not UTF-8.
 bool EncodeDocument(std::string_view utf8, TDocEncoding encoding, bool bom, std::string& bytes,
                     TUnencodable* fault = nullptr);
-
-// The 1-based line of a byte offset; CR LF, LF and a lone CR each end a line.
-std::size_t LineOfOffset(std::string_view text, std::size_t offset);
 
 }  // namespace kedrow

@@ -4,11 +4,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+// Header only: XXH3 inlined and optimised with this file, no library to link.
+#define XXH_INLINE_ALL
 #include <xxhash.h>
 
 #include <cerrno>
 #include <memory>
 #include <vector>
+
+#include "files/retry_interrupted.h"
 
 namespace kedrow {
 namespace {

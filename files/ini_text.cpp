@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "core/reader_chars.h"
+#include "lines/line_breaks.h"
 
 namespace kedrow {
 namespace {
@@ -68,12 +69,9 @@ class TLineReader {
     if (pos_ >= text_.size()) return false;
     line = TLine{};
     line.begin = pos_;
-    std::size_t i = pos_;
-    while (i < text_.size() && text_[i] != '\n' && text_[i] != '\r') ++i;
-    line.end = i;
-    if (i < text_.size())
-      i += (text_[i] == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') ? 2 : 1;
-    line.next = pos_ = i;
+    const TFoundBreak found = FindLineBreak(text_.substr(pos_), true);
+    line.end = pos_ + found.at;
+    line.next = pos_ = line.end + found.size;
     Classify(line);
     return true;
   }
@@ -104,11 +102,10 @@ class TLineReader {
   std::size_t pos_ = 0;
 };
 
-std::string_view FirstLineBreak(std::string_view text) {
-  const std::size_t i = text.find_first_of("\r\n");
-  if (i == std::string_view::npos) return "\n";
-  if (text[i] == '\r') return i + 1 < text.size() && text[i + 1] == '\n' ? "\r\n" : "\r";
-  return "\n";
+// The text's own line break, for a line added to it; LF when it has none.
+std::string_view LineBreakOf(std::string_view text) {
+  const std::string_view found = FirstLineBreak(text);
+  return found.empty() ? "\n" : found;
 }
 
 bool HasLineBreakOrNul(std::string_view s) {
@@ -163,7 +160,7 @@ std::optional<std::string> SetIniValue(std::string_view text, std::string_view s
   // Blanks around a value do not count when it is read; written after the blanks that an
   // existing line keeps after "=", they would pile up with every write.
   value = Trim(value);
-  const std::string_view lineBreak = FirstLineBreak(text);
+  const std::string_view lineBreak = LineBreakOf(text);
 
   TLineReader reader(text);
   TLine line;

@@ -14,6 +14,8 @@
 
 #include "files/file_stamp.h"
 #include "files/recovery_copy.h"
+#include "core/integer_text.h"
+#include "files/retry_interrupted.h"
 
 namespace kedrow {
 namespace {
@@ -57,12 +59,10 @@ class TFd {
 
 std::error_code WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n =
-        ::write(fd, bytes.data(), bytes.size() < SSIZE_MAX ? bytes.size() : SSIZE_MAX);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Errno();
-    }
+    const ssize_t n = RetryInterrupted([&] {
+      return ::write(fd, bytes.data(), bytes.size() < SSIZE_MAX ? bytes.size() : SSIZE_MAX);
+    });
+    if (n < 0) return Errno();
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return {};
@@ -71,12 +71,10 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
 std::error_code PWriteAll(int fd, std::string_view bytes) {
   off_t at = 0;
   while (!bytes.empty()) {
-    const ssize_t n =
-        ::pwrite(fd, bytes.data(), bytes.size() < SSIZE_MAX ? bytes.size() : SSIZE_MAX, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Errno();
-    }
+    const ssize_t n = RetryInterrupted([&] {
+      return ::pwrite(fd, bytes.data(), bytes.size() < SSIZE_MAX ? bytes.size() : SSIZE_MAX, at);
+    });
+    if (n < 0) return Errno();
     bytes.remove_prefix(static_cast<std::size_t>(n));
     at += n;
   }
@@ -164,8 +162,8 @@ std::error_code WriteInPlace(const std::string& target, std::string_view bytes,
   std::string old(static_cast<std::size_t>(st.st_size), '\0');
   std::size_t got = 0;
   while (got < old.size()) {
-    const ssize_t n = ::pread(fd.get(), old.data() + got, old.size() - got, got);
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = RetryInterrupted(
+        [&] { return ::pread(fd.get(), old.data() + got, old.size() - got, got); });
     if (n < 0) return Errno();
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
@@ -224,7 +222,7 @@ int CreateBeside(const std::string& dir, const std::string& base, mode_t mode, b
 // Gives a complete nameless file a fresh name beside its target, through /proc where it is
 // mounted, else through the descriptor itself (which needs a privilege).
 bool NameTheFile(int fd, const std::string& dir, const std::string& base, std::string& tempPath) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const std::string self = "/proc/self/fd/" + IntegerText(fd);
   return WithFreshName(dir, base, tempPath, [&](const std::string& name) {
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
       return true;
@@ -312,11 +310,9 @@ std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::
       if (data.size() >= maxBytes + 1) break;
       data.resize(std::min<std::uint64_t>(maxBytes + 1, data.size() + 65536));
     }
-    const ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Errno();
-    }
+    const ssize_t n =
+        RetryInterrupted([&] { return ::read(fd.get(), data.data() + got, data.size() - got); });
+    if (n < 0) return Errno();
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }

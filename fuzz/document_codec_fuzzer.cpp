@@ -11,6 +11,7 @@
 
 #include "files/document_codec.h"
 #include "fuzz/fuzz_check.h"
+#include "lines/line_breaks.h"
 #include "text/cp932_exact.h"
 
 namespace {

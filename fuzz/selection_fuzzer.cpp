@@ -14,7 +14,7 @@
 
 #include "core/convert_from_mm.h"
 #include "core/quantity_text.h"
-#include "editor/selection_convert.h"
+#include "lines/selection_convert.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

@@ -16,9 +16,7 @@ namespace {
 
 // The report of `text` as the window's converter makes it.
 TReadingReport ReportOf(TDirection direction, const std::string& cp932) {
-  TConversion conversion;
-  conversion.direction = direction;
-  conversion.target = 1;  // cm
+  const TConversion conversion(direction, 1, 0, rmTruncate);  // cm
   TReadingReport report;
   Convert(conversion, cp932, &report);
   return report;

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end runs of the built kedrow-cli (its path comes from the build).
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -88,6 +92,49 @@ TRun RunCli(const std::vector<std::string>& args, std::string_view input = "",
   if (pid > 0 && waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) {
     run.status = WEXITSTATUS(wstatus);
   }
+  run.out = out.Read();
+  run.err = err.Read();
+  return run;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+struct TMeasuredRun : TRun {
+  long peak_kb = 0;  // the most memory the process held (ru_maxrss)
+};
+
+// Runs kedrow-cli with `args`, standard input read from `in_fd` (from its start, when it is a
+// file), both outputs captured;
+// `in_child` runs in the child before the program starts (limits, another user).
+TMeasuredRun RunCliOn(int in_fd, const std::vector<std::string>& args,
+                      const std::function<void()>& in_child = {}) {
+  TTempFile out(""), err("");
+  std::vector<char*> argv{const_cast<char*>(KEDROW_CLI)};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    lseek(in_fd, 0, SEEK_SET);
+    dup2(in_fd, STDIN_FILENO);
+    dup2(out.fd(), STDOUT_FILENO);
+    dup2(err.fd(), STDERR_FILENO);
+    if (in_child) in_child();
+    execv(KEDROW_CLI, argv.data());
+    _exit(127);
+  }
+  TMeasuredRun run;
+  int wstatus = 0;
+  rusage usage{};
+  if (pid > 0 && wait4(pid, &wstatus, 0, &usage) == pid && WIFEXITED(wstatus)) {
+    run.status = WEXITSTATUS(wstatus);
+  }
+  run.peak_kb = usage.ru_maxrss;
   run.out = out.Read();
   run.err = err.Read();
   return run;
@@ -644,6 +691,99 @@ TEST(CliJobs, BlocksEndWhereOneThreadEndsLines) {
       }
     }
   }
+}
+
+// Where no thread can start (a user at its limit of processes), -j converts all the same, on
+// the threads it could start or on the one it runs on, and writes what -j 1 writes. Root, whom
+// the limit does not hold, runs kedrow-cli as nobody.
+TEST(CliJobs, ThreadsThatCannotStartLeaveTheirWorkToTheOthers) {
+  std::string input;
+  for (int i = 0; i < 300000; ++i) input += std::to_string(i) + (i % 7 ? ".5\n" : "ft\n");
+  TTempFile in(input);
+  const TMeasuredRun one = RunCliOn(in.fd(), {"to-mm", "-j", "1"});
+  ASSERT_EQ(one.status, 0);
+  const TMeasuredRun many = RunCliOn(in.fd(), {"to-mm", "-j", "4"}, [] {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(125);
+    const rlimit one_process{1, 1};
+    if (setrlimit(RLIMIT_NPROC, &one_process) != 0) _exit(126);
+  });
+  EXPECT_EQ(many.status, 0) << many.err;
+  EXPECT_TRUE(many.out == one.out);
+  EXPECT_EQ(many.err, "");
+}
+
+// Out of memory, -j ends as -j 1 does: what came before is written, then "Cannot allocate
+// memory" and status 1; no abort, nothing lost. Under a limit of address space, which
+// AddressSanitizer cannot run in.
+TEST(CliJobs, OutOfMemoryEndsAsWithOneThread) {
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space";
+  const auto limited = [] {
+    const rlimit address_space{std::size_t{128} << 20, std::size_t{128} << 20};
+    if (setrlimit(RLIMIT_AS, &address_space) != 0) _exit(126);
+  };
+  const std::string kNoMemory = "kedrow-cli: standard input: Cannot allocate memory\n";
+  // An endless line.
+  const int zero = open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(zero, 0);
+  for (const char* jobs : {"1", "4"}) {
+    const TMeasuredRun run = RunCliOn(zero, {"from-mm", "-j", jobs}, limited);
+    EXPECT_EQ(run.status, 1) << jobs;
+    EXPECT_EQ(run.out, "") << jobs;
+    EXPECT_EQ(run.err, kNoMemory) << jobs;
+  }
+  close(zero);
+
+  // Short lines, then a line longer than the memory: the short lines are written.
+  std::string lines;
+  for (int i = 0; i < 20000; ++i) lines += std::to_string(i) + ".25\n";
+  std::string expected;
+  for (const char* jobs : {"1", "4"}) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+      close(fds[0]);
+      const std::string sevens(1 << 16, '7');
+      if (write(fds[1], lines.data(), lines.size()) != static_cast<ssize_t>(lines.size())) _exit(1);
+      while (write(fds[1], sevens.data(), sevens.size()) > 0) {
+      }
+      _exit(0);  // kedrow-cli has gone
+    }
+    close(fds[1]);
+    const TMeasuredRun run = RunCliOn(fds[0], {"from-mm", "-t", "cm", "-j", jobs}, limited);
+    close(fds[0]);
+    waitpid(writer, nullptr, 0);
+    EXPECT_EQ(run.status, 1) << jobs;
+    EXPECT_EQ(run.err, kNoMemory) << jobs;
+    if (expected.empty()) expected = run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 20000) << jobs;
+    EXPECT_TRUE(run.out == expected) << jobs;
+  }
+}
+
+// One long line takes its length in memory once with -j as with -j 1 (read in place, not
+// copied into blocks that grow), and gives the same output. (The peak of a child counts what
+// it shared with this process before it started kedrow-cli: the line is not held here.)
+TEST(CliJobs, ALongLineTakesItsLengthOnce) {
+  constexpr std::size_t kLine = std::size_t{96} << 20;
+  TTempFile in("12.5\n");
+  const std::string fives(1 << 20, '5');
+  for (std::size_t i = 0; i < kLine; i += fives.size()) {
+    ASSERT_EQ(write(in.fd(), fives.data(), fives.size()), static_cast<ssize_t>(fives.size()));
+  }
+  ASSERT_EQ(write(in.fd(), "\n7\n", 3), 3);
+  const TMeasuredRun one = RunCliOn(in.fd(), {"from-mm", "-t", "cm", "-j", "1"});
+  const TMeasuredRun many = RunCliOn(in.fd(), {"from-mm", "-t", "cm", "-j", "4"});
+  EXPECT_EQ(one.out, "1cm\n\n0cm\n");
+  EXPECT_EQ(one.err, "kedrow-cli: line 2: floating-point overflow\n");
+  EXPECT_EQ(many.out, one.out);
+  EXPECT_EQ(many.err, one.err);
+  EXPECT_EQ(many.status, one.status);
+  if (kAddressSanitizer) return;  // its shadow memory counts too
+  const long bound_kb = static_cast<long>((kLine + kLine / 20) >> 10) + (8 << 10);
+  EXPECT_LE(one.peak_kb, bound_kb);
+  EXPECT_LE(many.peak_kb, bound_kb);
 }
 
 TEST(CliStatus, OverflowEmptiesItsLineAndTheOthersStillConvert) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The text helpers of kedrow-cli in-process: where lines end, how outside text is shown.
+// The text helpers of kedrow-cli in-process: how outside text is shown, CSV records.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,53 +7,10 @@
 #include <vector>
 
 #include "cli/delimited_record.h"
-#include "cli/line_breaks.h"
-#include "cli/line_filter.h"
 #include "cli/terminal_text.h"
 
 namespace kedrow::cli {
 namespace {
-
-TEST(FindLineBreak, EveryKindAndTheEndOfARead) {
-  const struct {
-    std::string_view bytes;
-    bool at_end;
-    std::size_t at, size;
-    const char* why;
-  } kRows[] = {
-      {"12\n3", false, 2, 1, "LF"},
-      {"12\r\n3", false, 2, 2, "CR LF"},
-      {"12\r3", false, 2, 1, "a lone CR"},
-      {"12\n\r3", false, 2, 1, "LF CR: the LF ends the first line"},
-      {"12\r\r\n", false, 2, 1, "CR CR LF: a lone CR first"},
-      {"12\r", false, 2, 0, "a CR at the end of a read: an LF may come next"},
-      {"12\r", true, 2, 1, "a CR at the end of the input"},
-      {"12", true, 2, 0, "no break"},
-      {"", true, 0, 0, "nothing"},
-      {"abcdefghijklmnopqrstuvwxyz0123\r\n", false, 30, 2, "past the first eight bytes"},
-      {"abcdefgh\x8A\x8D\x0B\x0C\x0E\x8Aijklmnop\n", false, 22, 1,
-       "bytes next to LF and CR are no breaks"},
-  };
-  for (const auto& row : kRows) {
-    const TLineBreak found = FindLineBreak(row.bytes, row.at_end);
-    EXPECT_EQ(found.at, row.at) << row.why;
-    EXPECT_EQ(found.size, row.size) << row.why;
-  }
-}
-
-// Where -j may end a block: only after a break that no later byte can change.
-TEST(EndOfWholeLines, NeverBetweenACrAndItsLf) {
-  const struct {
-    std::string_view bytes;
-    std::size_t end;
-  } kRows[] = {
-      {"1\n2", 2}, {"1\r\n2", 3}, {"1\r2", 2}, {"1\n2\r", 2},
-      {"\r", 0},   {"12", 0},     {"\r\r", 1}, {"1\r\n", 3},
-  };
-  for (const auto& row : kRows) {
-    EXPECT_EQ(EndOfWholeLines(row.bytes), row.end) << testing::PrintToString(row.bytes);
-  }
-}
 
 TEST(QuotedForTerminal, EscapesWhatATerminalWouldActOn) {
   const struct {

@@ -45,18 +45,11 @@ TEST(Digits18, WorkedExamples) {
 // one), an expansion of exactly 19 digits ending in 5 (a tie, to even), values that round
 // up to the next power of ten, and both ends of the fast range.
 TEST(Digits18, MatchesTheExactExpansionAtTheCorners) {
-  std::vector<double> values = {2251799813685247.875,
-                                2251799813685246.875,
-                                4503599627370495.75,
-                                9007199254740991.0,
-                                9007199254740992.0,
-                                1e-5,
-                                0.99999999999999999,
-                                99999.999999999999,
-                                0.5,
-                                1e-300,
-                                5e-324,
-                                1.7976931348623157e308};
+  std::vector<double> values = {2251799813685247.875, 2251799813685246.875, 4503599627370495.75,
+                                9007199254740991.0, 9007199254740992.0, 1e-5, 0.99999999999999999,
+                                99999.999999999999, 0.5, 1e-300, 5e-324, 1.7976931348623157e308,
+                                // exactly 19 digits ending in 5, outside the fast range: ties
+                                0x11p-24, 0x13p-24};
   for (int p = -6; p <= 17; ++p) {
     const double ten = std::pow(10.0, p);
     values.push_back(ten);
@@ -77,6 +70,19 @@ TEST(Digits18, MatchesTheExactExpansionOnRandomValues) {
     if (typed > 0) {
       ASSERT_EQ(Actual(typed), Expected(typed)) << typed;
     }
+  }
+}
+
+// The big-integer way for everything outside the fast range: subnormals, tiny and huge values.
+TEST(Digits18, MatchesTheExactExpansionOverTheWholeRange) {
+  std::mt19937_64 rng(20261216);
+  std::uniform_int_distribution<std::uint64_t> bits(1, 0x7FEFFFFFFFFFFFFFULL);
+  std::uniform_int_distribution<std::uint64_t> subnormal(1, 0x000FFFFFFFFFFFFFULL);
+  for (int i = 0; i < 5000; ++i) {
+    const double any = std::bit_cast<double>(bits(rng));
+    ASSERT_EQ(Actual(any), Expected(any)) << any;
+    const double tiny = std::bit_cast<double>(subnormal(rng));
+    ASSERT_EQ(Actual(tiny), Expected(tiny)) << tiny;
   }
 }
 

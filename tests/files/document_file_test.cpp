@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "lines/line_breaks.h"
 #include "tests/files/temp_dir.h"
 
 namespace kedrow {
@@ -116,13 +117,6 @@ TEST(Document, LoadNamesWhyItFailed) {
   TDocText doc;
   EXPECT_EQ(LoadDocument(dir.Path("none"), doc), std::errc::no_such_file_or_directory);
   EXPECT_EQ(LoadDocument(dir.Dir(), doc), std::errc::is_a_directory);
-}
-
-TEST(LineOfOffset, CountsEveryKindOfLineBreakOnce) {
-  EXPECT_EQ(LineOfOffset("a\r\nb\nc\rd", 0), 1u);
-  EXPECT_EQ(LineOfOffset("a\r\nb\nc\rd", 2), 1u);  // between CR and LF
-  EXPECT_EQ(LineOfOffset("a\r\nb\nc\rd", 3), 2u);
-  EXPECT_EQ(LineOfOffset("a\r\nb\nc\rd", 7), 4u);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One line through a conversion. The conversions work on CP932; the front ends hold UTF-8 (the
+// window's editor, kedrow-cli's streams, the browser page) or CP932 (kedrow-cli -e cp932). A
+// line crosses into CP932, is converted by AppendConvert, and its result crosses back, appended
+// to the output with no string of its own per line. Every front end calls this one crossing.
+// No threads and no I/O: it builds for the browser too.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/conversion.h"
+
+namespace kedrow {
+
+enum class TLineEncoding { Utf8, Cp932 };
+
+class TLineCrossing {
+ public:
+  explicit TLineCrossing(TConversion conversion, TLineEncoding encoding = TLineEncoding::Utf8)
+      : conversion_(std::move(conversion)), utf8_(encoding == TLineEncoding::Utf8) {}
+
+  // Appends to `out` exactly the bytes of Cp932ToUtf8(Convert(conversion, Utf8ToCp932(line)))
+  // (in CP932, Convert(conversion, line)), with the best fits and the '?' of
+  // text/cp932_best_fit.h. ASCII, the same in both encodings and most lines, crosses neither
+  // way; other lines cross through two buffers kept from line to line. Throws FloatOverflow as
+  // Convert does, leaving `out` as it was.
+  // It also counts the lines with a result that the core's reading report finds read only in
+  // part, and keeps the first, so that the window can say so; the results do not depend on it.
+  void Append(std::string_view line, std::string& out) {
+    bool lossy = false;
+    const std::size_t size = out.size();
+    AppendConverted(ToCp932(line, nullptr, lossy), out, &report_);
+    // A line without a result stays as it was: nothing of it was misread into the text.
+    if (!report_.clean() && out.size() != size && misread_++ == 0) first_misread_ = line;
+  }
+
+  // Append in its two steps, for a caller that acts between them (kedrow-cli warns of a line
+  // read only in part). First the line in CP932: the line itself when it is ASCII or CP932
+  // already; else written over the line's own bytes when `writable` points at them (no
+  // character grows, so a line of a hundred megabytes needs no second hundred), or into a
+  // buffer kept here, valid until the next call. `lossy` is set when a character CP932 cannot
+  // hold became '?'.
+  std::string_view ToCp932(std::string_view line, char* writable, bool& lossy);
+  // Then the conversion of that CP932 text, appended to `out` in the line's encoding, with the
+  // reading report when `report` is not nullptr. Throws FloatOverflow, `out` as it was.
+  void AppendConverted(std::string_view cp932, std::string& out, TReadingReport* report);
+
+  // Every line so far was ASCII, and so was every result: a character to a byte.
+  bool ascii() const { return ascii_; }
+
+  const TConversion& conversion() const { return conversion_; }
+
+  // The lines given to Append read only in part so far, and the first of them (a view of the
+  // line given).
+  std::size_t misread() const { return misread_; }
+  std::string_view first_misread() const { return first_misread_; }
+
+ private:
+  TConversion conversion_;
+  bool utf8_;
+  std::string cp932_;   // a line that is not ASCII, in CP932
+  std::string result_;  // a result that is not ASCII, before it crosses back
+  bool ascii_ = true;
+  TReadingReport report_;
+  std::size_t misread_ = 0;
+  std::string_view first_misread_;
+};
+
+}  // namespace kedrow

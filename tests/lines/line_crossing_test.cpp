@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lines/line_crossing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/float_store.h"
+#include "tests/core/table_rows.h"
+#include "tests/printable.h"
+#include "text/cp932_best_fit.h"
+
+namespace kedrow {
+namespace {
+
+using test::Printable;
+using test::TargetIndex;
+
+// What each line gave when it took a string of its own on every step.
+std::string ByWholeStrings(const TConversion& conversion, std::string_view piece) {
+  return Cp932ToUtf8(Convert(conversion, Utf8ToCp932(piece)));
+}
+
+// ASCII and not, characters with a best fit, characters CP932 cannot hold, bytes that are not
+// UTF-8, a NUL, and texts without a number.
+const std::vector<std::string> kPieces = {
+    "15",         "1,234.5",   "2.675",     "-1.21mm",     "1m50cm",   "1尺",
+    "５．５ｃｍ", "5′-3 1/2″", "1丈2尺3寸", "1尺 2寸",     "5µm",      "1Å",
+    "−3mm",       "😀Ω½",       "½mm",       "12\xFF\xFEm", "\xE5\xB0", std::string("1\0002", 3),
+    "abc",        "  ",
+};
+
+struct Row {
+  const char* name;
+  TConversion conversion;
+};
+
+void PrintTo(const Row& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class LineCrossingTable : public testing::TestWithParam<Row> {};
+
+// One converter for all the pieces, each appended behind what is there: its buffers carry
+// nothing over from one line to the next.
+TEST_P(LineCrossingTable, AppendsWhatWholeStringsGave) {
+  const TConversion& conversion = GetParam().conversion;
+  TLineCrossing convert(conversion);
+  std::string out = "前の行\r\n";
+  std::string expected = out;
+  for (const std::string& piece : kPieces) {
+    convert.Append(piece, out);
+    expected += ByWholeStrings(conversion, piece);
+    ASSERT_EQ(Printable(out), Printable(expected)) << "after " << Printable(piece);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, LineCrossingTable,
+    testing::Values(
+        Row{"MmToCm", {TDirection::FromMm, TargetIndex("cm"), 2, rmTruncate, "."}},
+        Row{"MmToShakuMoDecimalComma",
+            {TDirection::FromMm, TargetIndex("shaku-mo"), 3, rmHalfUp, ","}},
+        Row{"MmToFeetInch", {TDirection::FromMm, TargetIndex("ft-in"), 1, rmRoundUp, "."}},
+        Row{"UnitToMm", {TDirection::ToMm, 0, 1, rmHalfUp, "."}},
+        Row{"UnitToSun", {TDirection::ToTarget, TargetIndex("sun"), 2, rmTruncate, "."}},
+        // No result at all: the caller keeps the piece.
+        Row{"NoTarget", {TDirection::FromMm, -1, 2, rmTruncate, "."}}));
+
+// Whether the pieces and the results were all ASCII: the window counts characters by it.
+TEST(TLineCrossing, SaysWhetherAllWasAscii) {
+  const TConversion to_cm{TDirection::FromMm, TargetIndex("cm"), 2, rmTruncate, "."};
+  const TConversion to_shaku{TDirection::FromMm, TargetIndex("shaku"), 2, rmTruncate, "."};
+  struct Case {
+    const TConversion& conversion;
+    std::vector<std::string> pieces;
+    bool ascii;
+  };
+  for (const Case& c : {Case{to_cm, {"15", "abc", "1e3"}, true},
+                        Case{to_cm, {"15", "1尺", "25"}, false},  // a piece
+                        Case{to_shaku, {"15"}, false}}) {         // a result
+    TLineCrossing convert(c.conversion);
+    std::string out;
+    for (const std::string& piece : c.pieces) convert.Append(piece, out);
+    EXPECT_EQ(convert.ascii(), c.ascii) << Printable(out);
+  }
+}
+
+TEST(TLineCrossing, OverflowLeavesTheOutputAsItWas) {
+  const std::string nines(400, '9');
+  for (const TConversion& conversion :
+       {TConversion{TDirection::FromMm, TargetIndex("cm"), 2, rmTruncate, "."},
+        TConversion{TDirection::ToMm, 0, 1, rmHalfUp, "."}}) {
+    TLineCrossing convert(conversion);
+    for (const std::string& piece : {nines, nines + "尺", "½" + nines}) {
+      std::string out = "1.50cm\r\n";
+      EXPECT_THROW(convert.Append(piece, out), FloatOverflow) << Printable(piece);
+      EXPECT_EQ(out, "1.50cm\r\n");
+    }
+  }
+}
+
+// The two steps kedrow-cli takes: over the line's own bytes or through the kept buffer, the
+// same bytes as Append; in CP932 the line crosses neither way.
+TEST(TLineCrossing, TwoStepsGiveWhatAppendGives) {
+  const TConversion conversion{TDirection::FromMm, TargetIndex("shaku"), 2, rmHalfUp, "."};
+  for (const std::string& piece : kPieces) {
+    TLineCrossing whole(conversion);
+    std::string expected;
+    whole.Append(piece, expected);
+    for (const bool in_place : {false, true}) {
+      TLineCrossing steps(conversion);
+      std::string bytes = piece;
+      bool lossy = false;
+      const std::string_view cp932 = steps.ToCp932(bytes, in_place ? bytes.data() : nullptr, lossy);
+      EXPECT_EQ(Printable(std::string(cp932)), Printable(Utf8ToCp932(piece)));
+      EXPECT_EQ(lossy, Utf8ToCp932(piece).find('?') != std::string::npos &&
+                           piece.find('?') == std::string::npos)
+          << Printable(piece);
+      std::string out;
+      steps.AppendConverted(cp932, out, nullptr);
+      EXPECT_EQ(Printable(out), Printable(expected)) << Printable(piece) << in_place;
+    }
+  }
+  TLineCrossing cp932(conversion, TLineEncoding::Cp932);
+  std::string out;
+  cp932.Append("\x82\x50\x82\x4F", out);  // ‹１０› in CP932
+  EXPECT_EQ(Printable(out), Printable(Convert(conversion, "\x82\x50\x82\x4F")));
+}
+
+}  // namespace
+}  // namespace kedrow

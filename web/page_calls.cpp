@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "web/page_calls.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
+#define EMSCRIPTEN_KEEPALIVE  // built natively for the tests
+#endif
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/conversion.h"
+#include "core/float_store.h"
+#include "core/target_units.h"
+#include "files/document_codec.h"
+#include "lines/line_breaks.h"
+#include "lines/line_crossing.h"
+#include "lines/selection_convert.h"
+#include "text/cp932_best_fit.h"
+
+namespace {
+
+std::string input;
+std::string output;
+// Figures a call gives besides its text; their meaning is the call's.
+std::int32_t detail[4];
+// The decimal separator results are written with, in CP932.
+std::string separator = ".";
+
+std::string_view Input() {
+  return input;
+}
+
+// A request from the page's lists, checked here, where it is made: the core trusts it.
+bool Valid(int direction, int target, int digits, int rule) {
+  return direction >= 0 && direction <= 2 && target >= 0 && target < kedrow::kTargetCount &&
+         digits >= 0 && digits <= 9 && rule >= 0 && rule <= 2;
+}
+
+kedrow::TConversion Request(int direction, int target, int digits, int rule) {
+  return kedrow::TConversion(static_cast<kedrow::TDirection>(direction), target, digits, rule,
+                             separator);
+}
+
+// The page's editor holds LF alone between lines, whatever the file had. A document's own line
+// break is put back when it is saved.
+std::string_view BreakBytes(kedrow::TLineBreak line_break) {
+  switch (line_break) {
+    case kedrow::TLineBreak::Lf:
+      return "\n";
+    case kedrow::TLineBreak::Cr:
+      return "\r";
+    case kedrow::TLineBreak::CrLf:
+      break;
+  }
+  return "\r\n";
+}
+
+// `text` with LF for each of its line breaks (lines/line_breaks.h finds them); `uniform` turns
+// false when one of them is not `first`.
+std::string WithLfBreaks(std::string_view text, kedrow::TLineBreak first, bool& uniform) {
+  std::string lf;
+  lf.reserve(text.size());
+  uniform = true;
+  const std::string_view expected = BreakBytes(first);
+  for (;;) {
+    const kedrow::TFoundBreak found = kedrow::FindLineBreak(text, true);
+    lf += text.substr(0, found.at);
+    if (found.size == 0) return lf;
+    uniform = uniform && text.substr(found.at, found.size) == expected;
+    lf += '\n';
+    text.remove_prefix(found.at + found.size);
+  }
+}
+
+std::string WithBreaks(std::string_view lf_text, std::string_view line_break) {
+  if (line_break == "\n") return std::string(lf_text);
+  std::string text;
+  text.reserve(lf_text.size() + lf_text.size() / 16);
+  for (const char c : lf_text) {
+    if (c == '\n') {
+      text += line_break;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* WebInput(std::size_t size) {
+  input.resize(size);
+  return input.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* WebOutputData() {
+  return output.data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t WebOutputSize() {
+  return output.size();
+}
+EMSCRIPTEN_KEEPALIVE std::int32_t WebDetail(int i) {
+  return i >= 0 && i < 4 ? detail[i] : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void WebSetDecimalSeparator() {
+  bool lossy = false;
+  std::string cp932 = kedrow::Utf8ToCp932(Input(), &lossy);
+  separator = cp932.empty() || lossy ? "." : cp932;
+}
+
+EMSCRIPTEN_KEEPALIVE int WebTargetLabel(int index) {
+  const auto& targets = kedrow::TargetUnits();
+  output.clear();
+  if (index >= 0 && static_cast<std::size_t>(index) < targets.size()) {
+    kedrow::AppendCp932ToUtf8(output, targets[static_cast<std::size_t>(index)].label);
+  }
+  return static_cast<int>(targets.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int WebConvert(int direction, int target, int digits, int rule, int utf8) {
+  output.clear();
+  if (!Valid(direction, target, digits, rule)) return 2;
+  const kedrow::TConversion conversion = Request(direction, target, digits, rule);
+  try {
+    kedrow::TLineCrossing crossing(
+        conversion, utf8 != 0 ? kedrow::TLineEncoding::Utf8 : kedrow::TLineEncoding::Cp932);
+    crossing.Append(Input(), output);
+  } catch (const kedrow::FloatOverflow&) {
+    output.clear();
+    return 1;
+  }
+  return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int WebConvertSelection(int direction, int target, int digits, int rule) {
+  output.clear();
+  if (!Valid(direction, target, digits, rule)) return -2;
+  const kedrow::TConversion conversion = Request(direction, target, digits, rule);
+  const std::string_view selection = Input();
+  kedrow::TLineCrossing crossing(conversion);
+  std::string_view current;
+  try {
+    kedrow::TSelectionConversion result = kedrow::ConvertSelection(
+        selection,
+        [&](std::string_view piece, std::string& out) {
+          current = piece;
+          crossing.Append(piece, out);
+        },
+        "\n");
+    output = std::move(result.text);
+    detail[0] = static_cast<std::int32_t>(result.last.data() - selection.data());
+    detail[1] = static_cast<std::int32_t>(result.last.size());
+    if (result.last.empty()) detail[0] = 0;
+    return static_cast<int>(result.line_count);
+  } catch (const kedrow::FloatOverflow&) {
+    output.clear();
+    detail[0] = static_cast<std::int32_t>(current.data() - selection.data());
+    detail[1] = static_cast<std::int32_t>(current.size());
+    return -1;
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE int WebDecodeDocument() {
+  const kedrow::TDocText doc = kedrow::DecodeDocument(Input());
+  bool uniform = true;
+  output = WithLfBreaks(doc.utf8, doc.lineBreak, uniform);
+  detail[0] = doc.encoding == kedrow::TDocEncoding::Utf8 ? 1 : 0;
+  detail[1] = doc.bom ? 1 : 0;
+  detail[2] = static_cast<std::int32_t>(doc.lineBreak);
+  detail[3] = static_cast<std::int32_t>(doc.escaped);
+  return uniform ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int WebEncodeDocument(int encoding, int bom, int line_break) {
+  const std::string text =
+      WithBreaks(Input(), BreakBytes(static_cast<kedrow::TLineBreak>(line_break)));
+  kedrow::TUnencodable fault;
+  output.clear();
+  if (kedrow::EncodeDocument(
+          text, encoding == 1 ? kedrow::TDocEncoding::Utf8 : kedrow::TDocEncoding::Cp932, bom != 0,
+          output, &fault)) {
+    return 0;
+  }
+  output.clear();
+  detail[0] = static_cast<std::int32_t>(fault.character);
+  detail[1] = static_cast<std::int32_t>(kedrow::LineOfOffset(text, fault.offset));
+  return static_cast<int>(fault.count);
+}
+
+}  // extern "C"

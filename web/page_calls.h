@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the browser page calls in the WebAssembly module: the conversions, the selection
+// conversion and the document codec, each over UTF-8 bytes that the page's script hands over in
+// one buffer and takes back from another. The script only moves bytes; every digit, every
+// crossing into CP932 and back and every byte of a saved file is decided here, by the same
+// code as kedrow-cli and the window.
+//
+// A call reads the input buffer (sized by WebInput, then filled), writes its result into the
+// output buffer (WebOutputData, WebOutputSize) and, where it says so, figures into WebDetail(i).
+// Requests are list indexes: direction 0 from mm, 1 to mm, 2 unit text to target; target 0-43;
+// digits 0-9; rule 0 truncate, 1 round up, 2 half up.
+//   input "15", WebConvert(0, 1, 2, 0, 1) -> 0, output "1.50cm"
+//   input "15\n\n250\n", WebConvertSelection(0, 1, 2, 0) -> 4, output "1.50cm\n25.00cm\n",
+//     details 4 and 3 (the last non-empty line, "250")
+//   input "a\r\nb", WebDecodeDocument() -> 1, output "a\nb", details 0, 0, 0 (CP932, CR LF)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+// The input buffer, `size` bytes long, for the script to fill before a call.
+char* WebInput(std::size_t size);
+const char* WebOutputData();
+std::size_t WebOutputSize();
+std::int32_t WebDetail(int i);
+
+// The input, the user's decimal separator in UTF-8, becomes the separator of every result
+// after it, as the window takes its locale's; "." when CP932 cannot hold it.
+void WebSetDecimalSeparator();
+
+// Target `index`'s label as the window's list shows it (with its leading full-width space), in
+// UTF-8; the output is empty past the last. Returns the number of targets.
+int WebTargetLabel(int index);
+
+// Converts the input text. With `utf8` it crosses into CP932 and back as every line of
+// kedrow-cli and the window does (a character CP932 cannot hold is read as '?'); without, the
+// input is CP932 bytes and so is the output. Returns 0, 1 for a floating-point overflow (the
+// output is then empty), or 2 for a request outside the lists.
+int WebConvert(int direction, int target, int digits, int rule, int utf8);
+
+// Converts every line of the input, the editor's selection in UTF-8 with LF between lines, as
+// the window's 選択部を変換 does. Returns the line count; details 0 and 1 are the byte offset
+// and size of the last non-empty line in the input (the one the first page then shows).
+// Returns -1 for a floating-point overflow, with the output empty and details 0 and 1 the
+// failing line; -2 for a request outside the lists.
+int WebConvertSelection(int direction, int target, int digits, int rule);
+
+// Reads the input, a document's bytes, by the document codec. The output is its text in UTF-8
+// with LF between lines. Details: 0 the encoding (0 CP932, 1 UTF-8), 1 the byte order mark,
+// 2 the line break (0 CR LF, 1 LF, 2 CR), 3 the number of bytes that have no character (they
+// come back unchanged when saved). Returns 1 when every line break is the first one, 0 when
+// they are mixed (a save then writes the first one everywhere).
+int WebDecodeDocument();
+
+// Writes the input, the editor's UTF-8 text with LF between lines, as a document's bytes in
+// `encoding` (0 CP932, 1 UTF-8), after a byte order mark when `bom`, with `line_break` (0 CR
+// LF, 1 LF, 2 CR) between lines. Returns 0 with the bytes in the output, or the number of
+// characters the encoding cannot hold, with detail 0 the first of them and detail 1 its line.
+int WebEncodeDocument(int encoding, int bom, int line_break);
+
+}  // extern "C"

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The WebAssembly module's calls (web/page_calls.cpp) over strings and bytes. This file only
+// moves bytes in and out: every digit, every crossing into CP932 and back and every byte of a
+// saved document is decided in the module, by the same C++ as kedrow-cli and the window.
+import createModule from './kedrow.mjs';
+
+export const kFromMm = 0;
+export const kToMm = 1;
+export const kToTarget = 2;
+
+const kLineBreaks = ['\r\n', '\n', '\r'];
+
+export class Engine {
+  #m;
+  #encoder = new TextEncoder();
+  #decoder = new TextDecoder();
+
+  constructor(module) {
+    this.#m = module;
+  }
+
+  // `options` go to the module: Node hands over the .wasm's bytes as `wasmBinary`; the page
+  // lets the module fetch kedrow.wasm beside kedrow.mjs.
+  static async load(options = {}) {
+    return new Engine(await createModule(options));
+  }
+
+  #put(bytes) {
+    const at = this.#m._WebInput(bytes.length);
+    this.#m.HEAPU8.set(bytes, at);
+  }
+
+  #output() {
+    const at = this.#m._WebOutputData();
+    return this.#m.HEAPU8.slice(at, at + this.#m._WebOutputSize());
+  }
+
+  #text(string) {
+    return this.#encoder.encode(string);
+  }
+
+  // The 44 target labels as the window's list shows them, each after a full-width space.
+  targetLabels() {
+    const labels = [];
+    const count = this.#m._WebTargetLabel(-1);
+    for (let i = 0; i < count; i++) {
+      this.#m._WebTargetLabel(i);
+      labels.push(this.#decoder.decode(this.#output()));
+    }
+    return labels;
+  }
+
+  setDecimalSeparator(separator) {
+    this.#put(this.#text(separator));
+    this.#m._WebSetDecimalSeparator();
+  }
+
+  // `request`: {direction, target, digits, rule}, list indexes. Returns the result bytes, or
+  // null for a floating-point overflow. `utf8` false: CP932 bytes in and out.
+  convertBytes(request, bytes, utf8 = true) {
+    this.#put(bytes);
+    const status = this.#m._WebConvert(
+      request.direction, request.target, request.digits, request.rule, utf8 ? 1 : 0);
+    if (status === 2) throw new RangeError('no such list entry');
+    return status === 0 ? this.#output() : null;
+  }
+
+  // The result text of `text`, or null for a floating-point overflow.
+  convertText(request, text) {
+    const bytes = this.convertBytes(request, this.#text(text));
+    return bytes === null ? null : this.#decoder.decode(bytes);
+  }
+
+  // Every line of `selection` (LF between lines) converted as the window's 選択部を変換 does:
+  // {text, lineCount, last} with `last` the last non-empty line, or {overflow: line} with the
+  // line that overflowed.
+  convertSelection(request, selection) {
+    const bytes = this.#text(selection);
+    this.#put(bytes);
+    const count = this.#m._WebConvertSelection(
+      request.direction, request.target, request.digits, request.rule);
+    if (count === -2) throw new RangeError('no such list entry');
+    const at = this.#m._WebDetail(0);
+    const line = this.#decoder.decode(bytes.subarray(at, at + this.#m._WebDetail(1)));
+    if (count === -1) return { overflow: line };
+    return { text: this.#decoder.decode(this.#output()), lineCount: count, last: line };
+  }
+
+  // A document's bytes read by the document codec: its text with LF between lines and the
+  // form it is saved back in.
+  decodeDocument(bytes) {
+    this.#put(bytes);
+    const uniform = this.#m._WebDecodeDocument() === 1;
+    return {
+      text: this.#decoder.decode(this.#output()),
+      form: {
+        encoding: this.#m._WebDetail(0) === 1 ? 'utf-8' : 'cp932',
+        bom: this.#m._WebDetail(1) === 1,
+        lineBreak: kLineBreaks[this.#m._WebDetail(2)],
+      },
+      escaped: this.#m._WebDetail(3),
+      uniform,
+    };
+  }
+
+  // The bytes of `text` (LF between lines) in `form`, or {unencodable, character, line} when
+  // the encoding cannot hold a character of it: how many, the first one and its line.
+  encodeDocument(text, form) {
+    this.#put(this.#text(text));
+    const count = this.#m._WebEncodeDocument(
+      form.encoding === 'utf-8' ? 1 : 0, form.bom ? 1 : 0, kLineBreaks.indexOf(form.lineBreak));
+    if (count === 0) return { bytes: this.#output() };
+    return { unencodable: count, character: this.#m._WebDetail(0) >>> 0, line: this.#m._WebDetail(1) };
+  }
+}

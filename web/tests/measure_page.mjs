@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Figures of the page, printed (never asserted):
+// - what a first visit transfers: every file of the site, raw and as gzip -9 would send it;
+// - the time from navigation to a page that answers (the mark page.js sets when it is ready);
+// - the CPU time (user + sys, every Chromium process) of converting LINES selected lines with
+//   選択部を変換, against kedrow-cli converting the same lines, interleaved, ROUNDS times, medians.
+//
+//   node measure_page.mjs SITE_DIR KEDROW_CLI [LINES] [ROUNDS]
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const [site, cli] = process.argv.slice(2, 4);
+const lineCount = Number(process.argv[4] ?? 100000);
+const rounds = Number(process.argv[5] ?? 5);
+const work = mkdtempSync(join(tmpdir(), 'kedrow-measure-'));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// 1. The first visit: every file once (the worker's own list is the whole site).
+let raw = 0;
+let gzipped = 0;
+for (const name of readdirSync(site)) {
+  const bytes = readFileSync(join(site, name));
+  raw += bytes.length;
+  gzipped += gzipSync(bytes, { level: 9 }).length;
+}
+console.log(`first visit: ${(raw / 1024).toFixed(1)} KB, ${(gzipped / 1024).toFixed(1)} KB with gzip -9`);
+
+// 2. and 3. in the browser.
+const server = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
+  { stdio: ['ignore', 'pipe', 'ignore'] });
+const port = await new Promise((resolve) => {
+  server.stdout.on('data', (data) => {
+    const found = /port (\d+)/.exec(String(data));
+    if (found !== null) resolve(found[1]);
+  });
+});
+const browser = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  userDataDir: join(work, 'profile'),
+  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'],
+});
+
+// CPU seconds of a process and all its descendants, from /proc.
+function cpuSeconds(root) {
+  const parents = new Map();
+  const ticks = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'latin1');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // ended meanwhile
+    }
+  }
+  let total = 0;
+  for (const [pid, t] of ticks) {
+    for (let p = pid; p > 1; p = parents.get(p) ?? 0) {
+      if (p === root) {
+        total += t;
+        break;
+      }
+    }
+  }
+  return total / 100;  // USER_HZ
+}
+
+const page = await browser.newPage();
+const readyTimes = [];
+for (let i = 0; i < rounds; i++) {
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.waitForSelector('body[data-ready="true"]');
+  readyTimes.push(await page.evaluate(() => performance.getEntriesByName('kedrow-ready')[0].startTime));
+}
+console.log(`navigation to a page that answers: ${median(readyTimes).toFixed(0)} ms (median of ${rounds}, ` +
+  'the worker serving from its cache after the first)');
+
+// The lines: millimetre values like a cutting list's, in one text.
+const lines = Array.from({ length: lineCount }, (_, i) => `${(i * 7919) % 100000}.${i % 10}`).join('\n') + '\n';
+const linesPath = join(work, 'lines.txt');
+writeFileSync(linesPath, lines);
+await page.evaluate(() => {
+  const pick = (id, i) => { document.getElementById(id).selectedIndex = i; };
+  pick('ComboBox1', 1);  // cm
+  pick('ComboBox2', 2);
+  pick('ComboBox3', 2);
+});
+await page.click('#TabSheet2');
+
+const browserPid = browser.process().pid;
+const pageTimes = [];
+const cliTimes = [];
+for (let i = 0; i < rounds; i++) {
+  await page.$eval('#RichEdit1', (e, text) => { e.value = text; e.setSelectionRange(0, e.value.length); }, lines);
+  await new Promise((r) => setTimeout(r, 200));
+  const before = cpuSeconds(browserPid);
+  await page.click('#Button3');
+  await page.waitForFunction(() => document.getElementById('StatusBar1').textContent.startsWith('行数'));
+  pageTimes.push(cpuSeconds(browserPid) - before);
+  await page.$eval('#StatusBar1', (e) => { e.textContent = ''; });
+
+  // kedrow-cli on the same lines, its user + sys time as the kernel counts a child's.
+  const cliSeconds = execFileSync('python3', ['-c', `
+import resource, subprocess, sys
+with open(sys.argv[2], 'rb') as lines:
+    subprocess.run([sys.argv[1], 'from-mm', '-t', 'cm', '-d', '2', '-r', 'halfup'], stdin=lines, stdout=subprocess.DEVNULL, check=True)
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(usage.ru_utime + usage.ru_stime)`, cli, linesPath]);
+  cliTimes.push(Number(String(cliSeconds)));
+}
+const pageCpu = median(pageTimes);
+const cliCpu = median(cliTimes);
+console.log(`${lineCount} selected lines: page ${pageCpu.toFixed(3)} s CPU, kedrow-cli ${cliCpu.toFixed(3)} s CPU ` +
+  `(medians of ${rounds} interleaved rounds): ${(pageCpu / cliCpu).toFixed(2)}x`);
+
+await browser.close();
+server.kill();
+rmSync(work, { recursive: true, force: true });
