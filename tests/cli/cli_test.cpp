@@ -710,6 +710,13 @@ TEST(CliJobs, ThreadsThatCannotStartLeaveTheirWorkToTheOthers) {
       _exit(125);
     const rlimit one_process{1, 1};
     if (setrlimit(RLIMIT_NPROC, &one_process) != 0) _exit(126);
+    // LeakSanitizer's check at exit needs a thread of its own too.
+    if (kAddressSanitizer) {
+      const char* const options = getenv("ASAN_OPTIONS");
+      setenv("ASAN_OPTIONS",
+             ((options != nullptr ? std::string(options) + ":" : "") + "detect_leaks=0").c_str(),
+             1);
+    }
   });
   EXPECT_EQ(many.status, 0) << many.err;
   EXPECT_TRUE(many.out == one.out);
