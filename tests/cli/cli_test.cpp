@@ -697,6 +697,9 @@ TEST(CliJobs, BlocksEndWhereOneThreadEndsLines) {
 // the threads it could start or on the one it runs on, and writes what -j 1 writes. Root, whom
 // the limit does not hold, runs kedrow-cli as nobody.
 TEST(CliJobs, ThreadsThatCannotStartLeaveTheirWorkToTheOthers) {
+#ifdef KEDROW_TESTS_UNDER_EMULATOR
+  GTEST_SKIP() << "the limits would reach the emulator, not kedrow-cli";
+#endif
   std::string input;
   for (int i = 0; i < 300000; ++i) input += std::to_string(i) + (i % 7 ? ".5\n" : "ft\n");
   TTempFile in(input);
@@ -707,6 +710,13 @@ TEST(CliJobs, ThreadsThatCannotStartLeaveTheirWorkToTheOthers) {
       _exit(125);
     const rlimit one_process{1, 1};
     if (setrlimit(RLIMIT_NPROC, &one_process) != 0) _exit(126);
+    // LeakSanitizer's check at exit needs a thread of its own too.
+    if (kAddressSanitizer) {
+      const char* const options = getenv("ASAN_OPTIONS");
+      setenv("ASAN_OPTIONS",
+             ((options != nullptr ? std::string(options) + ":" : "") + "detect_leaks=0").c_str(),
+             1);
+    }
   });
   EXPECT_EQ(many.status, 0) << many.err;
   EXPECT_TRUE(many.out == one.out);
@@ -717,6 +727,9 @@ TEST(CliJobs, ThreadsThatCannotStartLeaveTheirWorkToTheOthers) {
 // memory" and status 1; no abort, nothing lost. Under a limit of address space, which
 // AddressSanitizer cannot run in.
 TEST(CliJobs, OutOfMemoryEndsAsWithOneThread) {
+#ifdef KEDROW_TESTS_UNDER_EMULATOR
+  GTEST_SKIP() << "the limits would reach the emulator, not kedrow-cli";
+#endif
   if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space";
   const auto limited = [] {
     const rlimit address_space{std::size_t{128} << 20, std::size_t{128} << 20};
@@ -766,6 +779,9 @@ TEST(CliJobs, OutOfMemoryEndsAsWithOneThread) {
 // copied into blocks that grow), and gives the same output. (The peak of a child counts what
 // it shared with this process before it started kedrow-cli: the line is not held here.)
 TEST(CliJobs, ALongLineTakesItsLengthOnce) {
+#ifdef KEDROW_TESTS_UNDER_EMULATOR
+  GTEST_SKIP() << "the limits would reach the emulator, not kedrow-cli";
+#endif
   constexpr std::size_t kLine = std::size_t{96} << 20;
   TTempFile in("12.5\n");
   const std::string fives(1 << 20, '5');

@@ -43,8 +43,8 @@ std::string Cat(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-// kEveryDigits: the row holds for every number of decimals, -1 (no selection) included; kEveryRule
-// likewise for every rule.
+// kEveryDigits: the row holds for every number of decimals (a list with nothing selected is
+// its first entry by the time a request is made); kEveryRule likewise for every rule.
 constexpr int kEveryDigits = -2;
 
 struct Row {
@@ -58,7 +58,7 @@ struct Row {
 // Runs every row through ConvertFromMm, expanding kEveryDigits over all decimals or rules.
 void CheckRows(const std::vector<Row>& rows) {
   for (const Row& row : rows) {
-    const int d_first = row.d == kEveryDigits ? -1 : row.d;
+    const int d_first = row.d == kEveryDigits ? 0 : row.d;
     const int d_last = row.d == kEveryDigits ? 9 : row.d;
     const int rule_first = row.rule == kEveryRule ? -1 : row.rule;
     const int rule_last = row.rule == kEveryRule ? 2 : row.rule;

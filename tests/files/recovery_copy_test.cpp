@@ -149,6 +149,9 @@ bool KillSaveAtStop(const THardLinked& f, const std::string& bytes, int stop) {
 
 // Killed at every step, the file is whole, old or new, or the copy gives back the old bytes.
 TEST(RecoveryCopy, ASaveInPlaceKilledAtEveryStepLosesNothing) {
+#ifdef KEDROW_TESTS_UNDER_EMULATOR
+  GTEST_SKIP() << "the traced system calls would be the emulator's own";
+#endif
   const std::string old = std::string(300000, 'o') + "the old end";
   const std::string replacement = std::string(100000, 'n') + "the new end";
   THardLinked f(old);
