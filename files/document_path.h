@@ -6,6 +6,10 @@
 
 namespace kedrow {
 
+// The folder and the last name of a path: "/a/b" -> "/a", "b"; "/b" -> "/", "b"; "b" -> ".", "b".
+std::string DirOf(const std::string& path);
+std::string BaseOf(const std::string& path);
+
 // True when something that is not a folder is at `path` (a relative path is taken against the
 // working folder). What kind of file it is, and whether it can be read, loading finds out.
 bool IsExistingFile(const std::string& path);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "files/document_path.h"
 #include "files/whole_file.h"
 
 namespace kedrow {
@@ -52,16 +53,6 @@ bool ParseCopy(std::string_view bytes, TCopy& copy) {
   copy.oldBytes = rest.substr(pathLength);
   const TFileStamp check = StampOf(copy.oldBytes);
   return check.size == copy.oldStamp.size && check.hash == copy.oldStamp.hash;
-}
-
-std::string DirOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Every missing folder of `folder`, from the outermost, private to the user.

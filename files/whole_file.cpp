@@ -12,6 +12,7 @@
 #include <random>
 #include <utility>
 
+#include "files/document_path.h"
 #include "files/file_stamp.h"
 #include "files/recovery_copy.h"
 #include "core/integer_text.h"
@@ -79,16 +80,6 @@ std::error_code PWriteAll(int fd, std::string_view bytes) {
     at += n;
   }
   return {};
-}
-
-std::string DirOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 void SyncFolder(const std::string& dir) {
