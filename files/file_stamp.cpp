@@ -4,11 +4,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if KEDROW_XXHASH_DISPATCH
+#include <xxhash.h>
+// Replaces XXH3_64bits and XXH3_64bits_update by the library's versions that use the widest
+// vectors the processor has.
+#include <xxh_x86dispatch.h>
+#else
 // Header only: XXH3 inlined and optimised with this file, no library to link.
 #define XXH_INLINE_ALL
 #include <xxhash.h>
+#endif
 
-#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -21,12 +27,13 @@ struct TStateFree {
   void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
 };
 
-// Reads the open file `fd` to its end into the hash. `expectedSize`, when given, is the only size
+// Reads the open file `fd` to its end into the hash. `expected_size`, when given, is the only size
 // worth reading: a file of another size gives nullopt at once.
-std::optional<TFileStamp> StampOpenFile(int fd, std::optional<std::uint64_t> expectedSize) {
+std::optional<TFileStamp> StampOpenFile(int fd, std::optional<std::uint64_t> expected_size) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  if (expectedSize && static_cast<std::uint64_t>(st.st_size) != *expectedSize) return std::nullopt;
+  if (expected_size && static_cast<std::uint64_t>(st.st_size) != *expected_size)
+    return std::nullopt;
   const std::unique_ptr<XXH3_state_t, TStateFree> state(XXH3_createState());
   if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return std::nullopt;
   // Pieces that stay in the cache while they are hashed, and the kernel told the file is read
@@ -35,8 +42,7 @@ std::optional<TFileStamp> StampOpenFile(int fd, std::optional<std::uint64_t> exp
   std::vector<char> piece(256 << 10);
   std::uint64_t total = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, piece.data(), piece.size());
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = RetryInterrupted([&] { return ::read(fd, piece.data(), piece.size()); });
     if (n < 0) return std::nullopt;
     if (n == 0) break;
     XXH3_64bits_update(state.get(), piece.data(), static_cast<std::size_t>(n));
@@ -46,10 +52,10 @@ std::optional<TFileStamp> StampOpenFile(int fd, std::optional<std::uint64_t> exp
 }
 
 std::optional<TFileStamp> StampPath(const std::string& path,
-                                    std::optional<std::uint64_t> expectedSize) {
+                                    std::optional<std::uint64_t> expected_size) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
-  const std::optional<TFileStamp> stamp = StampOpenFile(fd, expectedSize);
+  const std::optional<TFileStamp> stamp = StampOpenFile(fd, expected_size);
   ::close(fd);
   return stamp;
 }
