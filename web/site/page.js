@@ -205,17 +205,20 @@ function markEdited() {
 }
 
 // The replacement is one step of undo. The browser's own editing (insertText) keeps it in the
-// text box's history, but lays out a long text line by line and takes minutes for a hundred
-// thousand lines; a long replacement is put in place at once instead, and Ctrl+Z (or the undo
-// of the menu) right after it takes it back by the step kept here.
-const kLongReplacement = 100000;  // UTF-16 units
-let pendingUndo = null;  // {start, before, after, value}: the last long replacement
+// text box's history, but it breaks the text into paragraphs and lays out the whole box again
+// for each one: its time grows with the lines inserted times the length of the whole text
+// (100 lines into a 20,000-line text took 8.7 s of CPU, 1,000 lines alone 3.9 s). So only a
+// short replacement in a short text goes that way; any other is put in place at once, and Ctrl+Z
+// (or the undo of the menu) right after it takes it back by the step kept here.
+const kNativeEditLines = 20;
+const kNativeEditText = 10000;  // UTF-16 units of the whole text
+let pendingUndo = null;  // {start, before, after, value}: the last replacement put in place
 
-function replaceSelection(editor, start, end, text) {
-  editor.focus();
-  editor.setSelectionRange(start, end);
+function replaceSelection(editor, start, end, text, lineCount) {
   pendingUndo = null;
-  if (text.length + (end - start) <= kLongReplacement) {
+  if (lineCount <= kNativeEditLines && editor.value.length <= kNativeEditText) {
+    editor.focus();
+    editor.setSelectionRange(start, end);
     const replaced = text === ''
       ? document.execCommand('delete', false)
       : document.execCommand('insertText', false, text);
@@ -224,6 +227,9 @@ function replaceSelection(editor, start, end, text) {
   const before = editor.value.slice(start, end);
   editor.setRangeText(text, start, end, 'end');
   pendingUndo = { start, before, after: text, value: editor.value };
+  // Focused after the replacement: focusing first would paint the old selection, all of it,
+  // as active once more.
+  editor.focus();
 }
 
 function undoLongReplacement(event) {
@@ -257,7 +263,7 @@ function convertSelection() {
     convertBox();
     return;
   }
-  replaceSelection(editor, start, end, result.text);
+  replaceSelection(editor, start, end, result.text, result.lineCount);
   markEdited();
   // The first page shows the last line converted, as its handler leaves it.
   if (result.last !== '') {
@@ -385,6 +391,9 @@ function download(bytes, name) {
 
 function wireEditor() {
   $('Button3').addEventListener('click', convertSelection);
+  // A click on it leaves the focus, and the selection's highlight, in the editor, as a
+  // toolbar's button does; the keyboard still reaches it by Tab and Alt+T.
+  $('Button3').addEventListener('mousedown', (event) => event.preventDefault());
   $('OpenButton').addEventListener('click', openDocument);
   $('SaveButton').addEventListener('click', saveDocument);
   $('RichEdit1').addEventListener('input', markEdited);

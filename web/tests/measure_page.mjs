@@ -96,14 +96,22 @@ await page.evaluate(() => {
 await page.click('#TabSheet2');
 
 const browserPid = browser.process().pid;
+// Resolves after the next two frames, so what a change lays out and paints has been done.
+const drawn = () => page.evaluate(() => new Promise((resolve) => {
+  requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)));
+}));
 const pageTimes = [];
 const cliTimes = [];
 for (let i = 0; i < rounds; i++) {
-  await page.$eval('#RichEdit1', (e, text) => { e.value = text; e.setSelectionRange(0, e.value.length); }, lines);
-  await new Promise((r) => setTimeout(r, 200));
+  // The text in place, selected in the focused editor and drawn, before the clock starts; it
+  // stops once the converted text is drawn.
+  await page.$eval('#RichEdit1', (e, text) => { e.value = text; e.focus(); e.setSelectionRange(0, e.value.length); }, lines);
+  await drawn();
+  await new Promise((r) => setTimeout(r, 500));
   const before = cpuSeconds(browserPid);
   await page.click('#Button3');
   await page.waitForFunction(() => document.getElementById('StatusBar1').textContent.startsWith('行数'));
+  await drawn();
   pageTimes.push(cpuSeconds(browserPid) - before);
   await page.$eval('#StatusBar1', (e) => { e.textContent = ''; });
 
