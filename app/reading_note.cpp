@@ -5,6 +5,7 @@
 
 #include "app/text_bridge.h"
 #include "core/reader_chars.h"
+#include "core/reported_piece.h"
 
 namespace kedrow {
 namespace {
@@ -27,20 +28,6 @@ QString Shown(std::string_view cp932) {
     text = text.left(cut) + u'…';
   }
   return u'「' + text + u'」';
-}
-
-// The quantity reader's blanks before a unit: space and full-width space (a tab is no blank
-// there, and is shown, since it is what made the unit unknown).
-std::string_view WithoutLeadingBlanks(std::string_view cp932) {
-  for (;;) {
-    if (cp932.starts_with(' ')) {
-      cp932.remove_prefix(1);
-    } else if (cp932.starts_with("\x81\x40")) {
-      cp932.remove_prefix(2);
-    } else {
-      return cp932;
-    }
-  }
 }
 
 // What the millimetre reader reads of a text: its one-byte digits and full stops.

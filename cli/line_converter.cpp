@@ -6,6 +6,7 @@
 #include "core/float_store.h"
 #include "core/integer_text.h"
 #include "core/reader_chars.h"
+#include "core/reported_piece.h"
 #include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
@@ -37,18 +38,6 @@ std::string DigitsAndPointsShown(std::string_view cp932) {
     i += n;
   }
   return shown;
-}
-
-std::string_view WithoutLeadingBlanks(std::string_view cp932) {
-  for (;;) {
-    if (cp932.starts_with(' ')) {
-      cp932.remove_prefix(1);
-    } else if (cp932.starts_with("\x81\x40")) {
-      cp932.remove_prefix(2);
-    } else {
-      return cp932;
-    }
-  }
 }
 
 }  // namespace
