@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/text_bridge.h"
+#include "core/number_readers.h"
 #include "core/reader_chars.h"
 #include "core/reported_piece.h"
 
@@ -32,12 +33,7 @@ QString Shown(std::string_view cp932) {
 
 // What the millimetre reader reads of a text: its one-byte digits and full stops.
 std::string DigitsAndPointsRead(std::string_view cp932) {
-  std::string read;
-  for (std::size_t i = 0; i < cp932.size() && read.size() <= kShownChars;) {
-    const std::size_t n = ReaderCharLength(cp932, i);
-    if (n == 1 && ((cp932[i] >= '0' && cp932[i] <= '9') || cp932[i] == '.')) read += cp932[i];
-    i += n;
-  }
+  std::string read = DigitsAndPoints(cp932, kShownChars + 1);
   if (read.size() > kShownChars) read = read.substr(0, kShownChars - 1) + "…";
   return read;
 }

@@ -225,9 +225,9 @@ bool NameTheFile(int fd, const std::string& dir, const std::string& base, std::s
 // The new content as a complete file named `temp_path` beside the target, with the old file's
 // permissions when `old` is given. `nameless` as for CreateBeside; `unnamed` is set when a
 // nameless file was written but could not be named, so that the caller may try under a name.
-std::error_code WriteBeside(const std::string& dir, const std::string& base, const struct stat* old,
-                            std::string_view bytes, bool& nameless, bool& unnamed,
-                            std::string& temp_path) {
+std::error_code WriteBesideOnce(const std::string& dir, const std::string& base,
+                                const struct stat* old, std::string_view bytes, bool& nameless,
+                                bool& unnamed, std::string& temp_path) {
   // Until it has the old file's permissions, the new file is private to its owner.
   TFd fd(CreateBeside(dir, base, old ? 0600 : 0666, nameless, temp_path));
   if (fd.get() < 0) return Errno();
@@ -252,6 +252,20 @@ std::error_code WriteBeside(const std::string& dir, const std::string& base, con
   }
   if (!error && ::close(fd.release()) != 0) error = Errno();
   if (error && named) ::unlink(temp_path.c_str());
+  return error;
+}
+
+// WriteBesideOnce without a name first; a file written without one that cannot then be given
+// one (no /proc) is written once more under a name.
+std::error_code WriteBeside(const std::string& dir, const std::string& base, const struct stat* old,
+                            std::string_view bytes, std::string& temp_path) {
+  bool nameless = true;
+  bool unnamed = false;
+  std::error_code error = WriteBesideOnce(dir, base, old, bytes, nameless, unnamed, temp_path);
+  if (unnamed) {
+    nameless = false;
+    error = WriteBesideOnce(dir, base, old, bytes, nameless, unnamed, temp_path);
+  }
   return error;
 }
 
@@ -345,15 +359,8 @@ std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes
   const std::string dir = DirOf(target);
   const std::string base = BaseOf(target);
   const struct stat* old = exists ? &st : nullptr;
-  bool nameless = true;
-  bool unnamed = false;
   std::string temp_path;
-  std::error_code error = WriteBeside(dir, base, old, bytes, nameless, unnamed, temp_path);
-  // Written without a name, but no way to give it one (no /proc): once more under a name.
-  if (unnamed) {
-    nameless = false;
-    error = WriteBeside(dir, base, old, bytes, nameless, unnamed, temp_path);
-  }
+  std::error_code error = WriteBeside(dir, base, old, bytes, temp_path);
   // A folder that takes no new file still lets a file the user may write be written.
   if (exists &&
       (error == std::errc::permission_denied || error == std::errc::operation_not_permitted))
@@ -374,14 +381,8 @@ std::error_code CreateNewFile(const std::string& path, std::string_view bytes) {
   if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
   const std::string dir = DirOf(path);
   const std::string base = BaseOf(path);
-  bool nameless = true;
-  bool unnamed = false;
   std::string temp_path;
-  std::error_code error = WriteBeside(dir, base, nullptr, bytes, nameless, unnamed, temp_path);
-  if (unnamed) {
-    nameless = false;
-    error = WriteBeside(dir, base, nullptr, bytes, nameless, unnamed, temp_path);
-  }
+  std::error_code error = WriteBeside(dir, base, nullptr, bytes, temp_path);
   if (error) return error;
   // The complete file takes the name only while nothing, not even a link, is there: the name is
   // never resolved, so no link planted meanwhile can lead the write elsewhere.

@@ -49,6 +49,10 @@ TEST(DigitsAndPoints, KeepsOnlyOneByteDigitsAndFullStops) {
   EXPECT_EQ(DigitsAndPoints("\x8a\x31"
                             "5\x95"),
             "5");
+  // At most `most`, for a message that quotes a long line.
+  EXPECT_EQ(DigitsAndPoints("1a2\x82\x50.3", 3), "12.");
+  EXPECT_EQ(DigitsAndPoints("12", 5), "12");
+  EXPECT_EQ(DigitsAndPoints("12", 0), "");
 }
 
 // A reader's row is named by the text it reads.
