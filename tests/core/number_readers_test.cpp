@@ -61,7 +61,7 @@ requires requires(const Case& c) {
   c.text;
 }
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << '"' << test::Printable(c.text) << '"';
+  *os << '"' << test::PrintableName(c.text) << '"';
 }
 
 struct IntCase {
@@ -71,7 +71,7 @@ struct IntCase {
 
 class StrToIntOrZeroTest : public ::testing::TestWithParam<IntCase> {};
 
-TEST_P(StrToIntOrZeroTest, ReadsDelphiStyleIntegers) {
+TEST_P(StrToIntOrZeroTest, ReadsDecimalAndHexadecimalIntegers) {
   EXPECT_EQ(StrToIntOrZero(GetParam().text), GetParam().value) << "text: " << GetParam().text;
 }
 
