@@ -10,11 +10,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace kedrow {
 namespace {
 
-bool AskYesNo(QWidget* owner, const QString& question, bool yesByDefault) {
+bool AskYesNo(QWidget* owner, const QString& question, bool yes_by_default) {
   TMessageBox box(QMessageBox::Question, u"確認"_s, question, QMessageBox::NoButton, owner);
   QPushButton* yes = box.addButton(u"はい(&Y)"_s, QMessageBox::YesRole);
   QPushButton* no = box.addButton(u"いいえ(&N)"_s, QMessageBox::NoRole);
-  box.setDefaultButton(yesByDefault ? yes : no);
+  box.setDefaultButton(yes_by_default ? yes : no);
   box.setEscapeButton(no);
   box.exec();
   return box.clickedButton() == yes;

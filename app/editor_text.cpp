@@ -8,8 +8,8 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-QsciScintilla::EolMode EolModeOf(TLineBreak lineBreak) {
-  switch (lineBreak) {
+QsciScintilla::EolMode EolModeOf(TLineBreak line_break) {
+  switch (line_break) {
     case TLineBreak::Lf:
       return QsciScintilla::EolUnix;
     case TLineBreak::Cr:
@@ -22,7 +22,7 @@ QsciScintilla::EolMode EolModeOf(TLineBreak lineBreak) {
 
 }  // namespace
 
-void LoadEditorText(QsciScintilla& editor, std::string_view utf8, TLineBreak lineBreak) {
+void LoadEditorText(QsciScintilla& editor, std::string_view utf8, TLineBreak line_break) {
   // setText() stops at a NUL byte; an append takes a length. No undo record of 20 MB either.
   editor.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);
   editor.SendScintilla(Sci::SCI_CLEARALL);
@@ -34,7 +34,7 @@ void LoadEditorText(QsciScintilla& editor, std::string_view utf8, TLineBreak lin
   // editor lays out a line whole, which takes seconds for a line of megabytes (minified data, a
   // binary file) and would hold up the window before it appears. The view starts there anyway.
   editor.SendScintilla(Sci::SCI_SETEMPTYSELECTION, 0UL);
-  editor.setEolMode(EolModeOf(lineBreak));
+  editor.setEolMode(EolModeOf(line_break));
 }
 
 std::string_view EditorText(QsciScintilla& editor) {

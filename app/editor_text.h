@@ -13,7 +13,7 @@ namespace kedrow {
 
 // Replaces the editor's text with a loaded document: no undo step back to the empty editor, the
 // caret at the start, and the line break that Enter inserts the document's own.
-void LoadEditorText(QsciScintilla& editor, std::string_view utf8, TLineBreak lineBreak);
+void LoadEditorText(QsciScintilla& editor, std::string_view utf8, TLineBreak line_break);
 
 // The editor's text, valid until the next change of it.
 std::string_view EditorText(QsciScintilla& editor);

@@ -92,7 +92,7 @@ void TForm1::OpenCommandLineDocument() {
   // The document comes in whole, however long; from now on the editor holds one this long.
   // RichEdit1 is made as a TLimitedEditor (main_window.cpp).
   static_cast<TLimitedEditor*>(RichEdit1)->SetTextLimit(kDocumentTextLimit);
-  LoadEditorText(*RichEdit1, doc.utf8, doc.lineBreak);
+  LoadEditorText(*RichEdit1, doc.utf8, doc.line_break);
   doc.utf8 = std::string();
   FDocForm = std::move(doc);
   FDocLoaded = true;
@@ -126,7 +126,7 @@ void TForm1::FormClose() {
 void TForm1::OfferRecoveryCopy() {
   if (InspectRecoveryCopy(FRecovery.folder, FDocPath) != TRecoveryState::Torn) return;
   const QString copy = PathText(RecoveryCopyPath(FRecovery.folder, FDocPath));
-  if (!FLaunch.askRestore(this)) {
+  if (!FLaunch.ask_restore(this)) {
     const QString kept = u"復元用のコピーを残してあります"_s;
     ShowStatus(StatusBar1, {kept + u": "_s + QFileInfo(copy).fileName(), kept},
                kept + u"\n"_s + copy);
@@ -157,7 +157,7 @@ bool TForm1::OfferDocumentAtClose() {
     // another program's, and gets the question for a changed file. A link given at the start
     // that points at nothing yet is the user's own: its target is created.
     if (FDocNewLink ? !IsExistingFile(FDocPath) : IsNameFree(FDocPath)) {
-      if (!FLaunch.askCreate(this)) return true;
+      if (!FLaunch.ask_create(this)) return true;
       if (FDocNewLink) {
         if (!IsExistingFile(FDocPath)) return SaveDocumentAtClose();
       } else {
@@ -170,7 +170,7 @@ bool TForm1::OfferDocumentAtClose() {
   // A document that could not be read is never overwritten.
   if (!FDocLoaded) return true;
   if (IsFileAsStamped(FDocPath, FDocStamp)) {
-    if (!FLaunch.askOverwrite(this)) return true;
+    if (!FLaunch.ask_overwrite(this)) return true;
     // Compared again once answered: another program may have written while the question was open.
     if (IsFileAsStamped(FDocPath, FDocStamp)) return SaveDocumentAtClose();
   } else if (!RichEdit1->isModified()) {
@@ -185,7 +185,7 @@ bool TForm1::OfferOverwriteChanged() {
   // was open is asked about again.
   for (;;) {
     const std::optional<TFileStamp> asked = StampFile(FDocPath);
-    if (!FLaunch.askOverwriteChanged(this)) return true;
+    if (!FLaunch.ask_overwrite_changed(this)) return true;
     if (StampFile(FDocPath) == asked) return SaveDocumentAtClose();
   }
 }
@@ -196,14 +196,14 @@ bool TForm1::SaveDocumentAtClose() {
     // The file must be written in place and its old bytes cannot be kept on the disk meanwhile:
     // the user decides, before a byte is written. No keeps the window and the text.
     const std::optional<TFileStamp> asked = StampFile(FDocPath);
-    if (!FLaunch.askOverwriteWithoutCopy(this)) {
+    if (!FLaunch.ask_overwrite_without_copy(this)) {
       ShowStatus(StatusBar1, {u"保存しませんでした。ウィンドウは閉じずに残します。"_s,
                               u"保存しませんでした"_s});
       return false;
     }
     if (StampFile(FDocPath) != asked) return OfferOverwriteChanged();
     TInPlaceRecovery without = FRecovery;
-    without.withoutCopy = true;
+    without.without_copy = true;
     result = SaveDocument(FDocPath, EditorText(*RichEdit1), FDocForm, &without);
   }
   return result.ok() || ReportSaveFailure(result);
@@ -230,11 +230,11 @@ bool TForm1::ReportSaveFailure(const TSaveResult& result) {
       state +=
           u"\n保存前の内容は復元用のコピーに残してあり、次にこのファイルを開くときに戻せます。"_s;
   }
-  FLaunch.tellSaveFailure(this,
-                          u"%1\n%2\n\n%3ウィンドウは閉じずに残します。\n"
-                          u"テキストを直すか、コピーして退避してください。\n"
-                          u"次に閉じるときに「いいえ」を選ぶと、保存せずに終了します。"_s.arg(
-                              ElideForBox(PathText(FDocPath), kBoxPathWidth), what, state));
+  FLaunch.tell_save_failure(this,
+                            u"%1\n%2\n\n%3ウィンドウは閉じずに残します。\n"
+                            u"テキストを直すか、コピーして退避してください。\n"
+                            u"次に閉じるときに「いいえ」を選ぶと、保存せずに終了します。"_s.arg(
+                                ElideForBox(PathText(FDocPath), kBoxPathWidth), what, state));
   return false;
 }
 

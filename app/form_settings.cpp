@@ -35,7 +35,7 @@ constexpr int kValueBuffer = 22;
 }  // namespace
 
 void TForm1::ReadSettings() {
-  FExeDir = FLaunch.exeDir;
+  FExeDir = FLaunch.exe_dir;
   FIniPath = SettingsFilePath(FExeDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   QComboBox* const lists[] = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5};
   for (int i = 0; i < static_cast<int>(std::size(kSettings)); ++i) {
@@ -74,18 +74,18 @@ void TForm1::KeepOnScreen() {
   // The inside must fit: the frame a window manager draws is not known before the window is
   // shown, and a maximised window's stored bounds are the screen's plus the designed frame.
   const TOuterBounds stored = OuterBounds(*this);
-  const int frameWidth = kDesignFrame.left() + kDesignFrame.right();
-  const int frameHeight = kDesignFrame.top() + kDesignFrame.bottom();
-  const QRect inside(stored.left, stored.top, stored.width - frameWidth,
-                     stored.height - frameHeight);
+  const int frame_width = kDesignFrame.left() + kDesignFrame.right();
+  const int frame_height = kDesignFrame.top() + kDesignFrame.bottom();
+  const QRect inside(stored.left, stored.top, stored.width - frame_width,
+                     stored.height - frame_height);
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
   const QRect placed = PlaceOnScreens(inside, screens);
   if (placed == inside) return;
   SetOuterLeft(*this, placed.left());
   SetOuterTop(*this, placed.top());
-  SetOuterWidth(*this, placed.width() + frameWidth);
-  SetOuterHeight(*this, placed.height() + frameHeight);
+  SetOuterWidth(*this, placed.width() + frame_width);
+  SetOuterHeight(*this, placed.height() + frame_height);
 }
 
 void TForm1::WriteSettings() {

@@ -20,7 +20,7 @@ THeadingLabel::THeadingLabel(const QString& caption, QWidget* parent) : QLabel(c
 
 void THeadingLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange && !FUpdating) UpdateColours();
+  if (event->type() == QEvent::PaletteChange && !updating_) UpdateColours();
 }
 
 void THeadingLabel::UpdateColours() {
@@ -34,9 +34,9 @@ void THeadingLabel::UpdateColours() {
         group, QPalette::WindowText,
         ReadableTextColour(inherited.color(group, QPalette::WindowText), HeadingBackground()));
   }
-  FUpdating = true;
+  updating_ = true;
   setPalette(own);
-  FUpdating = false;
+  updating_ = false;
 }
 
 }  // namespace kedrow

@@ -24,7 +24,7 @@ class THeadingLabel : public QLabel {
   // Follows the palette the label inherits, on every change of theme.
   void UpdateColours();
 
-  bool FUpdating = false;
+  bool updating_ = false;
 };
 
 }  // namespace kedrow

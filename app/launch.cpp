@@ -10,8 +10,8 @@ namespace kedrow {
 
 TLaunch LaunchFromProcess(int argc, char** argv) {
   TLaunch launch;
-  launch.exeDir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-  if (launch.exeDir.empty() || launch.exeDir.back() != '/') launch.exeDir += '/';
+  launch.exe_dir = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+  if (launch.exe_dir.empty() || launch.exe_dir.back() != '/') launch.exe_dir += '/';
   launch.arguments = WindowArguments({argv + 1, argv + argc});
   return launch;
 }

@@ -15,14 +15,14 @@ class QWidget;
 namespace kedrow {
 
 struct TLaunch {
-  std::string exeDir;                  // the executable's folder, with its trailing '/'
+  std::string exe_dir;                 // the executable's folder, with its trailing '/'
   std::vector<std::string> arguments;  // the command line after the program's name, as bytes
-  std::function<bool(QWidget* owner)> askOverwrite = AskOverwrite;  // true for "はい(&Y)"
-  std::function<bool(QWidget* owner)> askOverwriteChanged = AskOverwriteChanged;
-  std::function<bool(QWidget* owner)> askCreate = AskCreate;
-  std::function<bool(QWidget* owner)> askOverwriteWithoutCopy = AskOverwriteWithoutCopy;
-  std::function<bool(QWidget* owner)> askRestore = AskRestore;
-  std::function<void(QWidget* owner, const QString& message)> tellSaveFailure = ShowSaveFailure;
+  std::function<bool(QWidget* owner)> ask_overwrite = AskOverwrite;  // true for "はい(&Y)"
+  std::function<bool(QWidget* owner)> ask_overwrite_changed = AskOverwriteChanged;
+  std::function<bool(QWidget* owner)> ask_create = AskCreate;
+  std::function<bool(QWidget* owner)> ask_overwrite_without_copy = AskOverwriteWithoutCopy;
+  std::function<bool(QWidget* owner)> ask_restore = AskRestore;
+  std::function<void(QWidget* owner, const QString& message)> tell_save_failure = ShowSaveFailure;
 };
 
 // The process's own: call it once the QApplication has taken its options out of argv. The

@@ -38,7 +38,7 @@ qsizetype CutUnits(const QString& text, std::int64_t units) {
 }  // namespace
 
 TLimitedEditor::TLimitedEditor(QWidget* parent, std::int64_t limit)
-    : QsciScintilla(parent), FLimit(limit) {
+    : QsciScintilla(parent), limit_(limit) {
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int position, int type, const char* text, int length, int, int, int, int, int,
                  int) { Modified(position, type, text, length); });
@@ -57,7 +57,7 @@ void TLimitedEditor::accessibilityActiveChanged(bool active) {
 
 void TLimitedEditor::ReportChanges(bool reported) {
   CountPendingInsertion();
-  FReported = reported;
+  reported_ = reported;
   // A notification is sent when any of its bits is in the mask: the flags that come with an
   // insertion or deletion (who made it, undo steps) go too. The announcements before each change
   // (SC_MOD_BEFOREINSERT, SC_MOD_BEFOREDELETE) and every other kind of report stay.
@@ -67,7 +67,7 @@ void TLimitedEditor::ReportChanges(bool reported) {
   const long mask = SendScintilla(Sci::SCI_GETMODEVENTMASK);
   SendScintilla(Sci::SCI_SETMODEVENTMASK,
                 static_cast<unsigned long>(reported ? mask | spared : mask & ~spared));
-  FLines = SendScintilla(Sci::SCI_GETLINECOUNT);
+  lines_ = SendScintilla(Sci::SCI_GETLINECOUNT);
 }
 
 void TLimitedEditor::DropAccessibleInterface() {
@@ -77,18 +77,18 @@ void TLimitedEditor::DropAccessibleInterface() {
 }
 
 void TLimitedEditor::CountPendingInsertion() const {
-  if (FPendingAt < 0) return;
-  const long at = std::exchange(FPendingAt, -1);
+  if (pending_at_ < 0) return;
+  const long at = std::exchange(pending_at_, -1);
   const auto* bytes = reinterpret_cast<const char*>(
-      SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(at), FPendingLength));
+      SendScintilla(Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(at), pending_length_));
   if (bytes)
-    FCount +=
-        static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(FPendingLength)}));
+    count_ +=
+        static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(pending_length_)}));
 }
 
 std::int64_t TLimitedEditor::TextCount() const {
   CountPendingInsertion();
-  return FCount;
+  return count_;
 }
 
 void TLimitedEditor::Modified(int position, int type, const char* text, int length) {
@@ -98,31 +98,31 @@ void TLimitedEditor::Modified(int position, int type, const char* text, int leng
     // The editor hands over the inserted text, also on undo and redo.
     const std::string_view inserted =
         text ? std::string_view(text, static_cast<std::size_t>(length)) : std::string_view();
-    FCount += static_cast<std::int64_t>(Utf16Length(inserted));
-  } else if ((type & Sci::SC_MOD_BEFOREINSERT) && !FReported) {
+    count_ += static_cast<std::int64_t>(Utf16Length(inserted));
+  } else if ((type & Sci::SC_MOD_BEFOREINSERT) && !reported_) {
     // Its text is not handed over before it is in place: counted there.
-    FPendingAt = position;
-    FPendingLength = length;
-    FChanged = true;
+    pending_at_ = position;
+    pending_length_ = length;
+    changed_ = true;
   } else if (type & Sci::SC_MOD_BEFOREDELETE) {
     // Still in place: a pointer into the editor's own buffer, no copy.
     const auto* bytes = reinterpret_cast<const char*>(SendScintilla(
         Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
     if (bytes)
-      FCount -= static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(length)}));
-    FChanged = FChanged || !FReported;
+      count_ -= static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(length)}));
+    changed_ = changed_ || !reported_;
   }
 }
 
 void TLimitedEditor::ViewUpdated() {
   CountPendingInsertion();
-  if (!FChanged) return;
-  FChanged = false;
+  if (!changed_) return;
+  changed_ = false;
   // What QsciScintilla says of the changes it reports, once they are made.
   emit textChanged();
   const long lines = SendScintilla(Sci::SCI_GETLINECOUNT);
-  if (lines != FLines) emit linesChanged();
-  FLines = lines;
+  if (lines != lines_) emit linesChanged();
+  lines_ = lines;
 }
 
 void TLimitedEditor::ReplaceBytes(long start, long end, std::string_view text, bool ascii) {
@@ -154,7 +154,7 @@ void TLimitedEditor::ReplaceBytes(long start, long end, std::string_view text, b
   SendScintilla(Sci::SCI_SETMODEVENTMASK, 0L);
   replace();
   SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
-  FCount += units(text) - removed_units;
+  count_ += units(text) - removed_units;
   // What QsciScintilla says of a change it reports.
   emit textChanged();
   if (SendScintilla(Sci::SCI_GETLINECOUNT) != lines) emit linesChanged();
@@ -179,7 +179,7 @@ std::int64_t TLimitedEditor::Selections() const {
 }
 
 std::int64_t TLimitedEditor::Room() const {
-  return FLimit - TextCount() + Selections();
+  return limit_ - TextCount() + Selections();
 }
 
 void TLimitedEditor::mousePressEvent(QMouseEvent* event) {
@@ -219,17 +219,17 @@ void TLimitedEditor::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void TLimitedEditor::dropEvent(QDropEvent* event) {
-  FDragWithin = event->source() == this || event->source() == viewport();
+  drag_within_ = event->source() == this || event->source() == viewport();
   QsciScintilla::dropEvent(event);
-  FDragWithin = false;
+  drag_within_ = false;
 }
 
 QByteArray TLimitedEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
   QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
-  if (FDragWithin) return bytes;
+  if (drag_within_) return bytes;
   // A paste takes the editor's line break for each of its own: count each at that length.
   const bool convert = SendScintilla(Sci::SCI_GETPASTECONVERTENDINGS) != 0;
-  const std::int64_t lineBreak = eolMode() == EolWindows ? 2 : 1;
+  const std::int64_t line_break = eolMode() == EolWindows ? 2 : 1;
   std::int64_t room = Room();
   qsizetype i = 0;
   const qsizetype n = bytes.size();
@@ -239,7 +239,7 @@ QByteArray TLimitedEditor::fromMimeData(const QMimeData* source, bool& rectangul
     std::int64_t units = length == 4 ? 2 : 1;
     if (convert && (b == '\r' || b == '\n')) {
       if (b == '\r' && i + 1 < n && bytes[i + 1] == '\n') length = 2;
-      units = lineBreak;
+      units = line_break;
     }
     if (units > room || length > n - i) break;
     room -= units;

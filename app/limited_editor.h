@@ -35,8 +35,8 @@ class TLimitedEditor : public QsciScintilla, private QAccessible::ActivationObse
   TLimitedEditor(QWidget* parent, std::int64_t limit);
   ~TLimitedEditor() override;
 
-  void SetTextLimit(std::int64_t limit) { FLimit = limit; }
-  std::int64_t TextLimit() const { return FLimit; }
+  void SetTextLimit(std::int64_t limit) { limit_ = limit; }
+  std::int64_t TextLimit() const { return limit_; }
   // The characters in the editor now.
   std::int64_t TextCount() const;
 
@@ -72,14 +72,14 @@ class TLimitedEditor : public QsciScintilla, private QAccessible::ActivationObse
   std::int64_t Room() const;
   std::int64_t Selections() const;
 
-  std::int64_t FLimit;
-  mutable std::int64_t FCount = 0;
-  bool FReported = true;         // QScintilla reports insertions and deletions
-  mutable long FPendingAt = -1;  // an insertion announced and not yet counted: its bytes
-  mutable long FPendingLength = 0;
-  bool FChanged = false;     // unreported changes since the last update of the view
-  long FLines = 1;           // the line count at the last textChanged
-  bool FDragWithin = false;  // a drop of text dragged inside the editor is under way
+  std::int64_t limit_;
+  mutable std::int64_t count_ = 0;
+  bool reported_ = true;          // QScintilla reports insertions and deletions
+  mutable long pending_at_ = -1;  // an insertion announced and not yet counted: its bytes
+  mutable long pending_length_ = 0;
+  bool changed_ = false;      // unreported changes since the last update of the view
+  long lines_ = 1;            // the line count at the last textChanged
+  bool drag_within_ = false;  // a drop of text dragged inside the editor is under way
 };
 
 }  // namespace kedrow

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/text_bridge.h"
+#include "core/number_readers.h"
 #include "core/reader_chars.h"
+#include "core/reported_piece.h"
 
 namespace kedrow {
 namespace {
@@ -29,28 +31,9 @@ QString Shown(std::string_view cp932) {
   return u'「' + text + u'」';
 }
 
-// The quantity reader's blanks before a unit: space and full-width space (a tab is no blank
-// there, and is shown, since it is what made the unit unknown).
-std::string_view WithoutLeadingBlanks(std::string_view cp932) {
-  for (;;) {
-    if (cp932.starts_with(' ')) {
-      cp932.remove_prefix(1);
-    } else if (cp932.starts_with("\x81\x40")) {
-      cp932.remove_prefix(2);
-    } else {
-      return cp932;
-    }
-  }
-}
-
 // What the millimetre reader reads of a text: its one-byte digits and full stops.
 std::string DigitsAndPointsRead(std::string_view cp932) {
-  std::string read;
-  for (std::size_t i = 0; i < cp932.size() && read.size() <= kShownChars;) {
-    const std::size_t n = ReaderCharLength(cp932, i);
-    if (n == 1 && ((cp932[i] >= '0' && cp932[i] <= '9') || cp932[i] == '.')) read += cp932[i];
-    i += n;
-  }
+  std::string read = DigitsAndPoints(cp932, kShownChars + 1);
   if (read.size() > kShownChars) read = read.substr(0, kShownChars - 1) + "…";
   return read;
 }

@@ -17,9 +17,9 @@ TOuterBounds OuterBounds(const QWidget& window) {
   // Qt's frame position is the left and top; the inside of a minimised window is that of the
   // ordinary window it will be again (normalGeometry), kept at the frame's offset.
   const QRect inside = window.isMinimized() ? window.normalGeometry() : window.geometry();
-  const QPoint frameOffset = window.geometry().topLeft() - window.pos();
-  const QPoint topLeft = inside.topLeft() - frameOffset;
-  return {topLeft.x(), topLeft.y(), inside.width() + kDesignFrame.left() + kDesignFrame.right(),
+  const QPoint frame_offset = window.geometry().topLeft() - window.pos();
+  const QPoint top_left = inside.topLeft() - frame_offset;
+  return {top_left.x(), top_left.y(), inside.width() + kDesignFrame.left() + kDesignFrame.right(),
           inside.height() + kDesignFrame.top() + kDesignFrame.bottom()};
 }
 

@@ -62,9 +62,9 @@ void Settle() {
 // The window as the program opens it, on its editor page; the time until it is shown.
 double WindowOpen(const std::string& dir, const std::string& doc, bool save, double* saveMs) {
   kedrow::TLaunch launch;
-  launch.exeDir = dir;
+  launch.exe_dir = dir;
   launch.arguments = {doc};
-  launch.askOverwrite = [save](QWidget*) { return save; };
+  launch.ask_overwrite = [save](QWidget*) { return save; };
   QElapsedTimer timer;
   timer.start();
   // The editor page is the one on screen.

@@ -58,9 +58,9 @@ struct TTiming {
 
 TTiming OpenAndClose(const std::string& dir, const std::string& doc, bool editorPage) {
   kedrow::TLaunch launch;
-  launch.exeDir = dir;
+  launch.exe_dir = dir;
   launch.arguments = {doc};
-  launch.askOverwrite = [](QWidget*) { return false; };
+  launch.ask_overwrite = [](QWidget*) { return false; };
   QElapsedTimer timer;
   timer.start();
   const double cpu = CpuSeconds();

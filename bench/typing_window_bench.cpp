@@ -96,9 +96,9 @@ int main(int argc, char** argv) {
   std::printf("document: %d lines; median CPU time per key, the view updated\n", lines);
 
   kedrow::TLaunch launch;
-  launch.exeDir = dir;
+  launch.exe_dir = dir;
   launch.arguments = {doc};
-  launch.askOverwrite = [](QWidget*) { return false; };
+  launch.ask_overwrite = [](QWidget*) { return false; };
   TForm1 window(kedrow::ShowErrorBox, nullptr, launch);
   window.PageControl1->setCurrentIndex(1);
   window.show();

@@ -5,7 +5,8 @@
 #include "cli/terminal_text.h"
 #include "core/float_store.h"
 #include "core/integer_text.h"
-#include "core/reader_chars.h"
+#include "core/number_readers.h"
+#include "core/reported_piece.h"
 #include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
@@ -25,30 +26,6 @@ TDirection DirectionOf(TCommand command) {
 // A piece of a line, quoted for the terminal; messages are UTF-8 in either encoding.
 std::string Shown(std::string_view cp932) {
   return QuotedForTerminal(Cp932ToUtf8(cp932), 40);
-}
-
-// The digits and full stops of a millimetre text, as far as a message shows them (41, so that
-// one more says there are more): not a copy of a line of a hundred megabytes.
-std::string DigitsAndPointsShown(std::string_view cp932) {
-  std::string shown;
-  for (std::size_t i = 0; i < cp932.size() && shown.size() <= 40;) {
-    const std::size_t n = ReaderCharLength(cp932, i);
-    if (n == 1 && ((cp932[i] >= '0' && cp932[i] <= '9') || cp932[i] == '.')) shown += cp932[i];
-    i += n;
-  }
-  return shown;
-}
-
-std::string_view WithoutLeadingBlanks(std::string_view cp932) {
-  for (;;) {
-    if (cp932.starts_with(' ')) {
-      cp932.remove_prefix(1);
-    } else if (cp932.starts_with("\x81\x40")) {
-      cp932.remove_prefix(2);
-    } else {
-      return cp932;
-    }
-  }
 }
 
 }  // namespace
@@ -136,7 +113,9 @@ std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
     case TReadingIssue::Skipped:
       m = Shown(piece) + " skipped";
       if (crossing_.conversion().direction() == TDirection::FromMm) {
-        const std::string read = DigitsAndPointsShown(cp932);
+        // As far as a message shows them (41, so that one more says there are more): not a copy
+        // of a line of a hundred megabytes.
+        const std::string read = DigitsAndPoints(cp932, 41);
         m += "; read as " + (read.size() > 40 ? read.substr(0, 40) + "..." : read);
       }
       break;

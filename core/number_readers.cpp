@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/number_readers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -214,10 +215,10 @@ double TDigitsAndPointsReader::Value() const {
   return matched_ ? result : 0.0;
 }
 
-std::string DigitsAndPoints(std::string_view text) {
+std::string DigitsAndPoints(std::string_view text, std::size_t most) {
   std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
+  out.reserve(std::min(text.size(), most));
+  for (std::size_t i = 0; i < text.size() && out.size() < most;) {
     const std::size_t n = ReaderCharLength(text, i);
     if (n == 1 && (IsDigit(text[i]) || text[i] == '.')) out.push_back(text[i]);
     i += n;

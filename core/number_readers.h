@@ -91,6 +91,9 @@ bool ReadPlainMillimetres(std::string_view text, double& mm);
 
 // Keeps only the one-byte digits and full stops, in order; two-byte characters
 // are skipped whole. ‹1,234.5 mm› -> ‹1234.5›, ‹-1e3› -> ‹13›, ‹１２› -> ‹›.
-std::string DigitsAndPoints(std::string_view text);
+// With `most`, the first `most` of them: a message quotes what was read of a long line
+// without a copy of it. DigitsAndPoints("1a2b3", 2) -> ‹12›.
+std::string DigitsAndPoints(std::string_view text,
+                            std::size_t most = std::numeric_limits<std::size_t>::max());
 
 }  // namespace kedrow

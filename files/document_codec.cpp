@@ -28,7 +28,7 @@ bool HasNonAscii(std::string_view bytes) {
 
 TDocText DecodeDocument(std::string_view bytes) {
   TDocText doc;
-  doc.lineBreak = FirstLineBreakKind(bytes);
+  doc.line_break = FirstLineBreakKind(bytes);
   if (HasNonAscii(bytes) && IsValidUtf8(bytes)) {
     doc.encoding = TDocEncoding::Utf8;
     doc.bom = bytes.substr(0, kBom.size()) == kBom;

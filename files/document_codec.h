@@ -24,10 +24,10 @@ enum class TLineBreak { CrLf, Lf, Cr };
 
 struct TDocText {
   TDocEncoding encoding = TDocEncoding::Cp932;
-  bool bom = false;                         // UTF-8 only: the file began with EF BB BF
-  TLineBreak lineBreak = TLineBreak::CrLf;  // the first one in the file; CR LF when none
-  std::string utf8;                         // the text, without the byte order mark
-  std::size_t escaped = 0;                  // CP932 only: private-use characters for bytes
+  bool bom = false;                          // UTF-8 only: the file began with EF BB BF
+  TLineBreak line_break = TLineBreak::CrLf;  // the first one in the file; CR LF when none
+  std::string utf8;                          // the text, without the byte order mark
+  std::size_t escaped = 0;                   // CP932 only: private-use characters for bytes
 };
 
 TDocText DecodeDocument(std::string_view bytes);

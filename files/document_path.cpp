@@ -17,10 +17,10 @@ bool IsNameFree(const std::string& path) {
   return !path.empty() && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
-std::string ResolveDocumentPath(const std::string& argument, const std::string& exeDir) {
+std::string ResolveDocumentPath(const std::string& argument, const std::string& exe_dir) {
   if (IsExistingFile(argument)) return argument;
   if (argument.empty() || argument.front() == '/') return {};
-  const std::string beside = exeDir + argument;
+  const std::string beside = exe_dir + argument;
   return IsExistingFile(beside) ? beside : std::string();
 }
 

@@ -17,13 +17,13 @@ bool IsExistingFile(const std::string& path);
 // True when nothing at all, not even a symbolic link, is at `path`.
 bool IsNameFree(const std::string& path);
 
-// The argument as given when it names a file; else, for a relative argument, `exeDir` followed
+// The argument as given when it names a file; else, for a relative argument, `exe_dir` followed
 // by it when that names a file; else the empty text. The argument is only ever a path: nothing
 // in it is run, expanded or interpreted. A folder and the empty argument name no file, and an
 // absolute path is never put under the executable's folder.
 //   ResolveDocumentPath("a.txt", "/opt/k/") -> "a.txt" when ./a.txt exists,
 //                                              "/opt/k/a.txt" when only that exists, else ""
-std::string ResolveDocumentPath(const std::string& argument, const std::string& exeDir);
+std::string ResolveDocumentPath(const std::string& argument, const std::string& exe_dir);
 
 // Where the document an argument names is created when ResolveDocumentPath finds no file: the
 // argument as given (a relative one in the working folder), or the empty text when it cannot name

@@ -18,15 +18,15 @@ constexpr std::uint64_t kMaxSettingsBytes = 16 * 1024 * 1024;
 }  // namespace
 
 bool IniReadStr(std::string_view section, std::string_view key, std::string& value,
-                const std::string& path, int bufferSize) {
+                const std::string& path, int buffer_size) {
   value.clear();
   std::string text;
   if (ReadWholeFile(path, text, kMaxSettingsBytes)) return false;
   const std::optional<std::string> found = FindIniValue(text, section, key);
-  if (!found || bufferSize < 2) return false;
+  if (!found || buffer_size < 2) return false;
 
   const std::string_view v = *found;
-  const std::size_t limit = static_cast<std::size_t>(bufferSize) - 1;
+  const std::size_t limit = static_cast<std::size_t>(buffer_size) - 1;
   std::size_t end = 0;
   while (end < v.size() && v[end] != '\0') {
     const std::size_t width = ReaderCharLength(v, end);

@@ -14,13 +14,13 @@
 namespace kedrow {
 
 // Sets `value` to the value of `key` in `section` of the file at `path`, cut to at most
-// bufferSize - 1 bytes (a two-byte character is not split, and a NUL byte ends the value), and
+// buffer_size - 1 bytes (a two-byte character is not split, and a NUL byte ends the value), and
 // returns true when at least one byte came back. A missing file, section or key, an empty value,
-// a file that cannot be read and a bufferSize below 2 all give the empty text and false.
+// a file that cannot be read and a buffer_size below 2 all give the empty text and false.
 //   file "[Comb]\nC1=43\n": IniReadStr("Comb", "C1", v, path, 22) -> true, v == "43"
 //   IniReadStr("Comb", "C1", v, path, 2) -> true, v == "4"
 bool IniReadStr(std::string_view section, std::string_view key, std::string& value,
-                const std::string& path, int bufferSize);
+                const std::string& path, int buffer_size);
 
 // Sets `key` of `section` in the file at `path` to `value`, creating the file (not its folder),
 // the section and the key as needed and keeping everything else of the file as it was. Returns

@@ -56,8 +56,8 @@ struct TLine {
   std::size_t end = 0;    // first byte of its line break, or the end of the text
   std::size_t next = 0;   // first byte of the next line
   TLineKind kind = TLineKind::Other;
-  std::string_view name;    // section or key name, trimmed
-  std::size_t valueAt = 0;  // key lines: where the value starts, blanks after "=" skipped
+  std::string_view name;     // section or key name, trimmed
+  std::size_t value_at = 0;  // key lines: where the value starts, blanks after "=" skipped
 };
 
 // Walks a text line by line; CR LF, LF and a lone CR each end a line.
@@ -95,7 +95,7 @@ class TLineReader {
     line.name = Trim(content.substr(0, eq));
     std::size_t value = at + eq + 1;
     while (value < line.end && IsBlank(text_[value])) ++value;
-    line.valueAt = value;
+    line.value_at = value;
   }
 
   std::string_view text_;
@@ -141,13 +141,13 @@ std::optional<std::string> FindIniValue(std::string_view text, std::string_view 
   key = Trim(key);
   TLineReader reader(text);
   TLine line;
-  bool inSection = false;
+  bool in_section = false;
   while (reader.Next(line)) {
     if (line.kind == TLineKind::Section) {
-      if (inSection) return std::nullopt;  // only the first section of that name counts
-      inSection = NamesEqual(line.name, section);
-    } else if (inSection && line.kind == TLineKind::Key && NamesEqual(line.name, key)) {
-      return std::string(Trim(text.substr(line.valueAt, line.end - line.valueAt)));
+      if (in_section) return std::nullopt;  // only the first section of that name counts
+      in_section = NamesEqual(line.name, section);
+    } else if (in_section && line.kind == TLineKind::Key && NamesEqual(line.name, key)) {
+      return std::string(Trim(text.substr(line.value_at, line.end - line.value_at)));
     }
   }
   return std::nullopt;
@@ -156,30 +156,30 @@ std::optional<std::string> FindIniValue(std::string_view text, std::string_view 
 std::optional<std::string> SetIniValue(std::string_view text, std::string_view section,
                                        std::string_view key, std::string_view value) {
   if (!CanWrite(section, key, value)) return std::nullopt;
-  const std::string_view sectionName = Trim(section), keyName = Trim(key);
+  const std::string_view section_name = Trim(section), key_name = Trim(key);
   // Blanks around a value do not count when it is read; written after the blanks that an
   // existing line keeps after "=", they would pile up with every write.
   value = Trim(value);
-  const std::string_view lineBreak = LineBreakOf(text);
+  const std::string_view line_break = LineBreakOf(text);
 
   TLineReader reader(text);
   TLine line;
-  bool inSection = false;
-  bool sectionFound = false;
+  bool in_section = false;
+  bool section_found = false;
   TLine last;  // the section's line or its last key line: a new key goes after it
   while (reader.Next(line)) {
     if (line.kind == TLineKind::Section) {
-      if (inSection) break;
-      inSection = NamesEqual(line.name, sectionName);
-      if (inSection) {
-        sectionFound = true;
+      if (in_section) break;
+      in_section = NamesEqual(line.name, section_name);
+      if (in_section) {
+        section_found = true;
         last = line;
       }
-    } else if (inSection && line.kind == TLineKind::Key) {
-      if (NamesEqual(line.name, keyName)) {
+    } else if (in_section && line.kind == TLineKind::Key) {
+      if (NamesEqual(line.name, key_name)) {
         std::string out;
         out.reserve(text.size() + value.size());
-        out.append(text.substr(0, line.valueAt)).append(value).append(text.substr(line.end));
+        out.append(text.substr(0, line.value_at)).append(value).append(text.substr(line.end));
         return out;
       }
       last = line;
@@ -187,13 +187,13 @@ std::optional<std::string> SetIniValue(std::string_view text, std::string_view s
   }
 
   std::string out;
-  out.reserve(text.size() + sectionName.size() + keyName.size() + value.size() + 8);
-  std::size_t at = sectionFound ? last.next : text.size();
+  out.reserve(text.size() + section_name.size() + key_name.size() + value.size() + 8);
+  std::size_t at = section_found ? last.next : text.size();
   out.append(text.substr(0, at));
   // The line before the new ones must end first.
-  if (!out.empty() && out.back() != '\n' && out.back() != '\r') out.append(lineBreak);
-  if (!sectionFound) out.append("[").append(sectionName).append("]").append(lineBreak);
-  out.append(keyName).append("=").append(value).append(lineBreak);
+  if (!out.empty() && out.back() != '\n' && out.back() != '\r') out.append(line_break);
+  if (!section_found) out.append("[").append(section_name).append("]").append(line_break);
+  out.append(key_name).append("=").append(value).append(line_break);
   out.append(text.substr(at));
   return out;
 }

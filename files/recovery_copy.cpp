@@ -36,23 +36,23 @@ std::uint64_t NumberAt(std::string_view in, std::size_t at) {
 
 struct TCopy {
   std::string document;
-  std::string_view oldBytes;
-  TFileStamp oldStamp;
-  TFileStamp newStamp;
+  std::string_view old_bytes;
+  TFileStamp old_stamp;
+  TFileStamp new_stamp;
 };
 
 // A copy that is whole: the header reads and the old bytes are those it names.
 bool ParseCopy(std::string_view bytes, TCopy& copy) {
   if (bytes.size() < kHeaderBytes || bytes.substr(0, kMagic.size()) != kMagic) return false;
-  const std::uint64_t pathLength = NumberAt(bytes, kMagic.size());
-  copy.oldStamp = {NumberAt(bytes, kMagic.size() + 8), NumberAt(bytes, kMagic.size() + 16)};
-  copy.newStamp = {NumberAt(bytes, kMagic.size() + 24), NumberAt(bytes, kMagic.size() + 32)};
+  const std::uint64_t path_length = NumberAt(bytes, kMagic.size());
+  copy.old_stamp = {NumberAt(bytes, kMagic.size() + 8), NumberAt(bytes, kMagic.size() + 16)};
+  copy.new_stamp = {NumberAt(bytes, kMagic.size() + 24), NumberAt(bytes, kMagic.size() + 32)};
   const std::string_view rest = bytes.substr(kHeaderBytes);
-  if (pathLength > rest.size() || rest.size() - pathLength != copy.oldStamp.size) return false;
-  copy.document.assign(rest.substr(0, pathLength));
-  copy.oldBytes = rest.substr(pathLength);
-  const TFileStamp check = StampOf(copy.oldBytes);
-  return check.size == copy.oldStamp.size && check.hash == copy.oldStamp.hash;
+  if (path_length > rest.size() || rest.size() - path_length != copy.old_stamp.size) return false;
+  copy.document.assign(rest.substr(0, path_length));
+  copy.old_bytes = rest.substr(path_length);
+  const TFileStamp check = StampOf(copy.old_bytes);
+  return check.size == copy.old_stamp.size && check.hash == copy.old_stamp.hash;
 }
 
 // Every missing folder of `folder`, from the outermost, private to the user.
@@ -83,8 +83,8 @@ std::string CanonicalPath(const std::string& path) {
 
 // A copy whose writer was killed after naming its temporary file and before renaming it leaves
 // that file (".NAME.xxxxxxxx"); they are removed before the next copy of the same document.
-void RemoveStrayTemporaries(const std::string& folder, const std::string& copyPath) {
-  const std::string prefix = "." + BaseOf(copyPath) + ".";
+void RemoveStrayTemporaries(const std::string& folder, const std::string& copy_path) {
+  const std::string prefix = "." + BaseOf(copy_path) + ".";
   DIR* const dir = ::opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
@@ -97,8 +97,8 @@ void RemoveStrayTemporaries(const std::string& folder, const std::string& copyPa
 
 }  // namespace
 
-std::string RecoveryFolder(const char* xdgStateHome, const char* home) {
-  if (xdgStateHome && xdgStateHome[0] == '/') return std::string(xdgStateHome) + "/kedrow";
+std::string RecoveryFolder(const char* xdg_state_home, const char* home) {
+  if (xdg_state_home && xdg_state_home[0] == '/') return std::string(xdg_state_home) + "/kedrow";
   if (home && home[0] != '\0') return std::string(home) + "/.local/state/kedrow";
   return {};
 }
@@ -116,22 +116,22 @@ std::string RecoveryCopyPath(const std::string& folder, const std::string& path)
 }
 
 std::error_code WriteRecoveryCopy(const std::string& folder, const std::string& document,
-                                  std::string_view oldBytes, const TFileStamp& newStamp) {
+                                  std::string_view old_bytes, const TFileStamp& new_stamp) {
   const std::string path = RecoveryCopyPath(folder, document);
   if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
   MakeFolders(folder);
   RemoveStrayTemporaries(folder, path);
   const std::string canonical = CanonicalPath(document);
-  const TFileStamp oldStamp = StampOf(oldBytes);
+  const TFileStamp old_stamp = StampOf(old_bytes);
   std::string copy;
-  copy.reserve(kHeaderBytes + canonical.size() + oldBytes.size());
+  copy.reserve(kHeaderBytes + canonical.size() + old_bytes.size());
   copy.append(kMagic);
   AppendNumber(copy, canonical.size());
-  AppendNumber(copy, oldStamp.size);
-  AppendNumber(copy, oldStamp.hash);
-  AppendNumber(copy, newStamp.size);
-  AppendNumber(copy, newStamp.hash);
-  copy.append(canonical).append(oldBytes);
+  AppendNumber(copy, old_stamp.size);
+  AppendNumber(copy, old_stamp.hash);
+  AppendNumber(copy, new_stamp.size);
+  AppendNumber(copy, new_stamp.hash);
+  copy.append(canonical).append(old_bytes);
   // Whole or not at all, and on the disk with its name before the document is touched.
   return ReplaceWholeFile(path, copy);
 }
@@ -143,13 +143,13 @@ void RemoveRecoveryCopy(const std::string& folder, const std::string& document) 
 }
 
 TRecoveryState InspectRecoveryCopy(const std::string& folder, const std::string& path) {
-  const std::string copyPath = RecoveryCopyPath(folder, path);
+  const std::string copy_path = RecoveryCopyPath(folder, path);
   std::string bytes;
   TCopy copy;
-  if (copyPath.empty() || ReadWholeFile(copyPath, bytes, kMaxCopyBytes) ||
+  if (copy_path.empty() || ReadWholeFile(copy_path, bytes, kMaxCopyBytes) ||
       !ParseCopy(bytes, copy) || copy.document != CanonicalPath(path))
     return TRecoveryState::None;
-  if (IsFileAsStamped(path, copy.oldStamp) || IsFileAsStamped(path, copy.newStamp)) {
+  if (IsFileAsStamped(path, copy.old_stamp) || IsFileAsStamped(path, copy.new_stamp)) {
     RemoveRecoveryCopy(folder, path);
     return TRecoveryState::Finished;
   }
@@ -157,15 +157,15 @@ TRecoveryState InspectRecoveryCopy(const std::string& folder, const std::string&
 }
 
 std::error_code RestoreRecoveryCopy(const std::string& folder, const std::string& path) {
-  const std::string copyPath = RecoveryCopyPath(folder, path);
+  const std::string copy_path = RecoveryCopyPath(folder, path);
   std::string bytes;
   TCopy copy;
-  if (copyPath.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
-  if (const std::error_code error = ReadWholeFile(copyPath, bytes, kMaxCopyBytes)) return error;
+  if (copy_path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
+  if (const std::error_code error = ReadWholeFile(copy_path, bytes, kMaxCopyBytes)) return error;
   if (!ParseCopy(bytes, copy) || copy.document != CanonicalPath(path))
     return std::make_error_code(std::errc::invalid_argument);
   // No copy of the torn bytes: the copy being restored is the one that counts until it is done.
-  if (const std::error_code error = ReplaceWholeFile(path, copy.oldBytes)) return error;
+  if (const std::error_code error = ReplaceWholeFile(path, copy.old_bytes)) return error;
   RemoveRecoveryCopy(folder, path);
   return {};
 }

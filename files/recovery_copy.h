@@ -17,16 +17,16 @@
 
 namespace kedrow {
 
-// Where recovery copies are kept: `xdgStateHome` + "/kedrow" when it is an absolute path, else
+// Where recovery copies are kept: `xdg_state_home` + "/kedrow" when it is an absolute path, else
 // `home` + "/.local/state/kedrow"; null stands for an unset variable. The empty text without
 // either: no copy can be kept.
 //   RecoveryFolder(nullptr, "/home/u") -> "/home/u/.local/state/kedrow"
-std::string RecoveryFolder(const char* xdgStateHome, const char* home);
+std::string RecoveryFolder(const char* xdg_state_home, const char* home);
 
 // What a save in place does about its recovery copy.
 struct TInPlaceRecovery {
-  std::string folder;        // RecoveryFolder; empty when there is none
-  bool withoutCopy = false;  // the user has agreed to a save in place with no copy
+  std::string folder;         // RecoveryFolder; empty when there is none
+  bool without_copy = false;  // the user has agreed to a save in place with no copy
 };
 
 // The copy's path in `folder` for the document at `path`: its links followed and its folder made
@@ -35,10 +35,10 @@ struct TInPlaceRecovery {
 std::string RecoveryCopyPath(const std::string& folder, const std::string& path);
 
 // Writes the recovery copy of `document` (already link-free) into `folder`, making the folder
-// private to the user when it is missing; `newStamp` is of the bytes about to be written. The
+// private to the user when it is missing; `new_stamp` is of the bytes about to be written. The
 // copy is on the disk when this returns without error.
 std::error_code WriteRecoveryCopy(const std::string& folder, const std::string& document,
-                                  std::string_view oldBytes, const TFileStamp& newStamp);
+                                  std::string_view old_bytes, const TFileStamp& new_stamp);
 
 // Removes the copy of `document` in `folder`, and makes the removal durable.
 void RemoveRecoveryCopy(const std::string& folder, const std::string& document);

@@ -10,21 +10,21 @@
 
 namespace kedrow {
 
-std::string SettingsFilePath(const std::string& exeDir, const char* xdgConfigHome,
+std::string SettingsFilePath(const std::string& exe_dir, const char* xdg_config_home,
                              const char* home) {
-  if (exeDir.empty()) return {};
-  const std::string beside = exeDir + "Kedrow.ini";
+  if (exe_dir.empty()) return {};
+  const std::string beside = exe_dir + "Kedrow.ini";
   // One that is there but cannot be written would keep every change from being stored: the
   // configuration folder then holds the settings, read and written.
   struct stat st {};
   if (::stat(beside.c_str(), &st) == 0) {
     if (!WriteAccess(beside)) return beside;
-  } else if (::access(exeDir.c_str(), W_OK) == 0) {
+  } else if (::access(exe_dir.c_str(), W_OK) == 0) {
     return beside;
   }
   std::string config;
-  if (xdgConfigHome && xdgConfigHome[0] == '/') {
-    config = xdgConfigHome;
+  if (xdg_config_home && xdg_config_home[0] == '/') {
+    config = xdg_config_home;
   } else if (home && home[0] != '\0') {
     config = std::string(home) + "/.config";
   } else {
@@ -33,13 +33,13 @@ std::string SettingsFilePath(const std::string& exeDir, const char* xdgConfigHom
   return config + "/kedrow/Kedrow.ini";
 }
 
-void MakeSettingsFolder(const std::string& iniPath) {
-  const std::size_t slash = iniPath.rfind('/');
+void MakeSettingsFolder(const std::string& ini_path) {
+  const std::size_t slash = ini_path.rfind('/');
   if (slash == std::string::npos || slash == 0) return;
   // Every missing folder on the way, from the outermost; an existing one is left as it is.
-  for (std::size_t at = iniPath.find('/', 1); at != std::string::npos && at <= slash;
-       at = iniPath.find('/', at + 1)) {
-    if (::mkdir(iniPath.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST) return;
+  for (std::size_t at = ini_path.find('/', 1); at != std::string::npos && at <= slash;
+       at = ini_path.find('/', at + 1)) {
+    if (::mkdir(ini_path.substr(0, at).c_str(), 0700) != 0 && errno != EEXIST) return;
   }
 }
 

@@ -12,10 +12,10 @@
 #include <random>
 #include <utility>
 
+#include "core/integer_text.h"
 #include "files/document_path.h"
 #include "files/file_stamp.h"
 #include "files/recovery_copy.h"
-#include "core/integer_text.h"
 #include "files/retry_interrupted.h"
 
 namespace kedrow {
@@ -83,8 +83,8 @@ std::error_code PWriteAll(int fd, std::string_view bytes) {
 }
 
 void SyncFolder(const std::string& dir) {
-  TFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.get() >= 0) ::fsync(dirFd.get());
+  TFd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir_fd.get() >= 0) ::fsync(dir_fd.get());
 }
 
 // A name that is not likely to be taken, beside `base` in `dir`; within NAME_MAX however long
@@ -161,18 +161,18 @@ std::error_code WriteInPlace(const std::string& target, std::string_view bytes,
   }
   old.resize(got);
 
-  const bool withCopy = recovery && !recovery->withoutCopy;
-  if (withCopy && WriteRecoveryCopy(recovery->folder, target, old, StampOf(bytes)))
+  const bool with_copy = recovery && !recovery->without_copy;
+  if (with_copy && WriteRecoveryCopy(recovery->folder, target, old, StampOf(bytes)))
     return TFileError::NoRecoveryCopy;
-  const auto dropCopy = [&] {
-    if (withCopy) RemoveRecoveryCopy(recovery->folder, target);
+  const auto drop_copy = [&] {
+    if (with_copy) RemoveRecoveryCopy(recovery->folder, target);
   };
 
   if (bytes.size() > old.size() &&
       ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
       errno != EOPNOTSUPP && errno != ENOSYS) {
     const std::error_code error = Errno();
-    dropCopy();
+    drop_copy();
     return error;
   }
 
@@ -180,7 +180,7 @@ std::error_code WriteInPlace(const std::string& target, std::string_view bytes,
   if (!error && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) error = Errno();
   if (!error && ::fsync(fd.get()) != 0) error = Errno();
   if (!error) {
-    dropCopy();
+    drop_copy();
     return {};
   }
 
@@ -188,22 +188,22 @@ std::error_code WriteInPlace(const std::string& target, std::string_view bytes,
   if (PWriteAll(fd.get(), old) || ::ftruncate(fd.get(), static_cast<off_t>(old.size())) != 0 ||
       ::fsync(fd.get()) != 0)
     return TFileError::NotRestored;
-  dropCopy();
+  drop_copy();
   return error;
 }
 
 // A new file in `dir` for the content of `base`: without a name when `nameless` and the file
-// system allows it (`nameless` stays true), else under a fresh hidden name in `tempPath`. The
+// system allows it (`nameless` stays true), else under a fresh hidden name in `temp_path`. The
 // umask applies to `mode`.
 int CreateBeside(const std::string& dir, const std::string& base, mode_t mode, bool& nameless,
-                 std::string& tempPath) {
+                 std::string& temp_path) {
   if (nameless) {
     const int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
     nameless = false;
   }
   int created = -1;
-  WithFreshName(dir, base, tempPath, [&](const std::string& name) {
+  WithFreshName(dir, base, temp_path, [&](const std::string& name) {
     created = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     return created >= 0;
   });
@@ -212,9 +212,9 @@ int CreateBeside(const std::string& dir, const std::string& base, mode_t mode, b
 
 // Gives a complete nameless file a fresh name beside its target, through /proc where it is
 // mounted, else through the descriptor itself (which needs a privilege).
-bool NameTheFile(int fd, const std::string& dir, const std::string& base, std::string& tempPath) {
+bool NameTheFile(int fd, const std::string& dir, const std::string& base, std::string& temp_path) {
   const std::string self = "/proc/self/fd/" + IntegerText(fd);
-  return WithFreshName(dir, base, tempPath, [&](const std::string& name) {
+  return WithFreshName(dir, base, temp_path, [&](const std::string& name) {
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
       return true;
     if (errno == EEXIST) return false;
@@ -222,14 +222,14 @@ bool NameTheFile(int fd, const std::string& dir, const std::string& base, std::s
   });
 }
 
-// The new content as a complete file named `tempPath` beside the target, with the old file's
+// The new content as a complete file named `temp_path` beside the target, with the old file's
 // permissions when `old` is given. `nameless` as for CreateBeside; `unnamed` is set when a
 // nameless file was written but could not be named, so that the caller may try under a name.
-std::error_code WriteBeside(const std::string& dir, const std::string& base, const struct stat* old,
-                            std::string_view bytes, bool& nameless, bool& unnamed,
-                            std::string& tempPath) {
+std::error_code WriteBesideOnce(const std::string& dir, const std::string& base,
+                                const struct stat* old, std::string_view bytes, bool& nameless,
+                                bool& unnamed, std::string& temp_path) {
   // Until it has the old file's permissions, the new file is private to its owner.
-  TFd fd(CreateBeside(dir, base, old ? 0600 : 0666, nameless, tempPath));
+  TFd fd(CreateBeside(dir, base, old ? 0600 : 0666, nameless, temp_path));
   if (fd.get() < 0) return Errno();
   bool named = !nameless;
 
@@ -244,14 +244,28 @@ std::error_code WriteBeside(const std::string& dir, const std::string& base, con
   // Until it is named here, a nameless file vanishes with its descriptor, on every way out and
   // when the process is killed.
   if (!error && !named) {
-    if (!NameTheFile(fd.get(), dir, base, tempPath)) {
+    if (!NameTheFile(fd.get(), dir, base, temp_path)) {
       unnamed = true;
       return Errno();
     }
     named = true;
   }
   if (!error && ::close(fd.release()) != 0) error = Errno();
-  if (error && named) ::unlink(tempPath.c_str());
+  if (error && named) ::unlink(temp_path.c_str());
+  return error;
+}
+
+// WriteBesideOnce without a name first; a file written without one that cannot then be given
+// one (no /proc) is written once more under a name.
+std::error_code WriteBeside(const std::string& dir, const std::string& base, const struct stat* old,
+                            std::string_view bytes, std::string& temp_path) {
+  bool nameless = true;
+  bool unnamed = false;
+  std::error_code error = WriteBesideOnce(dir, base, old, bytes, nameless, unnamed, temp_path);
+  if (unnamed) {
+    nameless = false;
+    error = WriteBesideOnce(dir, base, old, bytes, nameless, unnamed, temp_path);
+  }
   return error;
 }
 
@@ -280,7 +294,8 @@ std::error_code FollowLinks(const std::string& path, std::string& target) {
   return std::make_error_code(std::errc::too_many_symbolic_link_levels);
 }
 
-std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::uint64_t maxBytes) {
+std::error_code ReadWholeFile(const std::string& path, std::string& bytes,
+                              std::uint64_t max_bytes) {
   bytes.clear();
   // O_NONBLOCK: a FIFO without a writer must not hang the caller before fstat can refuse it.
   TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -289,7 +304,7 @@ std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::
   if (::fstat(fd.get(), &st) != 0) return Errno();
   if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
   if (!S_ISREG(st.st_mode)) return TFileError::NotRegularFile;
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+  if (static_cast<std::uint64_t>(st.st_size) > max_bytes)
     return std::make_error_code(std::errc::file_too_large);
 
   std::string data;
@@ -298,8 +313,8 @@ std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::
   for (;;) {
     // The file may grow while it is read: take what comes, up to the limit.
     if (got == data.size()) {
-      if (data.size() >= maxBytes + 1) break;
-      data.resize(std::min<std::uint64_t>(maxBytes + 1, data.size() + 65536));
+      if (data.size() >= max_bytes + 1) break;
+      data.resize(std::min<std::uint64_t>(max_bytes + 1, data.size() + 65536));
     }
     const ssize_t n =
         RetryInterrupted([&] { return ::read(fd.get(), data.data() + got, data.size() - got); });
@@ -307,7 +322,7 @@ std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  if (got > maxBytes) return std::make_error_code(std::errc::file_too_large);
+  if (got > max_bytes) return std::make_error_code(std::errc::file_too_large);
   data.resize(got);
   bytes = std::move(data);
   return {};
@@ -344,23 +359,16 @@ std::error_code ReplaceWholeFile(const std::string& path, std::string_view bytes
   const std::string dir = DirOf(target);
   const std::string base = BaseOf(target);
   const struct stat* old = exists ? &st : nullptr;
-  bool nameless = true;
-  bool unnamed = false;
-  std::string tempPath;
-  std::error_code error = WriteBeside(dir, base, old, bytes, nameless, unnamed, tempPath);
-  // Written without a name, but no way to give it one (no /proc): once more under a name.
-  if (unnamed) {
-    nameless = false;
-    error = WriteBeside(dir, base, old, bytes, nameless, unnamed, tempPath);
-  }
+  std::string temp_path;
+  std::error_code error = WriteBeside(dir, base, old, bytes, temp_path);
   // A folder that takes no new file still lets a file the user may write be written.
   if (exists &&
       (error == std::errc::permission_denied || error == std::errc::operation_not_permitted))
     return WriteInPlace(target, bytes, recovery);
   if (error) return error;
-  if (::rename(tempPath.c_str(), target.c_str()) != 0) {
+  if (::rename(temp_path.c_str(), target.c_str()) != 0) {
     error = Errno();
-    ::unlink(tempPath.c_str());
+    ::unlink(temp_path.c_str());
     return error;
   }
 
@@ -373,22 +381,16 @@ std::error_code CreateNewFile(const std::string& path, std::string_view bytes) {
   if (path.empty()) return std::make_error_code(std::errc::no_such_file_or_directory);
   const std::string dir = DirOf(path);
   const std::string base = BaseOf(path);
-  bool nameless = true;
-  bool unnamed = false;
-  std::string tempPath;
-  std::error_code error = WriteBeside(dir, base, nullptr, bytes, nameless, unnamed, tempPath);
-  if (unnamed) {
-    nameless = false;
-    error = WriteBeside(dir, base, nullptr, bytes, nameless, unnamed, tempPath);
-  }
+  std::string temp_path;
+  std::error_code error = WriteBeside(dir, base, nullptr, bytes, temp_path);
   if (error) return error;
   // The complete file takes the name only while nothing, not even a link, is there: the name is
   // never resolved, so no link planted meanwhile can lead the write elsewhere.
-  if (::renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+  if (::renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
     // A file system without it: a hard link has the same rule.
-    if ((errno != EINVAL && errno != ENOSYS) || ::link(tempPath.c_str(), path.c_str()) != 0)
+    if ((errno != EINVAL && errno != ENOSYS) || ::link(temp_path.c_str(), path.c_str()) != 0)
       error = Errno();
-    ::unlink(tempPath.c_str());
+    ::unlink(temp_path.c_str());
     if (error) return error;
   }
   SyncFolder(dir);

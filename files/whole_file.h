@@ -24,8 +24,8 @@ std::error_code make_error_code(TFileError e);
 // Reads the regular file at `path` into `bytes`. Fails, leaving `bytes` empty, with
 // no_such_file_or_directory when nothing is there, is_a_directory for a folder,
 // NotRegularFile for anything else that is not a plain file (opening never blocks, even on
-// a FIFO), file_too_large beyond `maxBytes`, or the system's error (permission_denied, io_error).
-std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::uint64_t maxBytes);
+// a FIFO), file_too_large beyond `max_bytes`, or the system's error (permission_denied, io_error).
+std::error_code ReadWholeFile(const std::string& path, std::string& bytes, std::uint64_t max_bytes);
 
 // Whether the user may write the existing file at `path`: permission_denied when not. For root,
 // who may write anything, the file's own write bits decide, as they do for everyone else.

@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Bytes from disk: decode, then encode as read.
   const kedrow::TDocText doc = kedrow::DecodeDocument(bytes);
   Check(IsUtf8(doc.utf8), "DecodeDocument: the editor's text is UTF-8");
-  Check(doc.bom ==
-            (doc.encoding == kedrow::TDocEncoding::Utf8 && bytes.starts_with("\xEF\xBB\xBF")),
-        "DecodeDocument: a byte order mark only for UTF-8 that has one");
+  Check(
+      doc.bom == (doc.encoding == kedrow::TDocEncoding::Utf8 && bytes.starts_with("\xEF\xBB\xBF")),
+      "DecodeDocument: a byte order mark only for UTF-8 that has one");
   std::string encoded;
   kedrow::TUnencodable fault;
   Check(
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(encoded == bytes, "EncodeDocument: decode then encode gives back the same bytes");
   const kedrow::TDocText again = kedrow::DecodeDocument(bytes);
   Check(again.utf8 == doc.utf8 && again.encoding == doc.encoding &&
-            again.lineBreak == doc.lineBreak && again.escaped == doc.escaped,
+            again.line_break == doc.line_break && again.escaped == doc.escaped,
         "DecodeDocument: same result on a second call");
 
   // Lines are counted alike in the bytes and in the text.

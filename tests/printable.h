@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Bytes as a test's name or message shows them: printable ASCII and well-formed UTF-8 as they
-// are, every other byte as \xHH, so that a table row reads the same on every build and in every
-// terminal.
+// Bytes as a test's message or name shows them, the same on every build: printable ASCII as it
+// is, every other byte as \xHH; a message keeps well-formed UTF-8 as it is, a name (ctest's
+// list, a log read in any locale) writes its characters as \u{XXXX}.
 #pragma once
 
 #include <string>
@@ -11,15 +11,26 @@
 
 namespace kedrow::test {
 
-inline std::string Printable(std::string_view bytes) {
+enum class TPrintableFor { Message, Name };
+
+// ‹1２\x81› -> ‹1２\x81› for a message, ‹1\u{FF12}\x81› for a name.
+inline std::string Printable(std::string_view bytes, TPrintableFor use = TPrintableFor::Message) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (std::size_t i = 0; i < bytes.size();) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     char32_t c;
     const std::size_t n = b >= 0x80 ? DecodeUtf8Char(bytes, i, c) : 0;
-    if (n > 0) {
+    if (n > 0 && use == TPrintableFor::Message) {
       out.append(bytes.substr(i, n));
+      i += n;
+      continue;
+    }
+    if (n > 0) {
+      out += "\\u{";
+      for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4)
+        out += kHex[(c >> shift) & 0xF];
+      out += '}';
       i += n;
       continue;
     }
@@ -33,6 +44,11 @@ inline std::string Printable(std::string_view bytes) {
     ++i;
   }
   return out;
+}
+
+// Printable(bytes, TPrintableFor::Name): a table row's name in ctest's list.
+inline std::string PrintableName(std::string_view bytes) {
+  return Printable(bytes, TPrintableFor::Name);
 }
 
 }  // namespace kedrow::test

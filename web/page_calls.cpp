@@ -170,10 +170,10 @@ EMSCRIPTEN_KEEPALIVE int WebConvertSelection(int direction, int target, int digi
 EMSCRIPTEN_KEEPALIVE int WebDecodeDocument() {
   const kedrow::TDocText doc = kedrow::DecodeDocument(Input());
   bool uniform = true;
-  output = WithLfBreaks(doc.utf8, doc.lineBreak, uniform);
+  output = WithLfBreaks(doc.utf8, doc.line_break, uniform);
   detail[0] = doc.encoding == kedrow::TDocEncoding::Utf8 ? 1 : 0;
   detail[1] = doc.bom ? 1 : 0;
-  detail[2] = static_cast<std::int32_t>(doc.lineBreak);
+  detail[2] = static_cast<std::int32_t>(doc.line_break);
   detail[3] = static_cast<std::int32_t>(doc.escaped);
   return uniform ? 1 : 0;
 }

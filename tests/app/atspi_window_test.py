@@ -16,7 +16,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_session import Failure, TDesktop, description_of, name_of, text_of  # noqa: E402
+from desktop_session import Failure, description_of, name_of, run_window_test, text_of  # noqa: E402
 
 DUMP = "--dump" in sys.argv[2:]
 
@@ -37,18 +37,6 @@ def wait(desktop, what, condition):
     if not value:
         print("NOT SEEN:", what)
     return value
-
-
-def main():
-    kedrow = os.path.abspath(sys.argv[1])
-    try:
-        with TDesktop() as desktop:
-            run(desktop, kedrow)
-    except Failure as failure:
-        print("FAIL:", failure, file=sys.stderr)
-        return 1
-    print("dumped" if DUMP else "the window as an AT-SPI client reads it: as expected")
-    return 0
 
 
 def run(desktop, kedrow):
@@ -165,4 +153,5 @@ def print_events(events):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_window_test(
+        run, "dumped" if DUMP else "the window as an AT-SPI client reads it: as expected"))

@@ -1,18 +1,29 @@
+#!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A desktop of its own for a test of the running window: an X server (Xvfb, no window manager),
 a D-Bus session bus and the accessibility bus, with an AT-SPI client (pyatspi) to find the
 window's controls, read them and hear their events, and xdotool to press keys as a user does.
 
-    with TDesktop() as desktop:
+    def run(desktop, kedrow):
         window = desktop.start_window(kedrow)
         field = window.find("text", "長さ（mm）")
 
+    sys.exit(run_window_test(run, "what was checked: as expected"))
+
 Everything it starts is stopped, and its folder removed, when the `with` block ends, however it
 ends. Every wait is for a condition, bounded by TIMEOUT, so that a loaded machine is only slower.
+
+Run as a program, it runs a command on the X server alone (no buses), through Qt's xcb platform,
+for a window test that needs what the offscreen platform does not show: which window the X
+server gives the keyboard.
+
+    desktop_session.py COMMAND [ARGUMENT...]
 """
 import os
 import shutil
+import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -27,7 +38,9 @@ class Failure(Exception):
 
 
 class TDesktop:
-    def __init__(self):
+    def __init__(self, buses=True):
+        """With `buses` false, the X server alone, in this process's environment."""
+        self.buses = buses
         self.processes = []
         self.folder = None
         self.environment = None
@@ -36,6 +49,10 @@ class TDesktop:
         self.folder = tempfile.mkdtemp(prefix="kedrow-desktop-")
         try:
             display = self._start_x_server()
+            if not self.buses:
+                self.environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+                                        XDG_RUNTIME_DIR=self.folder)
+                return self
             bus = self._start_session_bus()
             environment = {k: v for k, v in os.environ.items()
                            if k not in ("AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
@@ -233,3 +250,32 @@ def name_of(node):
 def description_of(node):
     node.clear_cache()
     return node.description
+
+
+def run_window_test(run, passed):
+    """A window test's whole run: `run(desktop, kedrow)` on a desktop of its own, with the window
+    program the script's first argument names. 0 and `passed` printed when it returns; 1 and the
+    failure printed when it raises a Failure."""
+    kedrow = os.path.abspath(sys.argv[1])
+    try:
+        with TDesktop() as desktop:
+            run(desktop, kedrow)
+    except Failure as failure:
+        print("FAIL:", failure, file=sys.stderr)
+        return 1
+    print(passed)
+    return 0
+
+
+def run_on_display(command):
+    """`command`'s exit status, run on an X server of its own that is stopped however it ends."""
+    # ctest stops a test that runs too long with SIGTERM: the display goes with it.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
+    with TDesktop(buses=False) as desktop:
+        return subprocess.run(command, env=desktop.environment).returncode
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit("usage: desktop_session.py COMMAND [ARGUMENT...]")
+    sys.exit(run_on_display(sys.argv[1:]))

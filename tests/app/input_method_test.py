@@ -19,7 +19,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_session import Failure, TDesktop, text_of  # noqa: E402
+from desktop_session import Failure, run_window_test, text_of  # noqa: E402
 
 VERBOSE = "--verbose" in sys.argv[2:]
 
@@ -27,18 +27,6 @@ VERBOSE = "--verbose" in sys.argv[2:]
 def say(*words):
     if VERBOSE:
         print(*words)
-
-
-def main():
-    kedrow = os.path.abspath(sys.argv[1])
-    try:
-        with TDesktop() as desktop:
-            run(desktop, kedrow)
-    except Failure as failure:
-        print("FAIL:", failure, file=sys.stderr)
-        return 1
-    print("Japanese typed through ibus and Anthy: as expected")
-    return 0
 
 
 class TPanel:
@@ -138,4 +126,4 @@ def run(desktop, kedrow):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_window_test(run, "Japanese typed through ibus and Anthy: as expected"))

@@ -24,7 +24,7 @@ namespace {
 // The window the X server sends the keys to: what Qt believes is active may differ from it.
 xcb_window_t KeyboardWindow() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) qFatal("not on an X display: run under on_virtual_display.sh");
+  if (!x11) qFatal("not on an X display: run under desktop_session.py");
   xcb_connection_t* const connection = x11->connection();
   xcb_get_input_focus_reply_t* const reply =
       xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/text_bridge.h"
+#include "tests/printable.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,7 +30,8 @@ struct Row {
 };
 
 void PrintTo(const Row& row, std::ostream* os) {
-  *os << (row.direction == TDirection::FromMm ? "mm " : "unit ") << row.text.toStdString();
+  *os << (row.direction == TDirection::FromMm ? "mm " : "unit ")
+      << test::PrintableName(row.text.toStdString());
 }
 
 class BoxReadingNoteTable : public testing::TestWithParam<Row> {};

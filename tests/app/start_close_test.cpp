@@ -137,7 +137,7 @@ void TestStartClose::cleanup() {
 
 TForm1& TestStartClose::Start(std::vector<std::string> arguments) {
   kedrow::TLaunch launch;
-  launch.exeDir = exe_->Dir();
+  launch.exe_dir = exe_->Dir();
   launch.arguments = std::move(arguments);
   const auto ask = [this](const QString& question) {
     return [this, question](QWidget*) {
@@ -147,12 +147,12 @@ TForm1& TestStartClose::Start(std::vector<std::string> arguments) {
       return answers_.isEmpty() ? answer_ : answers_.takeFirst();
     };
   };
-  launch.askOverwrite = ask(u"overwrite"_s);
-  launch.askOverwriteChanged = ask(u"changed"_s);
-  launch.askCreate = ask(u"create"_s);
-  launch.askOverwriteWithoutCopy = ask(u"without copy"_s);
-  launch.askRestore = ask(u"restore"_s);
-  launch.tellSaveFailure = [this](QWidget*, const QString& message) {
+  launch.ask_overwrite = ask(u"overwrite"_s);
+  launch.ask_overwrite_changed = ask(u"changed"_s);
+  launch.ask_create = ask(u"create"_s);
+  launch.ask_overwrite_without_copy = ask(u"without copy"_s);
+  launch.ask_restore = ask(u"restore"_s);
+  launch.tell_save_failure = [this](QWidget*, const QString& message) {
     failures_.push_back(message);
   };
   form_ = std::make_unique<TForm1>(kedrow::ShowErrorBox, nullptr, std::move(launch));

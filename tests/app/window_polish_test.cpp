@@ -144,9 +144,9 @@ void TestWindowPolish::cleanup() {
 TForm1& TestWindowPolish::Start(std::vector<std::string> arguments,
                                 kedrow::TErrorPresenter report) {
   kedrow::TLaunch launch;
-  launch.exeDir = folder_->Dir();
+  launch.exe_dir = folder_->Dir();
   launch.arguments = std::move(arguments);
-  launch.askOverwrite = [](QWidget*) { return true; };
+  launch.ask_overwrite = [](QWidget*) { return true; };
   form_ =
       std::make_unique<TForm1>(report ? report : kedrow::ShowErrorBox, nullptr, std::move(launch));
   form_->show();

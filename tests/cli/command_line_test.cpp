@@ -26,7 +26,7 @@ struct TGoodArgs {
 };
 
 void PrintTo(const TGoodArgs& row, std::ostream* os) {
-  for (const char* arg : row.args) *os << '\'' << test::Printable(arg) << "' ";
+  for (const char* arg : row.args) *os << '\'' << test::PrintableName(arg) << "' ";
 }
 
 class ParseCommandLineGood : public testing::TestWithParam<TGoodArgs> {};
@@ -132,7 +132,7 @@ struct TBadArgs {
 };
 
 void PrintTo(const TBadArgs& row, std::ostream* os) {
-  for (const char* arg : row.args) *os << '\'' << test::Printable(arg) << "' ";
+  for (const char* arg : row.args) *os << '\'' << test::PrintableName(arg) << "' ";
   if (row.args.empty()) *os << "no arguments";
 }
 

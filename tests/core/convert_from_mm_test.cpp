@@ -28,7 +28,7 @@ struct ConvertCase {
 };
 
 void PrintTo(const ConvertCase& c, std::ostream* os) {
-  *os << test::Printable(c.mm) << " to " << c.target << " d" << c.d << " "
+  *os << test::PrintableName(c.mm) << " to " << c.target << " d" << c.d << " "
       << test::RuleName(c.rule);
 }
 

@@ -34,6 +34,10 @@ struct TPowerRow {
   const char* why;
 };
 
+void PrintTo(const TPowerRow& row, std::ostream* os) {
+  *os << "10^" << row.n << " (" << row.why << ")";
+}
+
 class ExtendedPowerOfTenTest : public ::testing::TestWithParam<TPowerRow> {};
 
 TEST_P(ExtendedPowerOfTenTest, IsTheNearestExtendedValue) {
@@ -50,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TPowerRow{1000, {0x4CF8, 0xF38DB1F9DD3DAC05}, "far inside"},
                       TPowerRow{4932, {0x7FFE, 0xD72CB2A95C7EF6CD}, "the largest finite power"},
                       TPowerRow{4933, {0x7FFF, 0x8000000000000000}, "beyond the range"},
-                      TPowerRow{2147483647, {0x7FFF, 0x8000000000000000}, "far beyond"}),
-    [](const ::testing::TestParamInfo<TPowerRow>& info) { return std::to_string(info.param.n); });
+                      TPowerRow{2147483647, {0x7FFF, 0x8000000000000000}, "far beyond"}));
 
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 // Where long double is the x87 format, glibc's strtold rounds correctly too: every power

@@ -49,6 +49,10 @@ TEST(DigitsAndPoints, KeepsOnlyOneByteDigitsAndFullStops) {
   EXPECT_EQ(DigitsAndPoints("\x8a\x31"
                             "5\x95"),
             "5");
+  // At most `most`, for a message that quotes a long line.
+  EXPECT_EQ(DigitsAndPoints("1a2\x82\x50.3", 3), "12.");
+  EXPECT_EQ(DigitsAndPoints("12", 5), "12");
+  EXPECT_EQ(DigitsAndPoints("12", 0), "");
 }
 
 // A reader's row is named by the text it reads.
@@ -57,7 +61,7 @@ requires requires(const Case& c) {
   c.text;
 }
 void PrintTo(const Case& c, std::ostream* os) {
-  *os << '"' << test::Printable(c.text) << '"';
+  *os << '"' << test::PrintableName(c.text) << '"';
 }
 
 struct IntCase {
@@ -67,7 +71,7 @@ struct IntCase {
 
 class StrToIntOrZeroTest : public ::testing::TestWithParam<IntCase> {};
 
-TEST_P(StrToIntOrZeroTest, ReadsDelphiStyleIntegers) {
+TEST_P(StrToIntOrZeroTest, ReadsDecimalAndHexadecimalIntegers) {
   EXPECT_EQ(StrToIntOrZero(GetParam().text), GetParam().value) << "text: " << GetParam().text;
 }
 

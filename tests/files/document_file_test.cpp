@@ -36,7 +36,7 @@ struct TFileCase {
   std::string bytes;
   TDocEncoding encoding;
   bool bom;
-  TLineBreak lineBreak;
+  TLineBreak line_break;
 };
 
 TEST(Document, AnUneditedDocumentSavesByteForByte) {
@@ -69,7 +69,7 @@ TEST(Document, AnUneditedDocumentSavesByteForByte) {
     ASSERT_FALSE(LoadDocument(path, doc)) << c.why;
     EXPECT_EQ(doc.encoding, c.encoding) << c.why;
     EXPECT_EQ(doc.bom, c.bom) << c.why;
-    EXPECT_EQ(doc.lineBreak, c.lineBreak) << c.why;
+    EXPECT_EQ(doc.line_break, c.line_break) << c.why;
     std::filesystem::remove(path);
     EXPECT_TRUE(SaveDocument(path, doc.utf8, doc).ok()) << c.why;
     EXPECT_EQ(ReadBytes(path), c.bytes) << c.why;

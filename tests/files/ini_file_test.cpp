@@ -25,7 +25,7 @@ TEST(IniReadStr, CutsTheValueToTheBuffer) {
              "C2=\x83\x41\x83\x41\r\nC3=12\0003\r\nC4=\r\n"s);
   struct TCase {
     const char* key;
-    int bufferSize;
+    int buffer_size;
     const char* value;
     bool result;
   } const cases[] = {
@@ -41,8 +41,8 @@ TEST(IniReadStr, CutsTheValueToTheBuffer) {
   };
   for (const TCase& c : cases) {
     std::string value = "stale";
-    EXPECT_EQ(IniReadStr("Comb", c.key, value, ini, c.bufferSize), c.result) << c.key;
-    EXPECT_EQ(value, c.value) << c.key << " " << c.bufferSize;
+    EXPECT_EQ(IniReadStr("Comb", c.key, value, ini, c.buffer_size), c.result) << c.key;
+    EXPECT_EQ(value, c.value) << c.key << " " << c.buffer_size;
   }
   std::string value = "stale";
   EXPECT_FALSE(IniReadStr("Comb", "C1", value, dir.Path("missing.ini"), 22));
