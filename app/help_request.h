@@ -5,21 +5,26 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace kedrow {
 
-// The text to print and exit with when the arguments after the program's name ask for the help
-// (-h, --help) or the version (--version); nullopt when the window should open. The arguments are
-// looked through up to a
-// "--", which ends the options; the first request found wins. Anything else, an unknown "-x"
-// included, is left to the window, which takes the first argument as its document.
-//   {"--help"}                -> the usage text
-//   {"notes.txt", "--version"} -> "kedrow (Kedrow) 0.1.0\n"
+enum class TInformation { Help, Version };
+
+// What the arguments after the program's name ask to be printed before the program exits: the
+// help (-h, --help) or the version (--version); nullopt when the window should open. The
+// arguments are looked through up to a "--", which ends the options; the first request found
+// wins. Anything else, an unknown "-x" included, is left to the window, which takes the first
+// argument as its document.
+//   {"--help"}                -> Help
+//   {"notes.txt", "--version"} -> Version
 //   {"--", "--help"}          -> nullopt: a document named --help
 //   {"./--help"}              -> nullopt: the same document
-std::optional<std::string_view> InformationRequested(const std::vector<std::string>& arguments);
+std::optional<TInformation> InformationRequested(const std::vector<std::string>& arguments);
+
+// The text printed for a request: the usage in the language of messages (as far as a catalogue
+// has been opened, messages/catalogue.h), or "kedrow (Kedrow) 0.1.0\n".
+std::string InformationText(TInformation information);
 
 // The arguments the window reads, the first being its document: those given, without a leading
 // "--" that marks the document as a name, not an option.

@@ -6,9 +6,13 @@
 
 #include "cli/terminal_text.h"
 #include "core/target_units.h"
+#include "messages/translation.h"
 #include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
+
+using messages::FormatMessage;
+using messages::Translate;
 
 struct TOptionReading {
   explicit TOptionReading(TCliOptions& read_into) : options(read_into) {}
@@ -125,28 +129,34 @@ std::string ReadTarget(std::string_view value, TOptionReading& reading) {
 
 std::string ReadDigits(std::string_view value, TOptionReading& reading) {
   const auto digits = ParseDigits(value);
-  if (!digits) return "DIGITS must be 0 to 9, not " + Quoted(value);
+  if (!digits) return FormatMessage(Translate("DIGITS must be 0 to 9, not %s"), {Quoted(value)});
   reading.options.digits = *digits;
   return {};
 }
 
 std::string ReadRule(std::string_view value, TOptionReading& reading) {
   const auto rule = ParseRule(value);
-  if (!rule) return "RULE must be truncate, roundup or halfup (0, 1, 2), not " + Quoted(value);
+  if (!rule) {
+    return FormatMessage(Translate("RULE must be truncate, roundup or halfup (0, 1, 2), not %s"),
+                         {Quoted(value)});
+  }
   reading.options.rule = *rule;
   return {};
 }
 
 std::string ReadEncoding(std::string_view value, TOptionReading& reading) {
   const auto encoding = ParseEncoding(value);
-  if (!encoding) return "ENCODING must be utf-8 or cp932, not " + Quoted(value);
+  if (!encoding) {
+    return FormatMessage(Translate("ENCODING must be utf-8 or cp932, not %s"), {Quoted(value)});
+  }
   reading.options.encoding = *encoding;
   return {};
 }
 
 std::string ReadField(std::string_view value, TOptionReading& reading) {
   const auto field = ParseField(value);
-  if (!field) return "FIELD must be a number from 1, not " + Quoted(value);
+  if (!field)
+    return FormatMessage(Translate("FIELD must be a number from 1, not %s"), {Quoted(value)});
   reading.options.field = *field;
   return {};
 }
@@ -154,7 +164,9 @@ std::string ReadField(std::string_view value, TOptionReading& reading) {
 std::string ReadDelimiter(std::string_view value, TOptionReading& reading) {
   const auto delimiter = ParseDelimiter(value);
   if (!delimiter) {
-    return "DELIMITER must be one ASCII character other than '\"', CR and LF, not " + Quoted(value);
+    return FormatMessage(
+        Translate("DELIMITER must be one ASCII character other than '\"', CR and LF, not %s"),
+        {Quoted(value)});
   }
   reading.delimiter_name = value;
   reading.options.delimiter = *delimiter;
@@ -178,7 +190,7 @@ std::string SetStrict(std::string_view, TOptionReading& reading) {
 
 std::string ReadJobs(std::string_view value, TOptionReading& reading) {
   const auto jobs = ParseJobs(value);
-  if (!jobs) return "JOBS must be 0 to 256, not " + Quoted(value);
+  if (!jobs) return FormatMessage(Translate("JOBS must be 0 to 256, not %s"), {Quoted(value)});
   reading.options.jobs = *jobs;
   return {};
 }
@@ -198,45 +210,46 @@ constexpr unsigned kEveryCommand = TakenBy(TCommand::FromMm) | TakenBy(TCommand:
 constexpr unsigned kConverting = kEveryCommand & ~TakenBy(TCommand::Targets);
 constexpr unsigned kWithTarget = TakenBy(TCommand::FromMm) | TakenBy(TCommand::Convert);
 
-// The help's text of each option is one literal, so that a translation replaces it whole.
+// The help's text of each option is one literal, so that a translation replaces it whole; HelpText
+// translates it.
 constexpr TOption kOptions[] = {
     {'t', "target", "TARGET", kWithTarget,
-     "index 0-43, label as 'targets' shows it (cm, \u2032-\u20331/16,\n"
-     "\u5C3A\u5BF8\u5206\u5398\u6BDB) or ASCII alias (cm, ft-in-1/16, shaku-mo);\n"
-     "default 0 (mm); from-mm and convert only",
+     N_("index 0-43, label as 'targets' shows it (cm, \u2032-\u20331/16,\n"
+        "\u5C3A\u5BF8\u5206\u5398\u6BDB) or ASCII alias (cm, ft-in-1/16, shaku-mo);\n"
+        "default 0 (mm); from-mm and convert only"),
      ReadTarget},
-    {'d', "digits", "DIGITS", kConverting, "decimals 0-9; default 0", ReadDigits},
+    {'d', "digits", "DIGITS", kConverting, N_("decimals 0-9; default 0"), ReadDigits},
     {'r', "rule", "RULE", kConverting,
-     "for the first dropped digit: truncate (0), roundup (1:\n"
-     "raise when it is 1 or more), halfup (2: raise when it is\n"
-     "5 or more); default truncate",
+     N_("for the first dropped digit: truncate (0), roundup (1:\n"
+        "raise when it is 1 or more), halfup (2: raise when it is\n"
+        "5 or more); default truncate"),
      ReadRule},
     {'\0', "encoding", "ENC", kEveryCommand,
-     "utf-8 (default): texts are UTF-8 and cross into CP932 and\n"
-     "back; cp932: texts are CP932 bytes, passed unchanged",
+     N_("utf-8 (default): texts are UTF-8 and cross into CP932 and\n"
+        "back; cp932: texts are CP932 bytes, passed unchanged"),
      ReadEncoding},
     {'\0', "field", "N", kEveryCommand,
-     "convert field N (from 1) of each record of a delimited\n"
-     "file and copy every other byte as it came",
+     N_("convert field N (from 1) of each record of a delimited\n"
+        "file and copy every other byte as it came"),
      ReadField},
     {'\0', "delimiter", "C", kEveryCommand,
-     "the field delimiter: one ASCII character, \"tab\" or \"\\t\";\n"
-     "default tab (\",\" for CSV; with cp932 below '@')",
+     N_("the field delimiter: one ASCII character, \"tab\" or \"\\t\";\n"
+        "default tab (\",\" for CSV; with cp932 below '@')"),
      ReadDelimiter},
-    {'\0', "header", "", kEveryCommand, "copy the first line (record) unchanged", SetHeader},
-    {'q', "quiet", "", kEveryCommand, "no warnings (errors are still shown)", SetQuiet},
+    {'\0', "header", "", kEveryCommand, N_("copy the first line (record) unchanged"), SetHeader},
+    {'q', "quiet", "", kEveryCommand, N_("no warnings (errors are still shown)"), SetQuiet},
     {'\0', "strict", "", kEveryCommand,
-     "a line read only in part gives an empty line and exit\n"
-     "status 1, as an overflowing line does",
+     N_("a line read only in part gives an empty line and exit\n"
+        "status 1, as an overflowing line does"),
      SetStrict},
     {'j', "jobs", "N", kConverting,
-     "convert standard input on N threads (0: one per\n"
-     "processor); the output, the messages and the exit\n"
-     "status are those of one thread; default 1;\n"
-     "ignored with --field, whose records are read in order",
+     N_("convert standard input on N threads (0: one per\n"
+        "processor); the output, the messages and the exit\n"
+        "status are those of one thread; default 1;\n"
+        "ignored with --field, whose records are read in order"),
      ReadJobs},
-    {'h', "help", "", kEveryCommand, "show this help", ShowHelp},
-    {'\0', "version", "", kEveryCommand, "show the version", ShowVersion},
+    {'h', "help", "", kEveryCommand, N_("show this help"), ShowHelp},
+    {'\0', "version", "", kEveryCommand, N_("show the version"), ShowVersion},
 };
 
 // "-t" or "--target"; nullptr for a name no option has.
@@ -302,12 +315,13 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
     return parsed;
   };
 
-  if (args.empty()) return fail("no command given");
+  if (args.empty()) return fail(Translate("no command given"));
   const std::string_view first = args[0];
   const std::optional<TCommand> command = ParseCommand(first);
   if (!command) {
-    return fail(LooksLikeOption(first) ? "unknown option " + Quoted(first)
-                                       : "unknown command " + Quoted(first));
+    return fail(FormatMessage(
+        LooksLikeOption(first) ? Translate("unknown option %s") : Translate("unknown command %s"),
+        {Quoted(first)}));
   }
   o.command = *command;
   if (o.command == TCommand::Help || o.command == TCommand::Version) return parsed;
@@ -338,37 +352,44 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
     const TOption* option = FindOption(name);
     // Help and version stand alone: "--help=x" and "-hx" name no option.
     if (option == nullptr || (value && EndsCommandLine(*option)))
-      return fail("unknown option " + Quoted(name));
+      return fail(FormatMessage(Translate("unknown option %s"), {Quoted(name)}));
     if (option->value_name.empty()) {
-      if (value) return fail("option " + Quoted(name) + " takes no value");
+      if (value) return fail(FormatMessage(Translate("option %s takes no value"), {Quoted(name)}));
       value = std::string_view();
     } else if (!value) {
-      if (i + 1 == args.size()) return fail("option " + Quoted(name) + " needs a value");
+      if (i + 1 == args.size()) {
+        return fail(FormatMessage(Translate("option %s needs a value"), {Quoted(name)}));
+      }
       value = args[++i];
     }
     if ((option->commands & TakenBy(o.command)) == 0)
-      return fail(Quoted(first) + " takes no " + std::string(option->long_name));
+      return fail(
+          FormatMessage(Translate("%1$s takes no %2$s"), {Quoted(first), option->long_name}));
     std::string fault = option->read(*value, reading);
     if (!fault.empty()) return fail(std::move(fault));
     if (EndsCommandLine(*option)) return parsed;
   }
 
   if (o.command == TCommand::Targets && !o.texts.empty()) {
-    return fail("'targets' takes no TEXT, got " + Quoted(o.texts.front()));
+    return fail(
+        FormatMessage(Translate("'targets' takes no TEXT, got %s"), {Quoted(o.texts.front())}));
   }
-  if (o.field > 0 && o.command == TCommand::Targets) return fail("'targets' takes no field");
-  if (reading.delimiter_name && o.field == 0) return fail("--delimiter needs --field");
+  if (o.field > 0 && o.command == TCommand::Targets)
+    return fail(Translate("'targets' takes no field"));
+  if (reading.delimiter_name && o.field == 0) return fail(Translate("--delimiter needs --field"));
   // CP932 uses the bytes from 0x40 up as the second byte of its characters.
   if (o.field > 0 && o.encoding == TEncoding::Cp932 &&
       static_cast<unsigned char>(o.delimiter) >= 0x40) {
-    return fail("with cp932 the delimiter must be below '@' (0x40), not " +
-                Quoted(std::string(1, o.delimiter)));
+    return fail(
+        FormatMessage(Translate("with cp932 the delimiter must be below '@' (0x40), not %s"),
+                      {Quoted(std::string(1, o.delimiter))}));
   }
   // The encoding decides how a label is compared, so the target is resolved last.
   if (reading.target_name) {
     o.target = ResolveTarget(*reading.target_name, o.encoding);
     if (o.target < 0) {
-      return fail("unknown target " + Quoted(*reading.target_name) + " (see 'kedrow-cli targets')");
+      return fail(FormatMessage(Translate("unknown target %s (see 'kedrow-cli targets')"),
+                                {Quoted(*reading.target_name)}));
     }
   }
   return parsed;

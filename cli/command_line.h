@@ -47,7 +47,8 @@ struct TOption {
   std::string_view long_name;   // "--target" without its "--"
   std::string_view value_name;  // what the help calls its value; empty for a flag
   unsigned commands;            // TakenBy(...) of the commands that take it; others refuse it
-  std::string_view help;        // the help beside its names; '\n' between its lines
+  // The help beside its names, in English with '\n' between its lines; the catalogue's key.
+  const char* help;
   // Reads the value (empty for a flag) into the options, or returns the fault's message.
   std::string (*read)(std::string_view value, TOptionReading& reading);
 };

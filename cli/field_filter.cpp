@@ -3,6 +3,7 @@
 
 #include "cli/line_reader.h"
 #include "core/integer_text.h"
+#include "messages/translation.h"
 
 namespace kedrow::cli {
 
@@ -24,15 +25,19 @@ void TRecordConverter::ConvertRecord(std::string_view record, bool unclosed, lon
     return;
   }
   if (unclosed) {
-    converter_.CopiedUnchanged(line_number, "a quoted field is not closed");
+    converter_.CopiedUnchanged(
+        line_number, messages::Translate("a quoted field is not closed; copied unchanged"));
     out += record;
     return;
   }
   if (!scanned.found()) {
     const int fields = scanned.fields();
-    converter_.CopiedUnchanged(line_number, "no field " + IntegerText(field_) + " (" +
-                                                IntegerText(fields) +
-                                                (fields == 1 ? " field)" : " fields)"));
+    converter_.CopiedUnchanged(
+        line_number, messages::FormatMessage(
+                         messages::TranslatePlural("no field %1$s (%2$s field); copied unchanged",
+                                                   "no field %1$s (%2$s fields); copied unchanged",
+                                                   static_cast<unsigned long>(fields)),
+                         {IntegerText(field_), IntegerText(fields)}));
     out += record;
     return;
   }

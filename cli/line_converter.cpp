@@ -7,9 +7,15 @@
 #include "core/integer_text.h"
 #include "core/number_readers.h"
 #include "core/reported_piece.h"
+#include "messages/translation.h"
 #include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
+
+using messages::FormatMessage;
+using messages::Translate;
+using messages::TranslatePlural;
+
 namespace {
 
 TDirection DirectionOf(TCommand command) {
@@ -31,10 +37,8 @@ std::string Shown(std::string_view cp932) {
 }  // namespace
 
 std::string FormatLineMessage(long long line, std::string_view what) {
-  std::string message = "kedrow-cli: line ";
-  AppendInteger(message, line);
-  message += ": ";
-  message += what;
+  std::string message = "kedrow-cli: ";
+  message += FormatMessage(Translate("line %1$s: %2$s"), {IntegerText(line), what});
   message += '\n';
   return message;
 }
@@ -78,7 +82,7 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
   // Into CP932. ASCII is the same in both encodings, and most lines are ASCII.
   bool lossy = false;
   const std::string_view cp932 = crossing_.ToCp932(line, writable, lossy);
-  if (lossy && ReadInPart("character not representable in CP932, read as '?'")) return;
+  if (lossy && ReadInPart(Translate("character not representable in CP932, read as '?'"))) return;
 
   // The report costs a look at the line's text; nobody reads it under --quiet alone.
   TReadingReport* report = quiet_ && !strict_ ? nullptr : &report_;
@@ -89,7 +93,7 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
     crossing_.AppendConverted(cp932, out, report);
   } catch (const FloatOverflow&) {
     failed_ = true;  // nothing of the line is in `out`
-    Report("floating-point overflow");
+    Report(Translate("floating-point overflow"));
     return;
   }
   if (report != nullptr && !report->clean() && ReadInPart(ReadingMessage(cp932))) {
@@ -105,40 +109,46 @@ std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
     case TReadingIssue::None:
       break;
     case TReadingIssue::NoNumber:
-      m = Shown(piece) + " holds no number; read as 0";
+      m = FormatMessage(Translate("%s holds no number; read as 0"), {Shown(piece)});
       break;
     case TReadingIssue::NotANumber:
-      m = Shown(piece) + " is not a number; read as 0";
+      m = FormatMessage(Translate("%s is not a number; read as 0"), {Shown(piece)});
       break;
     case TReadingIssue::Skipped:
-      m = Shown(piece) + " skipped";
       if (crossing_.conversion().direction() == TDirection::FromMm) {
         // As far as a message shows them (41, so that one more says there are more): not a copy
         // of a line of a hundred megabytes.
         const std::string read = DigitsAndPoints(cp932, 41);
-        m += "; read as " + (read.size() > 40 ? read.substr(0, 40) + "..." : read);
+        m = FormatMessage(Translate("%1$s skipped; read as %2$s"),
+                          {Shown(piece), read.size() > 40 ? read.substr(0, 40) + "..." : read});
+      } else {
+        m = FormatMessage(Translate("%s skipped"), {Shown(piece)});
       }
       break;
     case TReadingIssue::UnknownUnit:
-      m = Shown(WithoutLeadingBlanks(piece)) + " is not a unit; read as millimetres";
+      m = FormatMessage(Translate("%s is not a unit; read as millimetres"),
+                        {Shown(WithoutLeadingBlanks(piece))});
       break;
     case TReadingIssue::SpacedUnit:
-      m = Shown(WithoutLeadingBlanks(piece)) + " after a space is not a unit; read as millimetres";
+      m = FormatMessage(Translate("%s after a space is not a unit; read as millimetres"),
+                        {Shown(WithoutLeadingBlanks(piece))});
       break;
     case TReadingIssue::UnusedNumber:
-      m = "number " + Shown(piece) + " is not used";
+      m = FormatMessage(Translate("number %s is not used"), {Shown(piece)});
       break;
   }
   if (r.count > 1) {
-    m += " (" + IntegerText(r.count - 1) + (r.count > 2 ? " more problems" : " more problem") +
-         " in the line)";
+    const auto more = static_cast<unsigned long>(r.count - 1);
+    m = FormatMessage(TranslatePlural("%1$s (%2$s more problem in the line)",
+                                      "%1$s (%2$s more problems in the line)", more),
+                      {m, IntegerText(r.count - 1)});
   }
   return m;
 }
 
-void TLineConverter::CopiedUnchanged(long long line_number, std::string_view why) {
+void TLineConverter::CopiedUnchanged(long long line_number, std::string_view message) {
   line_number_ = line_number;
-  ReadInPart(std::string(why) + "; copied unchanged");
+  ReadInPart(message);
 }
 
 bool TLineConverter::ReadInPart(std::string_view message) {

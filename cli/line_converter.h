@@ -50,10 +50,11 @@ class TLineConverter {
   // nothing when the text fails.
   void ConvertText(std::string_view text, long long line_number, std::string& out);
 
-  // Says that line `line_number` was copied unchanged and why: a warning, or an error
-  // under --strict.  CopiedUnchanged(4, "no field 3") ->
-  //   "kedrow-cli: line 4: no field 3; copied unchanged".
-  void CopiedUnchanged(long long line_number, std::string_view why);
+  // Says that line `line_number` was copied unchanged, in `message`, which says why and that
+  // it was copied: a warning, or an error under --strict.
+  //   CopiedUnchanged(4, "no field 3 (1 field); copied unchanged") ->
+  //   "kedrow-cli: line 4: no field 3 (1 field); copied unchanged".
+  void CopiedUnchanged(long long line_number, std::string_view message);
 
   // True once any line has failed to convert.
   bool failed() const { return failed_; }

@@ -17,11 +17,15 @@
 #include "cli/usage.h"
 #include "core/integer_text.h"
 #include "core/target_units.h"
+#include "messages/translation.h"
 #include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
 namespace {
 
+using messages::Translate;
+
+// "kedrow-cli: what: the C library's words for the error", as GNU programs write it.
 void ReportError(std::string_view what, int error) {
   std::string message = "kedrow-cli: ";
   message += what;
@@ -33,7 +37,7 @@ void ReportError(std::string_view what, int error) {
 
 int Finish(TOutput& out, bool failed) {
   if (!out.Flush()) {
-    ReportError("write error", out.error());
+    ReportError(Translate("write error"), out.error());
     return kExitFailed;
   }
   return failed ? kExitFailed : kExitOk;
@@ -53,7 +57,7 @@ int ListTargets(const TCliOptions& options, TOutput& out) {
 }
 
 int ReadFailed(TOutput& out) {
-  ReportError("standard input", errno);
+  ReportError(Translate("standard input"), errno);
   out.Flush();
   return kExitFailed;
 }
@@ -107,7 +111,7 @@ int Run(std::span<const char* const> args) {
   const TParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
     WriteAll(STDERR_FILENO, "kedrow-cli: " + parsed.error + "\n");
-    WriteAll(STDERR_FILENO, kUsage);
+    WriteAll(STDERR_FILENO, UsageText());
     return kExitUsage;
   }
   const TCliOptions& options = parsed.options;

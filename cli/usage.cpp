@@ -2,47 +2,58 @@
 #include "cli/usage.h"
 
 #include "cli/command_line.h"
+#include "messages/translation.h"
 
 namespace kedrow::cli {
 
-#define KEDROW_USAGE_LINES                                                    \
-  "Usage: kedrow-cli from-mm [-t TARGET] [-d DIGITS] [OPTION...] [TEXT...]\n" \
-  "       kedrow-cli to-mm [-d DIGITS] [OPTION...] [TEXT...]\n"               \
-  "       kedrow-cli convert [-t TARGET] [-d DIGITS] [OPTION...] [TEXT...]\n" \
-  "       kedrow-cli targets [--encoding ENC]\n"
-
-const std::string_view kUsage =
-    KEDROW_USAGE_LINES "Try 'kedrow-cli --help' for more information.\n";
+using messages::Translate;
 
 namespace {
 
-constexpr std::string_view kHelpBeforeOptions = KEDROW_USAGE_LINES
-    "\n"
-    "Converts lengths as the Kedrow window does.\n"
-    "\n"
-    "  from-mm   millimetres to the target notation; only the digits and full stops\n"
-    "            of a text count (\"1,234.5 mm\" is 1234.5)\n"
-    "  to-mm     a length with units (\"1m50cm\", \"5\u2032-3 1/2\u2033\", \"1\u4E08"
-    "2\u5C3A3\u5BF8\") to millimetres\n"
-    "  convert   a length with units (as to-mm reads it) to the target notation (as\n"
-    "            from-mm writes it), rounded once at the end\n"
-    "  targets   lists the 44 targets: index, label, ASCII alias (tab-separated)\n"
-    "\n"
-    "Each TEXT gives one output line (an empty TEXT converts like an empty box).\n"
-    "Without TEXT, standard input is converted line by line: a line ends at LF, CR LF\n"
-    "or a lone CR (mixed as they come), each output line ends as its input line did,\n"
-    "and an empty line stays empty.\n"
-    "With --field, fields are quoted as in CSV (RFC 4180): a field that begins with\n"
-    "'\"' may hold the delimiter, line breaks and '\"\"' for a quote; a '\"' elsewhere is\n"
-    "an ordinary character (5'3\" needs no quotes). The converted field is quoted when\n"
-    "its result holds the delimiter or a quote, or when it was quoted. An empty field\n"
-    "stays empty. A record without field N is copied unchanged with a warning (an\n"
-    "error under --strict, which also empties a field read only in part); messages\n"
-    "name the line a record begins on. Each TEXT is a record too.\n"
-    "A TEXT that begins with '-' and a letter must follow '--';\n"
-    "\"-5mm\" and \"--5\" are TEXTs as they stand.\n"
-    "\n"
-    "Options:\n";
+// Each paragraph is one catalogue entry, so that a translator sees it whole.
+const char* UsageLines() {
+  return Translate(
+      "Usage: kedrow-cli from-mm [-t TARGET] [-d DIGITS] [OPTION...] [TEXT...]\n"
+      "       kedrow-cli to-mm [-d DIGITS] [OPTION...] [TEXT...]\n"
+      "       kedrow-cli convert [-t TARGET] [-d DIGITS] [OPTION...] [TEXT...]\n"
+      "       kedrow-cli targets [--encoding ENC]\n");
+}
+
+std::string HelpBeforeOptions() {
+  std::string help = UsageLines();
+  help += '\n';
+  help += Translate("Converts lengths as the Kedrow window does.\n");
+  help += '\n';
+  help += Translate(
+      "  from-mm   millimetres to the target notation; only the digits and full stops\n"
+      "            of a text count (\"1,234.5 mm\" is 1234.5)\n"
+      "  to-mm     a length with units (\"1m50cm\", \"5\u2032-3 1/2\u2033\", \"1\u4E08"
+      "2\u5C3A3\u5BF8\") to\n"
+      "            millimetres\n"
+      "  convert   a length with units (as to-mm reads it) to the target notation (as\n"
+      "            from-mm writes it), rounded once at the end\n"
+      "  targets   lists the 44 targets: index, label, ASCII alias (tab-separated)\n");
+  help += '\n';
+  help += Translate(
+      "Each TEXT gives one output line (an empty TEXT converts like an empty box).\n"
+      "Without TEXT, standard input is converted line by line: a line ends at LF, CR LF\n"
+      "or a lone CR (mixed as they come), each output line ends as its input line did,\n"
+      "and an empty line stays empty.\n");
+  help += Translate(
+      "With --field, fields are quoted as in CSV (RFC 4180): a field that begins with\n"
+      "'\"' may hold the delimiter, line breaks and '\"\"' for a quote; a '\"' elsewhere is\n"
+      "an ordinary character (5'3\" needs no quotes). The converted field is quoted when\n"
+      "its result holds the delimiter or a quote, or when it was quoted. An empty field\n"
+      "stays empty. A record without field N is copied unchanged with a warning (an\n"
+      "error under --strict, which also empties a field read only in part); messages\n"
+      "name the line a record begins on. Each TEXT is a record too.\n");
+  help += Translate(
+      "A TEXT that begins with '-' and a letter must follow '--';\n"
+      "\"-5mm\" and \"--5\" are TEXTs as they stand.\n");
+  help += '\n';
+  help += Translate("Options:\n");
+  return help;
+}
 
 // Each option's names and value in a column, its help beside them.
 constexpr std::size_t kHelpColumn = 23;
@@ -71,65 +82,77 @@ void AppendOptions(std::string& help) {
     } else {
       help.append(kHelpColumn - names_width, ' ');
     }
-    for (const char c : option.help) {
-      help += c;
-      if (c == '\n') help.append(kHelpColumn, ' ');
+    for (const char* c = Translate(option.help); *c != '\0'; ++c) {
+      help += *c;
+      if (*c == '\n') help.append(kHelpColumn, ' ');
     }
     help += '\n';
   }
 }
 
-constexpr std::string_view kHelpAfterOptions =
-    "\n"
-    "In UTF-8 mode these characters are read as the CP932 characters they stand for:\n"
-    "  U+00B5 \u00B5 micro sign       -> \u03BC (83 CA)   U+00C5 \u00C5 A with ring  -> "
-    "\u212B (81 F0)\n"
-    "  U+2212 \u2212 minus sign       -> \uFF0D (81 7C)   U+301C \u301C wave dash    -> "
-    "\uFF5E (81 60)\n"
-    "  U+2014 \u2014 em dash          -> \u2015 (81 5C)   U+2016 \u2016 double bar   -> "
-    "\u2225 (81 61)\n"
-    "  U+00A2 \u00A2 U+00A3 \u00A3 U+00AC \u00AC -> \uFFE0 \uFFE1 \uFFE2     U+00A6 \u00A6 "
-    "broken bar   -> \uFFE4 (FA 55)\n"
-    "  U+00A5 \u00A5 yen sign         -> 5C            U+203E \u203E overline     -> 7E\n"
-    "  U+00A0 no-break space     -> 20\n"
-    "A character CP932 cannot hold, or a byte that is not UTF-8, is read as '?' and\n"
-    "reported on standard error with its line number; the line is still converted\n"
-    "(under --strict it is not).\n"
-    "\n"
-    "The decimal separator is always '.'.\n"
-    "\n"
-    "A line read only in part is still converted as the window would, and standard\n"
-    "error says what was not used, with the line number (lines counted as read):\n"
-    "  kedrow-cli: line 3: 'furlongs' is not a unit; read as millimetres\n"
-    "from-mm reads blanks, one number (digits, one '.', thousands commas as in\n"
-    "1,234.5) and a trailing mm; a sign, an exponent, another unit or a comma as in\n"
-    "1,5 is skipped with a warning. to-mm and convert warn of a unit they do not\n"
-    "know, a number they drop (5 of \"5  3in\"), a malformed number (1.2.3, read as 0)\n"
-    "and a text with no number; a number without a unit is millimetres and clean.\n"
-    "\n"
-    "Exit status: 0 when every line converted, warnings or not; 1 when a line\n"
-    "overflowed the double range or, with --strict, was read only in part (its\n"
-    "output line is empty and standard error names the line), or reading or writing\n"
-    "failed; 2 for bad usage.\n"
-    "\n"
-    "Examples:\n"
-    "  kedrow-cli from-mm -t in -d 2 -r halfup 25.4       -> 1.00in\n"
-    "  kedrow-cli from-mm -t shaku-mo -d 1 < lengths.txt\n"
-    "  kedrow-cli to-mm -d 1 -r halfup \"5\u2032-3 1/2\u2033\"        -> 1612.9\n"
-    "  kedrow-cli convert -t ft-in-1/16 1\u4E082\u5C3A3\u5BF8             -> 12\u2032-2 3/4\u2033\n"
-    "  kedrow-cli to-mm --strict < lengths.txt > mm.txt || echo 'some lines unread'\n"
-    "  kedrow-cli convert -t cm -d 1 --field 3 --delimiter , --header < beams.csv\n";
+std::string HelpAfterOptions() {
+  std::string help = "\n";
+  help += Translate(
+      "In UTF-8 mode these characters are read as the CP932 characters they stand for:\n"
+      "  U+00B5 \u00B5 micro sign       -> \u03BC (83 CA)   U+00C5 \u00C5 A with ring  -> "
+      "\u212B (81 F0)\n"
+      "  U+2212 \u2212 minus sign       -> \uFF0D (81 7C)   U+301C \u301C wave dash    -> "
+      "\uFF5E (81 60)\n"
+      "  U+2014 \u2014 em dash          -> \u2015 (81 5C)   U+2016 \u2016 double bar   -> "
+      "\u2225 (81 61)\n"
+      "  U+00A2 \u00A2 U+00A3 \u00A3 U+00AC \u00AC -> \uFFE0 \uFFE1 \uFFE2     U+00A6 \u00A6 "
+      "broken bar   -> \uFFE4 (FA 55)\n"
+      "  U+00A5 \u00A5 yen sign         -> 5C            U+203E \u203E overline     -> 7E\n"
+      "  U+00A0 no-break space     -> 20\n"
+      "A character CP932 cannot hold, or a byte that is not UTF-8, is read as '?' and\n"
+      "reported on standard error with its line number; the line is still converted\n"
+      "(under --strict it is not).\n");
+  help += '\n';
+  help += Translate("The decimal separator is always '.'.\n");
+  help += '\n';
+  help += Translate(
+      "A line read only in part is still converted as the window would, and standard\n"
+      "error says what was not used, with the line number (lines counted as read):\n"
+      "  kedrow-cli: line 3: 'furlongs' is not a unit; read as millimetres\n"
+      "from-mm reads blanks, one number (digits, one '.', thousands commas as in\n"
+      "1,234.5) and a trailing mm; a sign, an exponent, another unit or a comma as in\n"
+      "1,5 is skipped with a warning. to-mm and convert warn of a unit they do not\n"
+      "know, a number they drop (5 of \"5  3in\"), a malformed number (1.2.3, read as 0)\n"
+      "and a text with no number; a number without a unit is millimetres and clean.\n");
+  help += '\n';
+  help += Translate(
+      "Exit status: 0 when every line converted, warnings or not; 1 when a line\n"
+      "overflowed the double range or, with --strict, was read only in part (its\n"
+      "output line is empty and standard error names the line), or reading or writing\n"
+      "failed; 2 for bad usage.\n");
+  help += '\n';
+  help += Translate(
+      "Examples:\n"
+      "  kedrow-cli from-mm -t in -d 2 -r halfup 25.4       -> 1.00in\n"
+      "  kedrow-cli from-mm -t shaku-mo -d 1 < lengths.txt\n"
+      "  kedrow-cli to-mm -d 1 -r halfup \"5\u2032-3 1/2\u2033\"        -> 1612.9\n"
+      "  kedrow-cli convert -t ft-in-1/16 1\u4E082\u5C3A3\u5BF8             -> "
+      "12\u2032-2 3/4\u2033\n"
+      "  kedrow-cli to-mm --strict < lengths.txt > mm.txt || echo 'some lines unread'\n"
+      "  kedrow-cli convert -t cm -d 1 --field 3 --delimiter , --header < beams.csv\n");
+  return help;
+}
 
 }  // namespace
 
+std::string UsageText() {
+  std::string usage = UsageLines();
+  usage += Translate("Try 'kedrow-cli --help' for more information.\n");
+  return usage;
+}
+
 std::string HelpText() {
-  std::string help(kHelpBeforeOptions);
+  std::string help = HelpBeforeOptions();
   AppendOptions(help);
-  help += kHelpAfterOptions;
+  help += HelpAfterOptions();
   return help;
 }
 
 const std::string_view kVersion = "kedrow-cli (Kedrow) " KEDROW_VERSION "\n";
 
 }  // namespace kedrow::cli
-#undef KEDROW_USAGE_LINES

@@ -7,10 +7,11 @@
 
 namespace kedrow::cli {
 
-// The short usage shown after a usage error, on standard error.
-extern const std::string_view kUsage;
+// The short usage shown after a usage error, on standard error, in the language of messages.
+std::string UsageText();
 
-// The full help of --help, in UTF-8; its options are those of CommandLineOptions().
+// The full help of --help, in UTF-8 and the language of messages; its options are those of
+// CommandLineOptions().
 std::string HelpText();
 
 // The line of --version.

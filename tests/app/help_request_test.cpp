@@ -16,11 +16,11 @@ namespace {
 using TArguments = std::vector<std::string>;
 
 std::string Help() {
-  return std::string(*InformationRequested({"--help"}));
+  return InformationText(TInformation::Help);
 }
 
 std::string Version() {
-  return std::string(*InformationRequested({"--version"}));
+  return InformationText(TInformation::Version);
 }
 
 TEST(HelpRequest, HelpAndVersionAreAnsweredUntilTheEndOfOptions) {
@@ -40,8 +40,9 @@ TEST(HelpRequest, HelpAndVersionAreAnsweredUntilTheEndOfOptions) {
       {{"--HELP"}, std::nullopt},
   };
   for (const Case& c : cases) {
-    const auto printed = InformationRequested(c.arguments);
-    EXPECT_EQ(printed ? std::optional<std::string>(*printed) : std::nullopt, c.printed)
+    const auto request = InformationRequested(c.arguments);
+    EXPECT_EQ(request ? std::optional<std::string>(InformationText(*request)) : std::nullopt,
+              c.printed)
         << testing::PrintToString(c.arguments);
   }
   EXPECT_EQ(Version(), "kedrow (Kedrow) " KEDROW_VERSION "\n");
@@ -83,7 +84,7 @@ TEST(HelpRequest, TheProgramAnswersWithoutADisplay) {
     while (const size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
     const int status = pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << option << ": " << out;
-    EXPECT_EQ(out, *InformationRequested({option})) << option;
+    EXPECT_EQ(out, InformationText(*InformationRequested({option}))) << option;
   }
 }
 

@@ -42,6 +42,7 @@ expected=(
   share/doc/kedrow/changelog.gz
   share/doc/kedrow/copyright
   share/fish/vendor_completions.d/kedrow-cli.fish
+  share/locale/ja/LC_MESSAGES/kedrow.mo
   share/man/ja/man1/kedrow-cli.1.gz
   share/man/man1/kedrow-cli.1.gz
   share/zsh/vendor-completions/_kedrow-cli
@@ -80,6 +81,9 @@ version=${version_line##* }
 expect_eq "from-mm, argument" "$("$cli" from-mm -t in -d 2 -r halfup 25.4)" "1.00in"
 expect_eq "from-mm, standard input" "$(printf '1612.9\n' | "$cli" from-mm -t ft-in-1/16)" "5′-3 1/2″"
 expect_eq "to-mm" "$("$cli" to-mm -d 2 -r halfup 1丈2尺3寸)" "3727.27"
+# It finds the catalogue installed beside it, wherever the prefix is.
+expect_eq "a message in Japanese" "$(LC_ALL= LANGUAGE= LANG=ja_JP.UTF-8 "$cli" from-mm -d x 2>&1 | head -n 1)" \
+  "kedrow-cli: DIGITS には 0 から 9 を指定します（'x' は指定できません）"
 
 # 3. The manual pages render without a warning and say what the program does.
 render() {  # page -> text on stdout; groff's and man's complaints fail the test
@@ -105,7 +109,7 @@ while IFS=$'\t' read -r index label alias; do
 done < <("$cli" targets)
 expect_eq "number of targets" "$targets" 44
 # Every command and option that --help names.
-for word in $("$cli" --help | grep -oE '(^|[ ,[])--?[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*' | sort -u) \
+for word in $(LC_ALL=C "$cli" --help | grep -oE '(^|[ ,[])--?[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*' | sort -u) \
   from-mm to-mm targets; do
   grep -qE -- "(^|[^a-z-])$word([^a-z-]|\$)" <<<"$page" || fail "kedrow-cli.1 does not mention $word"
 done
@@ -122,11 +126,11 @@ while IFS=$'\t' read -r index label alias; do
   has_line_starting "$page" "$index $label $alias " ||
     fail "ja/kedrow-cli.1 lacks the target row '$index $label $alias'"
 done < <("$cli" targets)
-for word in $("$cli" --help | grep -oE '(^|[ ,[])--?[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*' | sort -u) \
+for word in $(LC_ALL=C "$cli" --help | grep -oE '(^|[ ,[])--?[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*' | sort -u) \
   from-mm to-mm targets; do
   grep -qE -- "(^|[^a-z-])$word([^a-z-]|\$)" <<<"$page" || fail "ja/kedrow-cli.1 does not mention $word"
 done
-exit_statuses=$(sed -n '/^終了ステータス$/,/^ファイル$/p' <<<"$page")
+exit_statuses=$(sed -n '/^終了ステータス$/,/^環境変数$/p' <<<"$page")
 for status in 0 1 2; do
   has_line_starting "$exit_statuses" "$status " || fail "ja/kedrow-cli.1 does not explain exit status $status"
 done

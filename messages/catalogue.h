@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the program's words in the user's language come from.
+#pragma once
+
+#include <string>
+
+namespace kedrow::messages {
+
+// Takes the language of messages from the environment (LC_MESSAGES only, as LC_ALL,
+// LC_MESSAGES and LANG give it; LANGUAGE as gettext reads it, never under the C locale) and opens
+// the catalogue in `folder` (<folder>/<language>/LC_MESSAGES/kedrow.mo), whose texts come out in
+// UTF-8 whatever LC_CTYPE says, as do the C library's own messages (strerror). Digits, character
+// classes and everything else stay as the C locale has them, or as the caller set them.
+void OpenMessageCatalogue(const std::string& folder);
+
+// The same with the catalogue of the running program: share/locale beside the folder of its
+// executable (bin/../share/locale installed, as in the build tree), so that a program finds the
+// catalogue it came with; the installation's folder when that one is not there. The folder
+// depends on where the executable is, never on the environment or the working folder.
+void OpenMessageCatalogue();
+
+// share/locale beside the folder of `executable`:
+//   CatalogueFolderBeside("/usr/bin/kedrow-cli") -> "/usr/share/locale"
+std::string CatalogueFolderBeside(const std::string& executable);
+
+}  // namespace kedrow::messages
