@@ -210,7 +210,8 @@ await check('a long selection converts at once and one undo brings it back too',
   await page.click('#Button3');
   assert.equal(await page.$eval('#StatusBar1', (e) => e.textContent), '行数：30001');
   assert.match(await value(page, 'RichEdit1'), /^0\.00cm\n0\.10cm\n/);
-  await page.focus('#RichEdit1');
+  // The editor has the focus again after the click: Ctrl+Z needs no click into it first.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'RichEdit1');
   await page.keyboard.down('Control');
   await page.keyboard.press('z');
   await page.keyboard.up('Control');
