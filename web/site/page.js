@@ -16,12 +16,15 @@ let engine = null;
 
 // --- Messages ------------------------------------------------------------------------------
 
+let pendingAnnouncement = 0;
+
 function announce(text) {
   // A screen reader speaks a live region when its text changes: clear it first, so the same
-  // result twice is spoken twice.
+  // result twice is spoken twice. A result still waiting is dropped: only the newest is spoken.
   const region = $('Announcer');
   region.textContent = '';
-  setTimeout(() => { region.textContent = text; }, 50);
+  clearTimeout(pendingAnnouncement);
+  pendingAnnouncement = setTimeout(() => { region.textContent = text; }, 50);
 }
 
 function showStatus(text) {
