@@ -16,12 +16,15 @@ let engine = null;
 
 // --- Messages ------------------------------------------------------------------------------
 
+let pendingAnnouncement = 0;
+
 function announce(text) {
   // A screen reader speaks a live region when its text changes: clear it first, so the same
-  // result twice is spoken twice.
+  // result twice is spoken twice. A result still waiting is dropped: only the newest is spoken.
   const region = $('Announcer');
   region.textContent = '';
-  setTimeout(() => { region.textContent = text; }, 50);
+  clearTimeout(pendingAnnouncement);
+  pendingAnnouncement = setTimeout(() => { region.textContent = text; }, 50);
 }
 
 function showStatus(text) {
@@ -213,9 +216,11 @@ function markEdited() {
 const kNativeEditLines = 20;
 const kNativeEditText = 10000;  // UTF-16 units of the whole text
 let pendingUndo = null;  // {start, before, after, value}: the last replacement put in place
+let pendingRedo = null;  // the same step, once undone
 
 function replaceSelection(editor, start, end, text, lineCount) {
   pendingUndo = null;
+  pendingRedo = null;
   if (lineCount <= kNativeEditLines && editor.value.length <= kNativeEditText) {
     editor.focus();
     editor.setSelectionRange(start, end);
@@ -232,13 +237,27 @@ function replaceSelection(editor, start, end, text, lineCount) {
   editor.focus();
 }
 
+// Ctrl+Z right after such a replacement takes it back, and Ctrl+Y (or Ctrl+Shift+Z) right after
+// that puts it in again; once the text is edited otherwise, the step is gone.
 function undoLongReplacement(event) {
   const editor = $('RichEdit1');
   if (pendingUndo === null || editor.value !== pendingUndo.value) return;
   event.preventDefault();
   const { start, before, after } = pendingUndo;
-  pendingUndo = null;
   editor.setRangeText(before, start, start + after.length, 'select');
+  pendingRedo = { ...pendingUndo, value: editor.value };
+  pendingUndo = null;
+  markEdited();
+}
+
+function redoLongReplacement(event) {
+  const editor = $('RichEdit1');
+  if (pendingRedo === null || editor.value !== pendingRedo.value) return;
+  event.preventDefault();
+  const { start, before, after } = pendingRedo;
+  editor.setRangeText(after, start, start + before.length, 'end');
+  pendingUndo = { ...pendingRedo, value: editor.value };
+  pendingRedo = null;
   markEdited();
 }
 
@@ -398,10 +417,14 @@ function wireEditor() {
   $('SaveButton').addEventListener('click', saveDocument);
   $('RichEdit1').addEventListener('input', markEdited);
   $('RichEdit1').addEventListener('keydown', (event) => {
-    if ((event.ctrlKey || event.metaKey) && !event.shiftKey && event.key.toLowerCase() === 'z') undoLongReplacement(event);
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+    const key = event.key.toLowerCase();
+    if (key === 'z' && !event.shiftKey) undoLongReplacement(event);
+    if ((key === 'z' && event.shiftKey) || (key === 'y' && !event.shiftKey)) redoLongReplacement(event);
   });
   $('RichEdit1').addEventListener('beforeinput', (event) => {
     if (event.inputType === 'historyUndo') undoLongReplacement(event);
+    if (event.inputType === 'historyRedo') redoLongReplacement(event);
   });
   // A page cannot ask its own question when it closes: the browser's warning stands for it.
   window.addEventListener('beforeunload', (event) => {

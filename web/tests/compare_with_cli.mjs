@@ -9,12 +9,19 @@
 //
 //   node compare_with_cli.mjs KEDROW_CLI SITE_DIR CORPUS_DIR
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const [cli, site, corpus] = process.argv.slice(2);
-const { Engine, kFromMm, kToMm, kToTarget } = await import(pathToFileURL(resolve(site, 'engine.js')).href);
+// The site's engine.js is an ES module by its import, which Node before 20.19 does not look
+// for in a .js file: the same bytes are imported as engine.mjs, beside the module it imports.
+const modules = mkdtempSync(join(tmpdir(), 'kedrow-engine-'));
+copyFileSync(join(site, 'engine.js'), join(modules, 'engine.mjs'));
+copyFileSync(join(site, 'kedrow.mjs'), join(modules, 'kedrow.mjs'));
+const { Engine, kFromMm, kToMm, kToTarget } = await import(pathToFileURL(join(modules, 'engine.mjs')).href);
+rmSync(modules, { recursive: true, force: true });
 const engine = await Engine.load({ wasmBinary: readFileSync(join(site, 'kedrow.wasm')) });
 
 const kRules = ['truncate', 'roundup', 'halfup'];

@@ -7,9 +7,10 @@
 //
 //   node measure_page.mjs SITE_DIR KEDROW_CLI [LINES] [ROUNDS]
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
@@ -118,16 +119,35 @@ for (let i = 0; i < rounds; i++) {
   // kedrow-cli on the same lines, its user + sys time as the kernel counts a child's.
   const cliSeconds = execFileSync('python3', ['-c', `
 import resource, subprocess, sys
+def children():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+# The difference: what the interpreter's own start may have counted stays out.
+before = children()
 with open(sys.argv[2], 'rb') as lines:
     subprocess.run([sys.argv[1], 'from-mm', '-t', 'cm', '-d', '2', '-r', 'halfup'], stdin=lines, stdout=subprocess.DEVNULL, check=True)
-usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-print(usage.ru_utime + usage.ru_stime)`, cli, linesPath]);
+print(children() - before)`, cli, linesPath]);
   cliTimes.push(Number(String(cliSeconds)));
 }
 const pageCpu = median(pageTimes);
 const cliCpu = median(cliTimes);
 console.log(`${lineCount} selected lines: page ${pageCpu.toFixed(3)} s CPU, kedrow-cli ${cliCpu.toFixed(3)} s CPU ` +
   `(medians of ${rounds} interleaved rounds): ${(pageCpu / cliCpu).toFixed(2)}x`);
+
+// The page's share that is the module: the same call on the same lines under Node, the site's
+// engine.js (imported as .mjs, as compare_with_cli does) over its kedrow.wasm.
+copyFileSync(join(site, 'engine.js'), join(work, 'engine.mjs'));
+copyFileSync(join(site, 'kedrow.mjs'), join(work, 'kedrow.mjs'));
+const { Engine, kFromMm } = await import(pathToFileURL(join(work, 'engine.mjs')).href);
+const engine = await Engine.load({ wasmBinary: readFileSync(join(site, 'kedrow.wasm')) });
+const moduleTimes = [];
+for (let i = 0; i < rounds; i++) {
+  const before = process.cpuUsage();
+  engine.convertSelection({ direction: kFromMm, target: 1, digits: 2, rule: 2 }, lines);
+  const used = process.cpuUsage(before);
+  moduleTimes.push((used.user + used.system) / 1e6);
+}
+console.log(`the module alone under Node, the same lines: ${median(moduleTimes).toFixed(3)} s CPU (median of ${rounds})`);
 
 await browser.close();
 server.kill();

@@ -204,17 +204,23 @@ await check('選択部を変換 converts the selected lines in place; one undo b
   assert.equal(await value(page, 'RichEdit1'), 'x\n15\n\n250\ny');
 });
 
-await check('a long selection converts at once and one undo brings it back too', async () => {
+await check('a long selection converts at once, one undo brings it back, one redo converts it again', async () => {
   const long = Array.from({ length: 30000 }, (_, i) => String(i)).join('\n') + '\n';
   await page.$eval('#RichEdit1', (e, text) => { e.value = text; e.setSelectionRange(0, e.value.length); }, long);
   await page.click('#Button3');
   assert.equal(await page.$eval('#StatusBar1', (e) => e.textContent), '行数：30001');
-  assert.match(await value(page, 'RichEdit1'), /^0\.00cm\n0\.10cm\n/);
-  await page.focus('#RichEdit1');
+  const converted = await value(page, 'RichEdit1');
+  assert.match(converted, /^0\.00cm\n0\.10cm\n/);
+  // The editor has the focus again after the click: Ctrl+Z needs no click into it first.
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'RichEdit1');
   await page.keyboard.down('Control');
   await page.keyboard.press('z');
   await page.keyboard.up('Control');
   assert.equal(await value(page, 'RichEdit1'), long);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('y');
+  await page.keyboard.up('Control');
+  assert.equal(await value(page, 'RichEdit1'), converted);
 });
 
 await check('各単位→mm in the editor, and an overflowing line leaves the text as it was', async () => {
