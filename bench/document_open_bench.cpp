@@ -60,7 +60,7 @@ void Settle() {
 }
 
 // The window as the program opens it, on its editor page; the time until it is shown.
-double WindowOpen(const std::string& dir, const std::string& doc, bool save, double* saveMs) {
+double WindowOpen(const std::string& dir, const std::string& doc, bool save, double* save_ms) {
   kedrow::TLaunch launch;
   launch.exe_dir = dir;
   launch.arguments = {doc};
@@ -72,13 +72,13 @@ double WindowOpen(const std::string& dir, const std::string& doc, bool save, dou
   window->PageControl1->setCurrentIndex(1);
   window->show();
   Settle();
-  const double openMs = timer.nsecsElapsed() / 1e6;
+  const double open_ms = timer.nsecsElapsed() / 1e6;
   if (window->RichEdit1->length() == 0) std::abort();
   timer.restart();
   window->close();
-  if (saveMs) *saveMs = timer.nsecsElapsed() / 1e6;
+  if (save_ms) *save_ms = timer.nsecsElapsed() / 1e6;
   delete window;
-  return openMs;
+  return open_ms;
 }
 
 // The baseline: read, decode with iconv, setPlainText, show.
@@ -90,10 +90,10 @@ double PlainOpen(const std::string& doc) {
   std::string utf8(bytes.size() * 3 / 2 + 16, '\0');
   char* in = const_cast<char*>(bytes.data());
   char* out = utf8.data();
-  std::size_t inLeft = bytes.size(), outLeft = utf8.size();
-  iconv(cd, &in, &inLeft, &out, &outLeft);
+  std::size_t in_left = bytes.size(), out_left = utf8.size();
+  iconv(cd, &in, &in_left, &out, &out_left);
   iconv_close(cd);
-  utf8.resize(utf8.size() - outLeft);
+  utf8.resize(utf8.size() - out_left);
   QPlainTextEdit edit;
   edit.resize(641, 259);
   edit.setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -131,17 +131,17 @@ int main(int argc, char** argv) {
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   std::printf("document: %d lines, %.1f MB CP932, CR LF\n", lines, bytes.size() / 1e6);
 
-  double window = 1e300, plain = 1e300, save = 1e300, plainSave = 1e300;
+  double window = 1e300, plain = 1e300, save = 1e300, plain_save = 1e300;
   for (int run = 0; run < 3; ++run) {
-    double saveMs = 0;
-    window = std::min(window, WindowOpen(dir, doc, true, &saveMs));
-    save = std::min(save, saveMs);
+    double save_ms = 0;
+    window = std::min(window, WindowOpen(dir, doc, true, &save_ms));
+    save = std::min(save, save_ms);
     if (ReadFile(doc) != bytes) {
       std::fprintf(stderr, "the saved document differs from the one opened\n");
       return 1;
     }
     plain = std::min(plain, PlainOpen(doc));
-    plainSave = std::min(plainSave, PlainSave(dir + "plain.txt", bytes));
+    plain_save = std::min(plain_save, PlainSave(dir + "plain.txt", bytes));
   }
   std::printf("open and show (best of 3):\n");
   std::printf("  window (read, decode, QScintilla)       %8.0f ms  %5.2fx the baseline\n", window,
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   std::printf("  baseline (read, iconv, QPlainTextEdit)  %8.0f ms\n", plain);
   std::printf("save at close (best of 3):\n");
   std::printf("  window (encode, write, fsync, rename)   %8.0f ms  %5.2fx the baseline\n", save,
-              save / plainSave);
-  std::printf("  baseline (write in place, fsync)        %8.0f ms\n", plainSave);
+              save / plain_save);
+  std::printf("  baseline (write in place, fsync)        %8.0f ms\n", plain_save);
   return 0;
 }

@@ -30,15 +30,15 @@ namespace {
 
 using kedrow::TForm1;
 
-// Records of a minified data file, about 40 bytes each: with `lineBreaks`, one per line; without,
+// Records of a minified data file, about 40 bytes each: with `line_breaks`, one per line; without,
 // the line breaks are spaces, so both forms have the same size and nearly the same bytes.
-std::string Records(std::size_t bytes, bool lineBreaks) {
+std::string Records(std::size_t bytes, bool line_breaks) {
   std::string text;
   text.reserve(bytes + 64);
   char record[64];
   for (unsigned i = 0; text.size() < bytes; ++i) {
     std::snprintf(record, sizeof record, "{\"id\":%u,\"length\":\"%u.%02ucm\",\"ok\":true},%c", i,
-                  i % 997, i % 100, lineBreaks ? '\n' : ' ');
+                  i % 997, i % 100, line_breaks ? '\n' : ' ');
     text += record;
   }
   text.resize(bytes);
@@ -52,11 +52,11 @@ double CpuSeconds() {
 }
 
 struct TTiming {
-  double wallMs;
-  double cpuMs;
+  double wall_ms;
+  double cpu_ms;
 };
 
-TTiming OpenAndClose(const std::string& dir, const std::string& doc, bool editorPage) {
+TTiming OpenAndClose(const std::string& dir, const std::string& doc, bool editor_page) {
   kedrow::TLaunch launch;
   launch.exe_dir = dir;
   launch.arguments = {doc};
@@ -65,7 +65,7 @@ TTiming OpenAndClose(const std::string& dir, const std::string& doc, bool editor
   timer.start();
   const double cpu = CpuSeconds();
   auto* window = new TForm1(kedrow::ShowErrorBox, nullptr, launch);
-  if (editorPage) window->PageControl1->setCurrentIndex(1);
+  if (editor_page) window->PageControl1->setCurrentIndex(1);
   window->show();
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   if (window->RichEdit1->length() == 0) std::abort();
@@ -88,11 +88,11 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   // The offscreen platform's notes on every window would bury the figures.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  bool editorPage = false;
+  bool editor_page = false;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--editor-page") == 0)
-      editorPage = true;
+      editor_page = true;
     else
       sizes.push_back(std::atoi(argv[i]));
   }
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   QTemporaryDir temp;
   const std::string dir = temp.path().toStdString() + "/";
   std::printf("open on the %s page and close, median of %d rounds\n",
-              editorPage ? "editor" : "first", kRounds);
+              editor_page ? "editor" : "first", kRounds);
   std::printf("%6s  %22s  %22s  %13s\n", "MB", "one line: wall / CPU", "short lines: wall / CPU",
               "ratio (CPU)");
   for (const int mb : sizes) {
@@ -111,18 +111,18 @@ int main(int argc, char** argv) {
     const std::string lines = dir + "lines.txt";
     std::ofstream(single, std::ios::binary) << Records(bytes, false);
     std::ofstream(lines, std::ios::binary) << Records(bytes, true);
-    std::vector<double> singleWall, singleCpu, linesWall, linesCpu;
+    std::vector<double> single_wall, single_cpu, lines_wall, lines_cpu;
     for (int round = 0; round < kRounds; ++round) {
-      const TTiming s = OpenAndClose(dir, single, editorPage);
-      const TTiming l = OpenAndClose(dir, lines, editorPage);
-      singleWall.push_back(s.wallMs);
-      singleCpu.push_back(s.cpuMs);
-      linesWall.push_back(l.wallMs);
-      linesCpu.push_back(l.cpuMs);
+      const TTiming s = OpenAndClose(dir, single, editor_page);
+      const TTiming l = OpenAndClose(dir, lines, editor_page);
+      single_wall.push_back(s.wall_ms);
+      single_cpu.push_back(s.cpu_ms);
+      lines_wall.push_back(l.wall_ms);
+      lines_cpu.push_back(l.cpu_ms);
     }
-    std::printf("%6d  %10.0f / %6.0f ms  %11.0f / %6.0f ms  %12.2fx\n", mb, Median(singleWall),
-                Median(singleCpu), Median(linesWall), Median(linesCpu),
-                Median(singleCpu) / Median(linesCpu));
+    std::printf("%6d  %10.0f / %6.0f ms  %11.0f / %6.0f ms  %12.2fx\n", mb, Median(single_wall),
+                Median(single_cpu), Median(lines_wall), Median(lines_cpu),
+                Median(single_cpu) / Median(lines_cpu));
     std::fflush(stdout);
   }
   return 0;

@@ -21,12 +21,12 @@ TEST(IsFileAsStamped, TheBytesDecide) {
     bool same;
   };
   const std::string loaded(3 << 20, 'a');  // read back in several pieces
-  std::string lastByte = loaded;
-  lastByte.back() = 'b';
+  std::string last_byte = loaded;
+  last_byte.back() = 'b';
   const TCase cases[] = {
       {"untouched", loaded, true},
       {"written again with the same bytes", loaded, true},
-      {"one byte other, same size, same tick", lastByte, false},
+      {"one byte other, same size, same tick", last_byte, false},
       {"shorter", loaded.substr(1), false},
       {"empty", "", false},
       {"gone", "-", false},

@@ -155,14 +155,14 @@ TEST(RecoveryCopy, ASaveInPlaceKilledAtEveryStepLosesNothing) {
   const std::string old = std::string(300000, 'o') + "the old end";
   const std::string replacement = std::string(100000, 'n') + "the new end";
   THardLinked f(old);
-  int steps = 0, oldWhole = 0, newWhole = 0, restored = 0;
+  int steps = 0, old_whole = 0, new_whole = 0, restored = 0;
   for (int stop = 1;; ++stop) {
     WriteBytes(f.doc, old);
     if (!KillSaveAtStop(f, replacement, stop)) break;
     ++steps;
     const std::string now = ReadBytes(f.doc);
     if (now == old || now == replacement) {
-      ++(now == old ? oldWhole : newWhole);
+      ++(now == old ? old_whole : new_whole);
       EXPECT_NE(InspectRecoveryCopy(f.folder, f.doc), TRecoveryState::Torn) << stop;
     } else {
       ++restored;
@@ -177,8 +177,8 @@ TEST(RecoveryCopy, ASaveInPlaceKilledAtEveryStepLosesNothing) {
   EXPECT_EQ(CountEntries(f.folder), 0u);
   // The kills reached the moment the file holds neither.
   EXPECT_GT(restored, 0);
-  std::cout << "killed at " << steps << " steps: old whole " << oldWhole << ", new whole "
-            << newWhole << ", torn and restored from the copy " << restored << "\n";
+  std::cout << "killed at " << steps << " steps: old whole " << old_whole << ", new whole "
+            << new_whole << ", torn and restored from the copy " << restored << "\n";
   RecordProperty("kills", steps);
   RecordProperty("torn_restored", restored);
 }

@@ -97,11 +97,11 @@ TEST(ReplaceWholeFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   rlimit small = old;
   small.rlim_cur = 4096;
-  void (*oldHandler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+  void (*old_handler)(int) = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   const std::error_code error = ReplaceWholeFile(file, std::string(10000, 'x'));
   ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, oldHandler);
+  ::signal(SIGXFSZ, old_handler);
 
   EXPECT_EQ(error, std::errc::file_too_large);
   EXPECT_EQ(ReadBytes(file), "the old text");
@@ -162,11 +162,11 @@ TEST(ReplaceWholeFile, AFileWithHardLinksIsWrittenInPlaceAndKeepsThem) {
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   rlimit small = old;
   small.rlim_cur = 4096;
-  void (*oldHandler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+  void (*old_handler)(int) = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   const std::error_code error = ReplaceWholeFile(file, std::string(10000, 'x'));
   ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, oldHandler);
+  ::signal(SIGXFSZ, old_handler);
   EXPECT_EQ(error, std::errc::file_too_large);
   EXPECT_EQ(ReadBytes(other), "new");
   EXPECT_TRUE(std::filesystem::equivalent(file, other));
