@@ -18,6 +18,26 @@ using messages::TranslatePlural;
 
 namespace {
 
+// The sentences of the line messages, looked up once: kedrow-cli opens its catalogue before it
+// converts anything, and an input of many misread lines then costs no lookup per line.
+struct TLineWords {
+  const char* line = Translate("line %1$s: %2$s");
+  const char* not_cp932 = Translate("character not representable in CP932, read as '?'");
+  const char* overflow = Translate("floating-point overflow");
+  const char* no_number = Translate("%s holds no number; read as 0");
+  const char* not_a_number = Translate("%s is not a number; read as 0");
+  const char* skipped_read_as = Translate("%1$s skipped; read as %2$s");
+  const char* skipped = Translate("%s skipped");
+  const char* not_a_unit = Translate("%s is not a unit; read as millimetres");
+  const char* spaced_unit = Translate("%s after a space is not a unit; read as millimetres");
+  const char* unused_number = Translate("number %s is not used");
+};
+
+const TLineWords& Words() {
+  static const TLineWords words;
+  return words;
+}
+
 TDirection DirectionOf(TCommand command) {
   switch (command) {
     case TCommand::ToMm:
@@ -38,7 +58,7 @@ std::string Shown(std::string_view cp932) {
 
 std::string FormatLineMessage(long long line, std::string_view what) {
   std::string message = "kedrow-cli: ";
-  message += FormatMessage(Translate("line %1$s: %2$s"), {IntegerText(line), what});
+  message += FormatMessage(Words().line, {IntegerText(line), what});
   message += '\n';
   return message;
 }
@@ -82,7 +102,7 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
   // Into CP932. ASCII is the same in both encodings, and most lines are ASCII.
   bool lossy = false;
   const std::string_view cp932 = crossing_.ToCp932(line, writable, lossy);
-  if (lossy && ReadInPart(Translate("character not representable in CP932, read as '?'"))) return;
+  if (lossy && ReadInPart(Words().not_cp932)) return;
 
   // The report costs a look at the line's text; nobody reads it under --quiet alone.
   TReadingReport* report = quiet_ && !strict_ ? nullptr : &report_;
@@ -93,7 +113,7 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
     crossing_.AppendConverted(cp932, out, report);
   } catch (const FloatOverflow&) {
     failed_ = true;  // nothing of the line is in `out`
-    Report(Translate("floating-point overflow"));
+    Report(Words().overflow);
     return;
   }
   if (report != nullptr && !report->clean() && ReadInPart(ReadingMessage(cp932))) {
@@ -109,32 +129,30 @@ std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
     case TReadingIssue::None:
       break;
     case TReadingIssue::NoNumber:
-      m = FormatMessage(Translate("%s holds no number; read as 0"), {Shown(piece)});
+      m = FormatMessage(Words().no_number, {Shown(piece)});
       break;
     case TReadingIssue::NotANumber:
-      m = FormatMessage(Translate("%s is not a number; read as 0"), {Shown(piece)});
+      m = FormatMessage(Words().not_a_number, {Shown(piece)});
       break;
     case TReadingIssue::Skipped:
       if (crossing_.conversion().direction() == TDirection::FromMm) {
         // As far as a message shows them (41, so that one more says there are more): not a copy
         // of a line of a hundred megabytes.
         const std::string read = DigitsAndPoints(cp932, 41);
-        m = FormatMessage(Translate("%1$s skipped; read as %2$s"),
+        m = FormatMessage(Words().skipped_read_as,
                           {Shown(piece), read.size() > 40 ? read.substr(0, 40) + "..." : read});
       } else {
-        m = FormatMessage(Translate("%s skipped"), {Shown(piece)});
+        m = FormatMessage(Words().skipped, {Shown(piece)});
       }
       break;
     case TReadingIssue::UnknownUnit:
-      m = FormatMessage(Translate("%s is not a unit; read as millimetres"),
-                        {Shown(WithoutLeadingBlanks(piece))});
+      m = FormatMessage(Words().not_a_unit, {Shown(WithoutLeadingBlanks(piece))});
       break;
     case TReadingIssue::SpacedUnit:
-      m = FormatMessage(Translate("%s after a space is not a unit; read as millimetres"),
-                        {Shown(WithoutLeadingBlanks(piece))});
+      m = FormatMessage(Words().spaced_unit, {Shown(WithoutLeadingBlanks(piece))});
       break;
     case TReadingIssue::UnusedNumber:
-      m = FormatMessage(Translate("number %s is not used"), {Shown(piece)});
+      m = FormatMessage(Words().unused_number, {Shown(piece)});
       break;
   }
   if (r.count > 1) {

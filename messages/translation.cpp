@@ -3,8 +3,6 @@
 
 #include <libintl.h>
 
-#include <vector>
-
 namespace kedrow::messages {
 
 const char* Translate(const char* text) {
@@ -16,34 +14,38 @@ const char* TranslatePlural(const char* singular, const char* plural, unsigned l
 }
 
 std::string FormatMessage(std::string_view format, std::initializer_list<std::string_view> args) {
-  const std::vector<std::string_view> texts(args);
+  const std::string_view* texts = args.begin();
+  std::size_t size = format.size();
+  for (const std::string_view text : args) size += text.size();
   std::string out;
+  out.reserve(size);
   std::size_t next = 0;  // the text a plain "%s" takes
   for (std::size_t i = 0; i < format.size();) {
-    if (format[i] != '%' || i + 1 == format.size()) {
-      out += format[i++];
-      continue;
+    const std::size_t percent = format.find('%', i);
+    out.append(format.substr(i, percent - i));
+    if (percent == std::string_view::npos) break;
+    i = percent;
+    if (i + 1 == format.size()) {
+      out += '%';
+      break;
     }
     if (format[i + 1] == '%') {
       out += '%';
       i += 2;
-      continue;
-    }
-    if (format[i + 1] == 's') {
-      if (next < texts.size()) out += texts[next];
+    } else if (format[i + 1] == 's') {
+      if (next < args.size()) out.append(texts[next]);
       ++next;
       i += 2;
-      continue;
-    }
-    // "%N$s": one digit is enough for any message here.
-    if (i + 3 < format.size() && format[i + 1] >= '1' && format[i + 1] <= '9' &&
-        format[i + 2] == '$' && format[i + 3] == 's') {
+    } else if (i + 3 < format.size() && format[i + 1] >= '1' && format[i + 1] <= '9' &&
+               format[i + 2] == '$' && format[i + 3] == 's') {
+      // "%N$s": one digit is enough for any message here.
       const auto n = static_cast<std::size_t>(format[i + 1] - '1');
-      if (n < texts.size()) out += texts[n];
+      if (n < args.size()) out.append(texts[n]);
       i += 4;
-      continue;
+    } else {
+      out += '%';
+      ++i;
     }
-    out += format[i++];
   }
   return out;
 }
