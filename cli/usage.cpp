@@ -131,7 +131,7 @@ std::string HelpAfterOptions() {
       "  kedrow-cli from-mm -t in -d 2 -r halfup 25.4       -> 1.00in\n"
       "  kedrow-cli from-mm -t shaku-mo -d 1 < lengths.txt\n"
       "  kedrow-cli to-mm -d 1 -r halfup \"5\u2032-3 1/2\u2033\"        -> 1612.9\n"
-      "  kedrow-cli convert -t ft-in-1/16 1\u4E082\u5C3A3\u5BF8             -> "
+      "  kedrow-cli convert -t ft-in-1/16 1\u4E082\u5C3A3\u5BF8         -> "
       "12\u2032-2 3/4\u2033\n"
       "  kedrow-cli to-mm --strict < lengths.txt > mm.txt || echo 'some lines unread'\n"
       "  kedrow-cli convert -t cm -d 1 --field 3 --delimiter , --header < beams.csv\n");
