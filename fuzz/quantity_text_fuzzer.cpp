@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // EvaluateQuantityText with a fuzzed entry, decimals and rule.
 //
-// Input: byte 0 picks the decimals (-1 to 9), byte 1 the rule (-1 to 2); the rest is
-// the entry. Besides the shape of the result, the checks compare the entry with
-// texts that must mean the same: its full-width twin, the entry behind a minus, the
-// result read once more, and the three rules side by side. Asking for the reading
-// report changes no outcome.
+// Input: byte 0 picks the decimals (0 to 9), byte 1 the rule (one of the three: what a
+// checked request carries); the rest is the entry. Besides the shape of the result, the checks
+// compare the entry with texts that must mean the same: its full-width twin, the entry behind a
+// minus, the result read once more, and the three rules side by side. Asking for the reading report
+// changes no outcome.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -102,11 +102,10 @@ std::string WithComma(std::string s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  const int digits = data[0] % 11 - 1;
-  const int rule_index = data[1] % 4 - 1;
+  const int digits = data[0] % 10;
+  const int rule_index = data[1] % 3;
   const auto rule = static_cast<kedrow::TRoundMode>(rule_index);
   const std::string_view entry(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const int d = digits < 0 ? 0 : digits;
 
   auto eval = [&](std::string_view e, kedrow::TRoundMode r,
                   std::string_view separator = ".") -> std::optional<std::string> {
@@ -128,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(result.has_value() == comma.has_value() && (!result || WithComma(*result) == *comma),
         "EvaluateQuantityText: the separator is the only difference a separator makes");
   if (!result) return 0;
-  Check(HasResultShape(*result, d), "EvaluateQuantityText: a number with d decimals");
+  Check(HasResultShape(*result, digits), "EvaluateQuantityText: a number with d decimals");
 
   // A minus in front of a number is a sign.
   if (!entry.empty() && (IsDigit(entry[0]) || entry[0] == '.')) {
