@@ -64,7 +64,7 @@ test-web: build web
 # The README's pictures of the page, phone and desktop, taken by the same browser.
 screenshots-web: web
 	@scripts/install-deps web
-	@cd web && ([ -d node_modules ] || PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+	@scripts/install-node-modules
 	@node web/tests/page_test.mjs build/web --screenshots docs
 	@optipng -quiet -o7 -strip all docs/web-phone.png docs/web-desktop.png
 

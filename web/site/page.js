@@ -3,6 +3,7 @@
 // once, → converts the unit text, 選択部を変換 converts the editor's selected lines in place.
 // Every result comes from the WebAssembly module (engine.js); this file moves texts only.
 import { Engine, kFromMm, kToMm, kToTarget } from './engine.js';
+import './editor.js';
 
 const $ = (id) => document.getElementById(id);
 const kResultPlaceholder = '（結果）';
@@ -207,60 +208,6 @@ function markEdited() {
   showDocumentName();
 }
 
-// The replacement is one step of undo. The browser's own editing (insertText) keeps it in the
-// text box's history, but it breaks the text into paragraphs and lays out the whole box again
-// for each one: its time grows with the lines inserted times the length of the whole text
-// (100 lines into a 20,000-line text took 8.7 s of CPU, 1,000 lines alone 3.9 s). So only a
-// short replacement in a short text goes that way; any other is put in place at once, and Ctrl+Z
-// (or the undo of the menu) right after it takes it back by the step kept here.
-const kNativeEditLines = 20;
-const kNativeEditText = 10000;  // UTF-16 units of the whole text
-let pendingUndo = null;  // {start, before, after, value}: the last replacement put in place
-let pendingRedo = null;  // the same step, once undone
-
-function replaceSelection(editor, start, end, text, lineCount) {
-  pendingUndo = null;
-  pendingRedo = null;
-  if (lineCount <= kNativeEditLines && editor.value.length <= kNativeEditText) {
-    editor.focus();
-    editor.setSelectionRange(start, end);
-    const replaced = text === ''
-      ? document.execCommand('delete', false)
-      : document.execCommand('insertText', false, text);
-    if (replaced) return;
-  }
-  const before = editor.value.slice(start, end);
-  editor.setRangeText(text, start, end, 'end');
-  pendingUndo = { start, before, after: text, value: editor.value };
-  // Focused after the replacement: focusing first would paint the old selection, all of it,
-  // as active once more.
-  editor.focus();
-}
-
-// Ctrl+Z right after such a replacement takes it back, and Ctrl+Y (or Ctrl+Shift+Z) right after
-// that puts it in again; once the text is edited otherwise, the step is gone.
-function undoLongReplacement(event) {
-  const editor = $('RichEdit1');
-  if (pendingUndo === null || editor.value !== pendingUndo.value) return;
-  event.preventDefault();
-  const { start, before, after } = pendingUndo;
-  editor.setRangeText(before, start, start + after.length, 'select');
-  pendingRedo = { ...pendingUndo, value: editor.value };
-  pendingUndo = null;
-  markEdited();
-}
-
-function redoLongReplacement(event) {
-  const editor = $('RichEdit1');
-  if (pendingRedo === null || editor.value !== pendingRedo.value) return;
-  event.preventDefault();
-  const { start, before, after } = pendingRedo;
-  editor.setRangeText(after, start, start + before.length, 'end');
-  pendingUndo = { ...pendingRedo, value: editor.value };
-  pendingRedo = null;
-  markEdited();
-}
-
 // Button3Click: every line of the selection converted by the converter the radio buttons choose,
 // with the first page's choices. The replacement is one step of the editor's undo.
 function convertSelection() {
@@ -274,7 +221,7 @@ function convertSelection() {
   const chosen = toMm ? request(kToMm, 0, 'ComboBox4', 'ComboBox5')
     : request(kFromMm, $('ComboBox1').selectedIndex, 'ComboBox2', 'ComboBox3');
 
-  const result = engine.convertSelection(chosen, editor.value.slice(start, end));
+  const result = engine.convertSelection(chosen, editor.textBetween(start, end));
   if (result.overflow !== undefined) {
     // The run stops at the failing line and the text stays as it was; the first page shows the
     // line, and its converter reports the failure as it does for a typed one.
@@ -282,7 +229,9 @@ function convertSelection() {
     convertBox();
     return;
   }
-  replaceSelection(editor, start, end, result.text, result.lineCount);
+  // One step of the editor's undo; the cursor after it, the focus in the editor.
+  editor.setRangeText(result.text, start, end, 'end');
+  editor.focus();
   markEdited();
   // The first page shows the last line converted, as its handler leaves it.
   if (result.last !== '') {
@@ -416,16 +365,6 @@ function wireEditor() {
   $('OpenButton').addEventListener('click', openDocument);
   $('SaveButton').addEventListener('click', saveDocument);
   $('RichEdit1').addEventListener('input', markEdited);
-  $('RichEdit1').addEventListener('keydown', (event) => {
-    if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
-    const key = event.key.toLowerCase();
-    if (key === 'z' && !event.shiftKey) undoLongReplacement(event);
-    if ((key === 'z' && event.shiftKey) || (key === 'y' && !event.shiftKey)) redoLongReplacement(event);
-  });
-  $('RichEdit1').addEventListener('beforeinput', (event) => {
-    if (event.inputType === 'historyUndo') undoLongReplacement(event);
-    if (event.inputType === 'historyRedo') redoLongReplacement(event);
-  });
   // A page cannot ask its own question when it closes: the browser's warning stands for it.
   window.addEventListener('beforeunload', (event) => {
     if (!doc.edited) return;

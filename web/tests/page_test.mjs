@@ -197,10 +197,14 @@ await check('選択部を変換 converts the selected lines in place; one undo b
   assert.equal(await page.$eval('#StatusBar1', (e) => e.textContent), '行数：4');
   assert.equal(await value(page, 'Edit1'), '250');  // the first page shows the last line
   assert.equal(await value(page, 'Edit2'), '25.00cm');
-  await page.focus('#RichEdit1');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('z');
-  await page.keyboard.up('Control');
+  // Typing after it is undone first, then the conversion, each by one Ctrl+Z.
+  await page.keyboard.type('z');
+  assert.equal(await value(page, 'RichEdit1'), 'x\n1.50cm\n25.00cm\nzy');
+  for (let i = 0; i < 2; i++) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    await page.keyboard.up('Control');
+  }
   assert.equal(await value(page, 'RichEdit1'), 'x\n15\n\n250\ny');
 });
 
@@ -212,7 +216,7 @@ await check('a long selection converts at once, one undo brings it back, one red
   const converted = await value(page, 'RichEdit1');
   assert.match(converted, /^0\.00cm\n0\.10cm\n/);
   // The editor has the focus again after the click: Ctrl+Z needs no click into it first.
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'RichEdit1');
+  assert.ok(await page.evaluate(() => document.activeElement.closest('#RichEdit1') !== null));
   await page.keyboard.down('Control');
   await page.keyboard.press('z');
   await page.keyboard.up('Control');
@@ -346,7 +350,7 @@ await check('360 px wide: nothing wider than the screen, every control at least 
         found.push(`page ${document.documentElement.scrollWidth} px wide`);
       }
       const controls = document.querySelectorAll(
-        'input:not([type=radio]):not([type=file]), select, button, textarea, label:has(input[type=radio])');
+        'input:not([type=radio]):not([type=file]), select, button, kedrow-editor, label:has(input[type=radio])');
       for (const control of controls) {
         const box = control.getBoundingClientRect();
         if (box.width === 0 && box.height === 0) continue;  // on the other page, or closed
