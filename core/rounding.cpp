@@ -4,8 +4,9 @@
 namespace kedrow {
 
 double RoundToDigits(double x, int d, TRoundMode rule) {
-  TExtended integral;
-  return RoundToDigits(x, d, rule, integral);
+  if (rule != rmTruncate && rule != rmRoundUp && rule != rmHalfUp) return x;
+  // Step 5: divided in extended, rounded to a double once.
+  return StoreDouble(RoundedWhole(x, d, rule) / ScaleForDigits(d));
 }
 
 }  // namespace kedrow

@@ -43,13 +43,14 @@ inline double ScaleForDigits(int d) {
 // Throws FloatOverflow only if the rounded quotient leaves the double range.
 double RoundToDigits(double x, int d, TRoundMode rule);
 
-// RoundToDigits, also giving the whole number I it divided by 10^d (the scaled value
-// cut toward zero, in extended), so a caller can write the result from I; -1 when
-// the rule is none of the three.
+// Steps 1 to 4 of RoundToDigits: the whole number I that it divides by 10^d (x * 10^d and the
+// rule's constant in extended, cut toward zero), or -1 when the rule is none of the three.
+// A caller that writes the result from I (below 10^15 the digits are I's, see
+// core/rounded_text.cpp) needs no quotient: in software the division costs more than the rest.
 // Inline, so that the whole number stays in a register on its way to the caller's digits.
-inline double RoundToDigits(double x, int d, TRoundMode rule, TExtended& integral) {
+//   RoundedWhole(2.345, 2, rmHalfUp) -> 235;  RoundedWhole(0.15, 1, rmHalfUp) -> 1.
+inline TExtended RoundedWhole(double x, int d, TRoundMode rule) {
   using namespace rounding_detail;
-  integral = -1;
   // Step 1: the scale, an exact double.
   const double scale = ScaleForDigits(d);
   // Step 2: the product stays extended; rounding it to a double here would turn
@@ -66,13 +67,11 @@ inline double RoundToDigits(double x, int d, TRoundMode rule, TExtended& integra
       t = t + kHalfUpAddend;
       break;
     default:
-      return x;
+      return -1;
   }
   // Step 4: the integral part, cut toward zero and kept extended (no integer type:
   // values of 2^63 and more pass through, having no fraction).
-  integral = TruncExtended(t);
-  // Step 5: divided in extended, rounded to a double once.
-  return StoreDouble(integral / scale);
+  return TruncExtended(t);
 }
 
 }  // namespace kedrow

@@ -40,6 +40,37 @@ struct TUnpacked {
   bool sign;
 };
 
+// numerator = quotient * divisor + remainder, for a divisor with its top bit set and a
+// numerator whose high half is below it, so that the quotient fits 64 bits: two steps of
+// schoolbook division in base 2^32 (Knuth's algorithm D), each a 64-bit division and at most
+// two corrections. The compiler's 128-bit division is a library call that loops over the
+// bits where no instruction divides 128 bits by 64 (WebAssembly, arm64).
+constexpr void SchoolbookDivide(TUint128 numerator, std::uint64_t divisor, std::uint64_t& quotient,
+                                std::uint64_t& remainder) {
+  constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
+  const auto high = static_cast<std::uint64_t>(numerator >> 64);
+  const auto low = static_cast<std::uint64_t>(numerator);
+  const std::uint64_t d1 = divisor >> 32, d0 = divisor & (kBase - 1);
+  // One quotient digit of (top, next digit) / divisor, where top < divisor: estimated from the
+  // divisor's upper digit, which its top bit makes at most two too large, and corrected.
+  const auto digit = [&](std::uint64_t top, std::uint64_t next) {
+    std::uint64_t q = top / d1;
+    std::uint64_t r = top - q * d1;
+    while (q >= kBase || q * d0 > (r << 32 | next)) {
+      --q;
+      r += d1;
+      if (r >= kBase) break;
+    }
+    return q;
+  };
+  const std::uint64_t q1 = digit(high, low >> 32);
+  // The partial remainder, below the divisor: exact modulo 2^64.
+  const std::uint64_t middle = (high << 32 | low >> 32) - q1 * divisor;
+  const std::uint64_t q0 = digit(middle, low & (kBase - 1));
+  quotient = q1 << 32 | q0;
+  remainder = (middle << 32 | (low & (kBase - 1))) - q0 * divisor;
+}
+
 }  // namespace soft_extended_detail
 
 class TSoftExtended {
@@ -369,8 +400,8 @@ constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) 
 }
 
 // numerator = quotient * divisor + remainder, for a numerator whose high half is below the
-// divisor (so the quotient fits 64 bits). On x86-64 one divq; elsewhere the compiler's
-// 128-bit division.
+// divisor (so the quotient fits 64 bits) and a divisor with its top bit set, as a significand
+// has. On x86-64 one divq; elsewhere, and at compile time, in two 64-bit steps.
 constexpr void TSoftExtended::DivideWide(TUint128 numerator, std::uint64_t divisor,
                                          std::uint64_t& quotient, std::uint64_t& remainder) {
 #if defined(__x86_64__)
@@ -382,8 +413,7 @@ constexpr void TSoftExtended::DivideWide(TUint128 numerator, std::uint64_t divis
     return;
   }
 #endif
-  quotient = static_cast<std::uint64_t>(numerator / divisor);
-  remainder = static_cast<std::uint64_t>(numerator - TUint128{quotient} * divisor);
+  soft_extended_detail::SchoolbookDivide(numerator, divisor, quotient, remainder);
 }
 
 // -1, 0, 1, or 2 when unordered (a NaN).

@@ -139,12 +139,12 @@ void AppendCompound(std::string& text, double m, int d, TRoundMode rule, const T
   // Step 1: the length in base units, multiplied in extended and stored as a double.
   double x = StoreDouble(static_cast<TExtended>(m) * chain.BasePerMm);
   // Step 2: round the total before the split, so carries reach the larger units.
-  TExtended integral;
-  x = RoundToDigits(x, d, rule, integral);
+  const TExtended integral = RoundedWhole(x, d, rule);
   if (integral >= 0 && integral < TExtended(1e15)) {
     AppendSplitWhole(text, WholeToInteger(integral), d, chain, decimal_separator);
     return;
   }
+  x = RoundToDigits(x, d, rule);
 
   for (const TChainStep& step : chain.Steps) {
     // The quotient stays extended for the test and the truncation; the count too,

@@ -526,5 +526,39 @@ TEST(SoftExtendedTest, ConversionsMatchTheHardware) {
 
 #endif
 
+// The two-step division that Divide uses where no instruction divides 128 bits by 64, against
+// the compiler's 128-bit division: divisors with the top bit set, high halves below them,
+// weighted toward the corrections (digits of all ones, divisors just above 2^63).
+TEST(SoftExtendedTest, SchoolbookDivisionMatchesTheWideOne) {
+  using soft_extended_detail::TUint128;
+  const std::uint64_t cases = RandomCases();
+  TRandom random(Seed(4));
+  TMismatches division("128-by-64 division");
+  const auto pick = [&] {
+    const std::uint64_t r = random.Next();
+    switch (random.Below(4)) {
+      case 0:
+        return ~std::uint64_t{0} - (r >> random.Below(64));  // many ones
+      case 1:
+        return r >> random.Below(64);  // many zeros
+      default:
+        return r;
+    }
+  };
+  for (std::uint64_t i = 0; i < cases; ++i) {
+    const std::uint64_t divisor = pick() | std::uint64_t{1} << 63;
+    const std::uint64_t high = pick() % divisor;
+    const TUint128 numerator = TUint128{high} << 64 | pick();
+    std::uint64_t quotient, remainder;
+    soft_extended_detail::SchoolbookDivide(numerator, divisor, quotient, remainder);
+    division.Check(quotient == static_cast<std::uint64_t>(numerator / divisor) &&
+                       remainder == static_cast<std::uint64_t>(numerator % divisor),
+                   [&] {
+                     return Show(0, high) + " " + Show(0, static_cast<std::uint64_t>(numerator)) +
+                            " / " + Show(0, divisor);
+                   });
+  }
+}
+
 }  // namespace
 }  // namespace kedrow

@@ -2,7 +2,7 @@
 // Figures of the page, printed (never asserted):
 // - what a first visit transfers: every file of the site, raw and as gzip -9 would send it;
 // - the time from navigation to a page that answers (the mark page.js sets when it is ready);
-// - the CPU time (user + sys, every Chromium process) of converting LINES selected lines with
+// - the CPU time (every thread of every Chromium process) of converting LINES selected lines with
 //   選択部を変換, against kedrow-cli converting the same lines, interleaved, ROUNDS times, medians.
 //
 //   node measure_page.mjs SITE_DIR KEDROW_CLI [LINES] [ROUNDS]
@@ -47,31 +47,34 @@ const browser = await puppeteer.launch({
     '--disable-component-update', '--disable-sync'],
 });
 
-// CPU seconds of a process and all its descendants, from /proc.
+// CPU seconds of a process and all its descendants: the time every thread of theirs has run,
+// in nanoseconds (/proc/PID/task/TID/schedstat), where the ticks of /proc/PID/stat count
+// only in hundredths of a second.
 function cpuSeconds(root) {
   const parents = new Map();
-  const ticks = new Map();
   for (const entry of readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const stat = readFileSync(`/proc/${entry}/stat`, 'latin1');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(entry), Number(fields[1]));
-      ticks.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
     } catch {
       // ended meanwhile
     }
   }
   let total = 0;
-  for (const [pid, t] of ticks) {
-    for (let p = pid; p > 1; p = parents.get(p) ?? 0) {
-      if (p === root) {
-        total += t;
-        break;
+  for (const pid of parents.keys()) {
+    let p = pid;
+    while (p > 1 && p !== root) p = parents.get(p) ?? 0;
+    if (p !== root) continue;
+    try {
+      for (const task of readdirSync(`/proc/${pid}/task`)) {
+        total += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'latin1').split(' ')[0]);
       }
+    } catch {
+      // ended meanwhile
     }
   }
-  return total / 100;  // USER_HZ
+  return total / 1e9;
 }
 
 const page = await browser.newPage();
