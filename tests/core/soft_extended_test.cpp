@@ -386,6 +386,24 @@ TEST(SoftExtendedTest, WholePartsOfCorners) {
       << "2^63 + 1 has no fraction";
 }
 
+// Counts the cases where an operation differs from what it is compared with; shows the first
+// ten.
+class TMismatches {
+ public:
+  explicit TMismatches(const char* operation) : operation_(operation) {}
+  // `what` describes the case; it is called only for a difference.
+  template <typename TWhat>
+  void Check(bool same, const TWhat& what) {
+    if (same) return;
+    if (++count_ <= 10) ADD_FAILURE() << operation_ << ": " << what();
+  }
+  ~TMismatches() { EXPECT_EQ(count_, 0u) << operation_ << " differs"; }
+
+ private:
+  const char* operation_;
+  std::uint64_t count_ = 0;
+};
+
 // Only where long double is the x87 format is there hardware to compare with.
 #if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 
@@ -437,22 +455,6 @@ int SoftCompare(TSoftExtended a, TSoftExtended b) {
 }
 
 // Counts and reports the first few differences of one operation.
-class TMismatches {
- public:
-  explicit TMismatches(const char* operation) : operation_(operation) {}
-  // `what` describes the case; it is called only for a difference.
-  template <typename TWhat>
-  void Check(bool same, const TWhat& what) {
-    if (same) return;
-    if (++count_ <= 10) ADD_FAILURE() << operation_ << ": " << what();
-  }
-  ~TMismatches() { EXPECT_EQ(count_, 0u) << operation_ << " differs from the hardware"; }
-
- private:
-  const char* operation_;
-  std::uint64_t count_ = 0;
-};
-
 TEST(SoftExtendedTest, ArithmeticMatchesTheHardware) {
   const std::uint64_t cases = RandomCases();
   TValues values(Seed(1));
