@@ -215,6 +215,9 @@ await check('a long selection converts at once, one undo brings it back, one red
   assert.equal(await page.$eval('#StatusBar1', (e) => e.textContent), '行数：30001');
   const converted = await value(page, 'RichEdit1');
   assert.match(converted, /^0\.00cm\n0\.10cm\n/);
+  // The editor keeps its own height and lays out only the lines it shows: drawing all of
+  // them is what made a long conversion cost seconds.
+  assert.ok(await page.$$eval('#RichEdit1 .cm-line', (lines) => lines.length) < 200);
   // The editor has the focus again after the click: Ctrl+Z needs no click into it first.
   assert.ok(await page.evaluate(() => document.activeElement.closest('#RichEdit1') !== null));
   await page.keyboard.down('Control');
@@ -229,7 +232,21 @@ await check('a long selection converts at once, one undo brings it back, one red
 
 await check('各単位→mm in the editor, and an overflowing line leaves the text as it was', async () => {
   await page.click('#RadioButton2');
-  await page.$eval('#RichEdit1', (e) => { e.value = '1尺\n1' + '0'.repeat(400) + 'km\n'; e.setSelectionRange(0, 3); });
+  // 尺 typed as an input method types it: a composition of its reading, then the kanji
+  // committed in its place.
+  await page.$eval('#RichEdit1', (e) => { e.value = ''; });
+  await page.focus('#RichEdit1');
+  const ime = await page.createCDPSession();
+  await page.keyboard.sendCharacter('1');
+  for (const reading of ['し', 'しゃ', 'しゃく']) {
+    await ime.send('Input.imeSetComposition', { text: reading, selectionStart: reading.length, selectionEnd: reading.length });
+  }
+  await ime.send('Input.insertText', { text: '尺' });
+  await page.keyboard.press('Enter');
+  await page.keyboard.sendCharacter('1' + '0'.repeat(400) + 'km');
+  await page.keyboard.press('Enter');
+  assert.equal(await value(page, 'RichEdit1'), '1尺\n1' + '0'.repeat(400) + 'km\n');
+  await page.$eval('#RichEdit1', (e) => e.setSelectionRange(0, 3));
   await page.click('#Button3');
   assert.equal(await value(page, 'RichEdit1'), '303.0\n1' + '0'.repeat(400) + 'km\n');
   await page.$eval('#RichEdit1', (e) => e.setSelectionRange(0, e.value.length));
