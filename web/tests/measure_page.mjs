@@ -3,7 +3,9 @@
 // - what a first visit transfers: every file of the site, raw and as gzip -9 would send it;
 // - the time from navigation to a page that answers (the mark page.js sets when it is ready);
 // - the CPU time (every thread of every Chromium process) of converting LINES selected lines with
-//   選択部を変換, against kedrow-cli converting the same lines, interleaved, ROUNDS times, medians.
+//   選択部を変換, against kedrow-cli converting the same lines, interleaved, ROUNDS times, medians;
+//   and, in the same rounds, what any conversion costs besides the module's work: the click that
+//   converts nothing, and the text's way through the editor without the module.
 //
 //   node measure_page.mjs SITE_DIR KEDROW_CLI [LINES] [ROUNDS]
 import { execFileSync, spawn } from 'node:child_process';
@@ -104,20 +106,47 @@ const browserPid = browser.process().pid;
 const drawn = () => page.evaluate(() => new Promise((resolve) => {
   requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)));
 }));
+// The text in place, selected from `start` in the focused editor and drawn, before a clock
+// starts.
+const selected = async (start) => {
+  await page.$eval('#RichEdit1', (e, text, from) => {
+    e.value = text;
+    e.focus();
+    e.setSelectionRange(from, e.textLength);
+  }, lines, start);
+  await drawn();
+  await new Promise((r) => setTimeout(r, 300));
+};
 const pageTimes = [];
+const clickTimes = [];
+const editorTimes = [];
 const cliTimes = [];
 for (let i = 0; i < rounds; i++) {
-  // The text in place, selected in the focused editor and drawn, before the clock starts; it
-  // stops once the converted text is drawn.
-  await page.$eval('#RichEdit1', (e, text) => { e.value = text; e.focus(); e.setSelectionRange(0, e.value.length); }, lines);
-  await drawn();
-  await new Promise((r) => setTimeout(r, 500));
-  const before = cpuSeconds(browserPid);
+  // The conversion: from the click until the converted text is drawn.
+  await selected(0);
+  let before = cpuSeconds(browserPid);
   await page.click('#Button3');
   await page.waitForFunction(() => document.getElementById('StatusBar1').textContent.startsWith('行数'));
   await drawn();
   pageTimes.push(cpuSeconds(browserPid) - before);
   await page.$eval('#StatusBar1', (e) => { e.textContent = ''; });
+
+  // What no conversion can do without: the same click with nothing selected, which converts
+  // nothing, and the text's way through the editor and the byte crossing without the module
+  // (the selection read, encoded to UTF-8 and back, put in its place, drawn).
+  await selected(lines.length);
+  before = cpuSeconds(browserPid);
+  await page.click('#Button3');
+  await drawn();
+  clickTimes.push(cpuSeconds(browserPid) - before);
+  await selected(0);
+  before = cpuSeconds(browserPid);
+  await page.$eval('#RichEdit1', (e) => {
+    const bytes = new TextEncoder().encode(e.textBetween(0, e.textLength));
+    e.setRangeText(new TextDecoder().decode(bytes), 0, e.textLength, 'end');
+  });
+  await drawn();
+  editorTimes.push(cpuSeconds(browserPid) - before);
 
   // kedrow-cli on the same lines, its user + sys time as the kernel counts a child's.
   const cliSeconds = execFileSync('python3', ['-c', `
@@ -136,6 +165,9 @@ const pageCpu = median(pageTimes);
 const cliCpu = median(cliTimes);
 console.log(`${lineCount} selected lines: page ${pageCpu.toFixed(3)} s CPU, kedrow-cli ${cliCpu.toFixed(3)} s CPU ` +
   `(medians of ${rounds} interleaved rounds): ${(pageCpu / cliCpu).toFixed(2)}x`);
+const share = (times) => `${median(times).toFixed(3)} s (${(median(times) / cliCpu).toFixed(2)}x kedrow-cli)`;
+console.log(`  of which no conversion does without: the click alone ${share(clickTimes)}, ` +
+  `the text through the editor and UTF-8 without the module ${share(editorTimes)}`);
 
 // The page's share that is the module: the same call on the same lines under Node, the site's
 // engine.js (imported as .mjs, as compare_with_cli does) over its kedrow.wasm.
