@@ -388,6 +388,15 @@ await check('360 px wide: nothing wider than the screen, every control at least 
 if (screenshots !== null) {
   const desktop = await openPage({ width: 960, height: 640 });
   await desktop.screenshot({ path: join(screenshots, 'web-desktop.png') });
+  // The editor page after converting the lines of a cutting list to millimetres.
+  await desktop.click('#TabSheet2');
+  await desktop.$eval('#RichEdit1', (e) => {
+    e.value = '木取り表\n1尺2寸\n5′-3 1/2″\n1m50cm\n3間\n';
+    e.setSelectionRange(5, e.textLength);
+  });
+  await desktop.click('#RadioButton2');
+  await desktop.click('#Button3');
+  await desktop.screenshot({ path: join(screenshots, 'web-editor.png') });
   await desktop.close();
 }
 
