@@ -94,7 +94,6 @@ class TextEditor extends HTMLElement {
       annotations: [isolateHistory.of('full'), Transaction.userEvent.of('input.replace')],
     });
   }
-
 }
 
 customElements.define('kedrow-editor', TextEditor);
