@@ -189,6 +189,13 @@ await check('選択部を変換 converts the selected lines in place; one undo b
   for (const name of ['エディタ', '選択部を変換', 'mm→各単位', '各単位→mm']) {
     assert.notEqual(await byName(page, name), null, name);
   }
+  // By keyboard alone: Tab from 保存 reaches the text, and the next Tab leaves it (no trap).
+  const inEditor = () => page.evaluate(() => document.activeElement.closest('#RichEdit1') !== null);
+  await page.focus('#SaveButton');
+  await page.keyboard.press('Tab');
+  assert.ok(await inEditor());
+  await page.keyboard.press('Tab');
+  assert.ok(!(await inEditor()));
   await page.type('#RichEdit1', 'x\n15\n\n250\ny');
   // Lines 2 to 4: "15\n\n250\n".
   await page.evaluate(() => document.getElementById('RichEdit1').setSelectionRange(2, 10));
