@@ -386,8 +386,7 @@ TEST(SoftExtendedTest, WholePartsOfCorners) {
       << "2^63 + 1 has no fraction";
 }
 
-// Counts the cases where an operation differs from what it is compared with; shows the first
-// ten.
+// Counts and reports the first few differences of one operation from what it is compared with.
 class TMismatches {
  public:
   explicit TMismatches(const char* operation) : operation_(operation) {}
@@ -454,7 +453,6 @@ int SoftCompare(TSoftExtended a, TSoftExtended b) {
   return (a == b) | (a != b) << 1 | (a < b) << 2 | (a <= b) << 3 | (a > b) << 4 | (a >= b) << 5;
 }
 
-// Counts and reports the first few differences of one operation.
 TEST(SoftExtendedTest, ArithmeticMatchesTheHardware) {
   const std::uint64_t cases = RandomCases();
   TValues values(Seed(1));
