@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/convert_from_mm.h"
+#include "core/exact_length_text.h"
+#include "core/exact_notation.h"
 #include "core/millimetre_text_report.h"
 #include "core/number_readers.h"
 #include "core/quantity_text.h"
@@ -59,12 +61,14 @@ void AppendConvert(std::string& out, const TConversion& conversion, std::string_
                                  report);
       return;
     case TDirection::ToTarget: {
-      const TQuantity quantity = ReadQuantityText(cp932_text, report);
-      const std::string text =
-          FormatMillimetres(quantity.mm, c.target(), c.digits(), c.rule(), c.decimal_separator());
+      if (c.target() == TConversion::kNoTarget) return;
+      const TExactLength length = ReadExactLengthText(cp932_text, report);
+      const std::size_t start = out.size();
+      AppendExactInTarget(out, length.mm, c.target(), c.digits(), c.rule(), c.decimal_separator());
       // The unit labels hold no digit, so a digit other than 0 means a value other than 0.
-      if (quantity.negative && ShowsNonZeroDigit(text)) out += '-';
-      out += text;
+      if (length.negative && ShowsNonZeroDigit(std::string_view(out).substr(start))) {
+        out.insert(start, 1, '-');
+      }
       return;
     }
   }

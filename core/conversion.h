@@ -53,11 +53,13 @@ class TConversion {
 //   Convert({FromMm, 1, 2, rmTruncate}, "15") -> ‹1.50cm›;
 //   Convert({ToMm, 0, 1, rmHalfUp}, ‹5′-3 1/2″›) -> ‹1612.9›;
 //   Convert({ToTarget, 26, 0, rmTruncate}, ‹1丈2尺3寸›) -> ‹12′-2 3/4″›.
-// ToTarget reads the text as ToMm does, keeps the millimetres unrounded and writes them as
-// FromMm writes what it reads; a negative entry gets a minus in front of a result that shows a
-// digit other than 0 (‹-5′-3 1/2″›), and the rule acts on the magnitude, as in ToMm.
-// kNoTarget gives the empty text, as ConvertFromMm does. Throws FloatOverflow when a value leaves
-// the double range.
+// ToTarget finds the pieces as ToMm does but reads them exactly (ReadExactLengthText) and
+// writes the exact value in the target's notation (AppendExactInTarget), rounding only where
+// the notation rounds: ‹12in› at {ToTarget, ft, 1} -> ‹1.0ft›, where from-mm's doubles would
+// give ‹0.9ft›. A negative entry gets a minus in front of a result that shows a digit other
+// than 0 (‹-5′-3 1/2″›), and the rule acts on the magnitude, as in ToMm. kNoTarget gives the
+// empty text, as ConvertFromMm does. Throws FloatOverflow when a value leaves the double range
+// (for ToTarget: the final value, in millimetres or in the target's unit).
 //
 // With `report`, also says what the reading could not use (ReportMillimetreText for FromMm,
 // ReadQuantityText's report otherwise); the result never depends on it.

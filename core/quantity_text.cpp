@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/quantity_text.h"
 
+#include <utility>
 #include <vector>
 
+#include "core/exact_length_text.h"
 #include "core/float_store.h"
 #include "core/number_readers.h"
 #include "core/reader_chars.h"
@@ -107,18 +109,59 @@ TSegment Classify(const TChar& c) {
 // Denominators and numerators not above this count as absent.
 constexpr double kNegligible = 1e-14;
 
+// The arithmetic of to-mm: every value kept between steps is a double; each step is evaluated
+// in extended and stored once.
+struct TDoubleSteps {
+  using TValue = double;
+  using TNumberReader = TDigitsAndPointsReader;
+  static bool AboveNegligible(double v) { return v > kNegligible; }
+  static bool IsZero(double v) { return v == 0.0; }
+  static double One() { return 1.0; }
+  static double Sum(double a, double b) { return StoreDouble(static_cast<TExtended>(a) + b); }
+  static double MixedFraction(double numerator, double denominator, double whole) {
+    return StoreDouble(static_cast<TExtended>(numerator) / denominator + whole);
+  }
+  static double AddUnit(double total, double count, const TSuffixLookup& unit) {
+    return StoreDouble(static_cast<TExtended>(count) * unit.mm + total);
+  }
+};
+
+// The same steps on exact values, each number read as the decimal it writes and each unit
+// taken at its exact size: nothing rounds.
+struct TExactSteps {
+  using TValue = TExact;
+  using TNumberReader = TExactDigitsReader;
+  static bool AboveNegligible(const TExact& v) {
+    static const TExact negligible = TExact::PowerOfTen(-14);  // kNegligible's decimal
+    return v > negligible;
+  }
+  static bool IsZero(const TExact& v) { return v.IsZero(); }
+  static TExact One() { return TExact::Integer(1); }
+  static TExact Sum(const TExact& a, const TExact& b) { return a + b; }
+  static TExact MixedFraction(const TExact& numerator, const TExact& denominator,
+                              const TExact& whole) {
+    return numerator / denominator + whole;
+  }
+  static TExact AddUnit(const TExact& total, const TExact& count, const TSuffixLookup& unit) {
+    return count * TExact::Fraction(unit.size.numerator, unit.size.denominator) + total;
+  }
+};
+
 // Where a number came from in the entry, for the reading report.
 struct TSpan {
   std::size_t begin = 0;
   std::size_t end = 0;
 };
 
-// The cutting rules and the evaluation state of one entry. Every value kept between
-// steps is a double; each step is evaluated in extended and stored once.
+// The cutting rules and the evaluation state of one entry, over the arithmetic `A`
+// (TDoubleSteps for to-mm, TExactSteps for the exact reading): both find the same pieces.
 //
 // With a report, the reader also notes what it could not use. The notes only read the
 // state; no value depends on whether a report is kept.
+template <class A>
 class TQuantityReader {
+  using TValue = typename A::TValue;
+
  public:
   TQuantityReader(std::string_view entry, TReadingReport* report)
       : entry_(entry), report_(report) {}
@@ -169,7 +212,7 @@ class TQuantityReader {
 
   // The end of the text: the last segment is finished by its own rules. Returns the
   // running total, never negative.
-  double Finish() {
+  TValue Finish() {
     if (empty_) return total_;
     const std::size_t at = entry_.size();
     switch (kind_) {
@@ -177,22 +220,22 @@ class TQuantityReader {
         // A trailing number is millimetres; a pending whole part or numerator is
         // dropped (‹1/2› is 2).
         pending_ = NumberValue(at);
-        total_ = StoreDouble(static_cast<TExtended>(total_) + pending_);
+        total_ = A::Sum(total_, pending_);
         NoteUnused(whole_, whole_at_);
         NoteUnused(numerator_, numerator_at_);
         break;
       case TSegment::Minus:
-        total_ = StoreDouble(static_cast<TExtended>(total_) + pending_);
+        total_ = A::Sum(total_, pending_);
         NoteUnused(whole_, whole_at_);
         NoteUnused(numerator_, numerator_at_);
         break;
       case TSegment::Space:  // ‹5 › adds the whole part, 0, not the 5
-        total_ = StoreDouble(static_cast<TExtended>(total_) + whole_);
+        total_ = A::Sum(total_, whole_);
         NoteUnused(pending_, pending_at_);
         NoteUnused(numerator_, numerator_at_);
         break;
       case TSegment::Slash:
-        total_ = StoreDouble(static_cast<TExtended>(total_) + numerator_);
+        total_ = A::Sum(total_, numerator_);
         NoteUnused(pending_, pending_at_);
         NoteUnused(whole_, whole_at_);
         break;
@@ -230,8 +273,8 @@ class TQuantityReader {
   // as 0.5 and ‹.› as 0, just as with a "0" put in front; two full stops give 0.
   // The digits and points reader reads such a text exactly as StrToFloatOrZero does, as
   // it comes, without a copy of it. The segment ends at entry[end].
-  double NumberValue(std::size_t end) {
-    const double value = number_.Value();
+  TValue NumberValue(std::size_t end) {
+    TValue value = number_.Value();
     if (report_ != nullptr) NoteNumberText(value, end);
     return value;
   }
@@ -249,26 +292,26 @@ class TQuantityReader {
         pending_at_ = {segment_begin_, at};
         break;
       case TSegment::Minus:  // between numbers a minus adds: ‹5-3› is 8
-        total_ = StoreDouble(static_cast<TExtended>(total_) + pending_);
-        pending_ = 0.0;
+        total_ = A::Sum(total_, pending_);
+        pending_ = TValue();
         break;
       case TSegment::Space:  // a second space in a row takes 0 and loses the first number
         NoteUnused(whole_, whole_at_);
-        whole_ = pending_;
+        whole_ = std::move(pending_);
         whole_at_ = pending_at_;
-        pending_ = 0.0;
+        pending_ = TValue();
         break;
       case TSegment::Slash:  // a later slash replaces the numerator
         NoteUnused(numerator_, numerator_at_);
-        numerator_ = pending_;
+        numerator_ = std::move(pending_);
         numerator_at_ = pending_at_;
-        pending_ = 0.0;
+        pending_ = TValue();
         break;
       case TSegment::Unit:
         AddUnit(at);
-        pending_ = 0.0;
-        whole_ = 0.0;
-        numerator_ = 0.0;
+        pending_ = TValue();
+        whole_ = TValue();
+        numerator_ = TValue();
         break;
     }
   }
@@ -277,36 +320,36 @@ class TQuantityReader {
   // The unit segment ends at entry[end].
   void AddUnit(std::size_t end) {
     // Step 1: a mixed fraction; a denominator of 0 (or next to it) counts as 1.
-    if (numerator_ > kNegligible) {
-      if (!(pending_ > kNegligible)) pending_ = 1.0;
-      pending_ = StoreDouble(static_cast<TExtended>(numerator_) / pending_ + whole_);
+    if (A::AboveNegligible(numerator_)) {
+      if (!A::AboveNegligible(pending_)) pending_ = A::One();
+      pending_ = A::MixedFraction(numerator_, pending_, whole_);
     } else {
       NoteUnused(numerator_, numerator_at_);  // too small to count
-      if (whole_ > kNegligible) {
+      if (A::AboveNegligible(whole_)) {
         // Step 2: a space between two numbers adds them (‹5 3in› is 8 inches).
-        pending_ = StoreDouble(static_cast<TExtended>(whole_) + pending_);
+        pending_ = A::Sum(whole_, pending_);
       } else {
         NoteUnused(whole_, whole_at_);
       }
     }
     // Step 3: the product and the sum in extended, stored once.
     const TSuffixLookup unit = LookUpSuffix(text_.view());
-    total_ = StoreDouble(static_cast<TExtended>(pending_) * unit.mm + total_);
+    total_ = A::AddUnit(total_, pending_, unit);
     if (report_ != nullptr && !unit.known) NoteUnknownUnit(end);
   }
 
   // A value that is dropped without being added; 0 loses nothing.
-  void NoteUnused(double value, TSpan span) {
-    if (report_ != nullptr && value != 0.0) {
+  void NoteUnused(const TValue& value, TSpan span) {
+    if (report_ != nullptr && !A::IsZero(value)) {
       report_->Note(TReadingIssue::UnusedNumber, span.begin, span.end - span.begin);
     }
   }
 
   // A number segment that reads as 0 for its two full stops, or holds a comma that
   // separates no thousands. Only the rare cases look at the text again.
-  void NoteNumberText(double value, std::size_t end) {
+  void NoteNumberText(const TValue& value, std::size_t end) {
     const std::size_t begin = segment_begin_;
-    if (value == 0.0 && number_.points() > 1) {
+    if (A::IsZero(value) && number_.points() > 1) {
       report_->Note(TReadingIssue::NotANumber, begin, end - begin);
     }
     if (comma_) {
@@ -353,18 +396,18 @@ class TQuantityReader {
   }
 
   std::string_view entry_;
-  TReadingReport* report_;         // nullptr: no report
-  TSegmentText text_;              // the current segment other than a number
-  TDigitsAndPointsReader number_;  // the current number segment
+  TReadingReport* report_;            // nullptr: no report
+  TSegmentText text_;                 // the current segment other than a number
+  typename A::TNumberReader number_;  // the current number segment
   std::size_t segment_begin_ = 0;
   TSegment kind_ = TSegment::Unit;
   bool empty_ = true;
-  double pending_ = 0.0;    // the last number read, not yet used
-  double whole_ = 0.0;      // the number a space took
-  double numerator_ = 0.0;  // the number a slash took
-  double total_ = 0.0;      // the millimetres finished so far
-  bool negative_ = false;   // the entry began with a lone minus
-  bool first_end_ = true;   // no segment has ended yet
+  TValue pending_{};       // the last number read, not yet used
+  TValue whole_{};         // the number a space took
+  TValue numerator_{};     // the number a slash took
+  TValue total_{};         // the millimetres finished so far
+  bool negative_ = false;  // the entry began with a lone minus
+  bool first_end_ = true;  // no segment has ended yet
   // For the report only:
   TSpan pending_at_, whole_at_, numerator_at_;  // where the three numbers were read
   bool saw_number_ = false;                     // a number segment began
@@ -375,18 +418,35 @@ class TQuantityReader {
 
 }  // namespace
 
-TQuantity ReadQuantityText(std::string_view entry, TReadingReport* report) {
-  if (report != nullptr) *report = {};
-  // Cutting: a lead byte forms a character with the byte after it, whatever that is;
-  // a lead byte at the very end is a character by itself.
-  TQuantityReader reader(entry, report);
+namespace {
+
+// Cutting: a lead byte forms a character with the byte after it, whatever that is; a lead byte
+// at the very end is a character by itself.
+template <class A>
+void ReadEntry(TQuantityReader<A>& reader, std::string_view entry) {
   for (std::size_t i = 0; i < entry.size();) {
     const std::size_t n = ReaderCharLength(entry, i);
     reader.Take(MapChar(entry.substr(i, n)), i);
     i += n;
   }
+}
+
+}  // namespace
+
+TQuantity ReadQuantityText(std::string_view entry, TReadingReport* report) {
+  if (report != nullptr) *report = {};
+  TQuantityReader<TDoubleSteps> reader(entry, report);
+  ReadEntry(reader, entry);
   const double total = reader.Finish();
   return {total, reader.negative()};
+}
+
+TExactLength ReadExactLengthText(std::string_view entry, TReadingReport* report) {
+  if (report != nullptr) *report = {};
+  TQuantityReader<TExactSteps> reader(entry, report);
+  ReadEntry(reader, entry);
+  TExact total = reader.Finish();
+  return {std::move(total), reader.negative()};
 }
 
 std::string EvaluateQuantityText(std::string_view entry, int digits, TRoundMode rule,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace kedrow {
@@ -10,6 +11,17 @@ namespace kedrow {
 // The longest accepted unit text, in bytes ("ｉｎｃｈ" and "ＩＮＣＨ"); any longer
 // text names no unit.
 constexpr std::size_t kLongestSuffix = 8;
+
+// A unit's exact size: numerator / denominator millimetres.  ″ -> 254/10; 尺 -> 10000/33.
+struct TExactSize {
+  std::uint64_t numerator;
+  std::uint64_t denominator;
+  // The double nearest to the size: one IEEE division of two whole numbers that doubles hold
+  // exactly is rounded once, to nearest. {10000, 33} -> 303.030303030303.
+  constexpr double Nearest() const {
+    return static_cast<double>(numerator) / static_cast<double>(denominator);
+  }
+};
 
 // Millimetres per one unit named by `unit` (CP932 bytes). The text is compared
 // whole: no trimming and no folding of case or width beyond the forms in the table.
@@ -21,12 +33,13 @@ constexpr std::size_t kLongestSuffix = 8;
 //   SuffixFactor("\x8E\xDA") (尺) -> 303.030303030303 (the double nearest 10000/33).
 double SuffixFactor(std::string_view unit);
 
-// SuffixFactor, and whether the table holds the text (a text it does not hold gives 1 only
-// because it is unknown).
-//   LookUpSuffix("cm") -> {10, true};  LookUpSuffix(" in") -> {1, false}.
+// SuffixFactor, whether the table holds the text (a text it does not hold gives 1 only
+// because it is unknown), and the exact size the factor is nearest to.
+//   LookUpSuffix("cm") -> {10, true, {10, 1}};  LookUpSuffix(" in") -> {1, false, {1, 1}}.
 struct TSuffixLookup {
   double mm;
   bool known;
+  TExactSize size;
 };
 TSuffixLookup LookUpSuffix(std::string_view unit);
 

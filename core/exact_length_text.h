@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A length written with unit suffixes, read exactly.
+//
+// The pieces are found exactly as to-mm finds them (the same cutting rules, quantity_text.h, with
+// the same reading report), but each number is the exact decimal it writes and each unit its
+// exact size (TExactSize, suffix_factor.h): 1 in = 254/10 mm, 1 尺 = 10000/33 mm. Nothing
+// rounds, and no magnitude is too large: the value is a TExact of millimetres.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/exact_value.h"
+#include "core/reading_report.h"
+
+namespace kedrow {
+
+// An exact length: millimetres, never negative, and the sign the entry's lone minus gives.
+struct TExactLength {
+  TExact mm;
+  bool negative = false;
+};
+
+// ReadQuantityText's pieces, exactly; the report is the same as there.
+//   ‹1尺5寸› -> {5000/11, false};  ‹12in› -> {1524/5, false};  ‹-5′-3 1/2″› -> {8062/5, true};
+//   ‹1/3› -> {3, false} (a trailing number is added alone, as in to-mm).
+TExactLength ReadExactLengthText(std::string_view entry, TReadingReport* report = nullptr);
+
+// The exact value of a number segment of digits and full stops given one character at a time,
+// read as TDigitsAndPointsReader reads it (number_readers.h): a second full stop makes it 0.
+// Up to 38 digits are gathered in a 128-bit integer; a longer number keeps its digits and is
+// read once, at the end, in chunks.  ‹12.50› -> 25/2;  ‹1.2.3› -> 0;  ‹.› -> 0.
+class TExactDigitsReader {
+ public:
+  void Add(char c) {
+    if (c == '.') {
+      ++points_;
+      if (point_) matched_ = false;
+      point_ = true;
+      return;
+    }
+    if (!matched_) return;
+    fraction_digits_ += point_;
+    if (digits_.empty() && gathered_ < kFastDigits) {
+      fast_ = fast_ * 10 + static_cast<unsigned>(c - '0');
+      ++gathered_;
+      return;
+    }
+    Spill(c);
+  }
+  TExact Value() const;
+  int points() const { return points_; }
+
+ private:
+  static constexpr int kFastDigits = 38;  // 10^38 < 2^127
+  void Spill(char c);
+
+  TExactUint128 fast_ = 0;  // the first 38 digits, while no more came
+  int gathered_ = 0;
+  std::string digits_;  // every digit, once more than 38 came
+  long fraction_digits_ = 0;
+  bool point_ = false;
+  bool matched_ = true;
+  int points_ = 0;
+};
+
+}  // namespace kedrow

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// An exact length written in a target's notation, rounded only where the notation rounds.
+//
+// The notations are from-mm's (convert_from_mm.h, unit_chain.h, feet_inch.h): the single units
+// round the value in their unit to d decimals by the rule; entry 20 (yd-lb) rounds the inch
+// total before the split; entry 21 (ft-in) takes the whole feet off first and rounds the inch
+// remainder; entries 22-30 round half up to 1/D inch, ignoring d and the rule; the Japanese
+// compounds round in their base unit (mō, or shaku for ri-shaku) and split along their chains.
+// Here each of those steps is exact: the rules are floor(x·10^d), floor(x·10^d + 9/10) and
+// floor(x·10^d + 1/2) of the exact value, and nothing else rounds. A result below 10^15 is
+// written in fixed form with every digit; from 10^15 up in the E form with 15 significant
+// digits, half up (‹1.23456789012346E19›), as from-mm writes it.
+//   (304.8 mm as 1524/5 ÷ 5, "ft" 14, d 1) -> ‹1.0ft›;  (10000/33 mm, "shaku" 31, d 0) -> ‹1尺›;
+//   (12345678.123456789, "mm" 0, d 9, rmTruncate) -> ‹12345678.123456789mm›;
+//   (5000/11 mm, "shaku-mo" 40, d 0) -> ‹1尺 5寸 ›.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/exact_value.h"
+#include "core/rounding.h"
+
+namespace kedrow {
+
+// The exact size of a target's unit (its base unit for the compound ones) in millimetres,
+// taken from the suffix table by the target's label.  ExactTargetUnitMm(13) -> 127/5 (in).
+TExact ExactTargetUnitMm(int target);
+
+// `mm` (0 or more) in target `target` (0..43) with `d` decimals (0..9) by `rule`, appended to
+// `out`. Throws FloatOverflow, leaving `out` as it was, when mm or its value in the target's
+// unit is beyond the largest double.
+void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, TRoundMode rule,
+                         std::string_view decimal_separator = ".");
+std::string FormatExactInTarget(const TExact& mm, int target, int d, TRoundMode rule,
+                                std::string_view decimal_separator = ".");
+
+}  // namespace kedrow

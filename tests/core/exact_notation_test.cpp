@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The exact reading and writing behind convert: texts read exactly and written in every kind of
+// notation, rounded only where the notation rounds.
+#include "core/exact_notation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/conversion.h"
+#include "core/exact_length_text.h"
+#include "core/float_store.h"
+#include "tests/core/table_rows.h"
+#include "tests/printable.h"
+
+namespace kedrow {
+namespace {
+
+using test::Cp932;
+using test::TargetIndex;
+
+struct TRow {
+  const char* text;  // UTF-8
+  const char* target;
+  int digits;
+  TRoundMode rule;
+  const char* expected;  // UTF-8
+  const char* why;
+};
+
+void PrintTo(const TRow& row, std::ostream* os) {
+  *os << test::PrintableName(row.text) << " -t " << row.target << " -d " << row.digits << " -r "
+      << test::RuleName(row.rule);
+}
+
+std::string Converted(const TRow& row) {
+  return Convert(TConversion(TDirection::ToTarget, TargetIndex(row.target), row.digits, row.rule),
+                 Cp932(row.text));
+}
+
+class ExactConvert : public testing::TestWithParam<TRow> {};
+
+TEST_P(ExactConvert, WritesTheExactValueInTheNotation) {
+  EXPECT_EQ(Converted(GetParam()), Cp932(GetParam().expected)) << GetParam().why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ExactConvert,
+    testing::ValuesIn(std::vector<TRow>{
+        // The rows where the doubles came one step short.
+        {"1尺", "shaku", 0, rmTruncate, "1尺", "10000/33 mm is one shaku exactly"},
+        {"12in", "ft", 1, rmTruncate, "1.0ft", "twelve inches are a foot"},
+        {"260.2mi", "mi", 4, rmTruncate, "260.2000mi", ""},
+        {"1尺5寸", "shaku-mo", 0, rmTruncate, "1尺 5寸 ", "no mō remainder is left"},
+        {"12345678.123456789", "mm", 9, rmTruncate, "12345678.123456789mm",
+         "every digit of a fixed result, no cut at 15 significant digits"},
+        {"117", "dm", 3, rmTruncate, "1.170dm", "from-mm writes 1.169dm from its double"},
+        {"25.4", "in", 0, rmTruncate, "1in", ""},
+        {"25.4", "yd-lb", 0, rmTruncate, "1in", ""},
+        {"1000", "ri-shaku", 9, rmTruncate, "3.300000000尺 ", "from-mm's factor lies below 0.0033"},
+        {"2743.2", "ft-in", 2, rmHalfUp, "9′-0.00″", "nine feet exactly, no 12.00 inch part"},
+        {"1NM", "mm", 9, rmTruncate, "0.000001000mm", ""},
+        // Where each notation rounds.
+        {"1000", "yd-lb", 2, rmHalfUp, "1yd 3.37in", ""},
+        {"1000", "ft-in", 2, rmHalfUp, "3′-3.37″", ""},
+        {"1000", "ft-in-1/256", 0, rmTruncate, "3′-3 95/256″", ""},
+        {"1000", "ft-in-1/16", 0, rmTruncate, "3′-3 3/8″", "6/16 reduced"},
+        {"300", "yd-lb", 0, rmRoundUp, "1ft ", "the inch total rounds up to 12 before the split"},
+        {"300", "ft-in", 0, rmRoundUp, "0′-12″", "the feet come off before the rounding"},
+        {"304.79", "ft-in", 2, rmHalfUp, "0′-12.00″", "an inch part of 12"},
+        {"300", "ft-in-1/4", 0, rmTruncate, "0′-11 3/4″", ""},
+        {"12.7", "ft-in-1/1", 0, rmTruncate, "0′-1″", "half an inch rounds half up"},
+        {"1000", "shaku-mo", 2, rmHalfUp, "3尺 3寸 ", "the mō part 0.00 is left out"},
+        {"1234.5", "shaku-mo", 2, rmHalfUp, "4尺 7分 3厘 8.50毛", "no sun"},
+        {"1000", "ri-shaku", 0, rmRoundUp, "4尺 ", ""},
+        {"5000000", "ri-mo", 2, rmHalfUp, "1里 9町 50間 ", ""},
+        {"1里1町1間1尺1寸1分1厘1毛", "ri-mo", 2, rmHalfUp, "1里 1町 1間 1尺 1寸 1分 1厘 1.00毛",
+         ""},
+        {"1丈2尺3寸", "jo-mo", 0, rmTruncate, "1丈 2尺 3寸 ", ""},
+        {"1尺", "mo", 0, rmTruncate, "10000毛", ""},
+        {"1M", "km", 3, rmTruncate, "1.852km", "the nautical mile"},
+        {"0", "yd-lb", 2, rmTruncate, "", "nothing to write"},
+        {"", "ft-in", 2, rmTruncate, "0′-0.00″", ""},
+        {"", "ft-in-1/8", 0, rmTruncate, "0′-0″", ""},
+        {"0.15", "mm", 1, rmHalfUp, "0.2mm", "the double of 0.15 lies below it"},
+        {"1.05", "mm", 0, rmRoundUp, "1mm", "only the first dropped digit counts"},
+        {"1.1", "mm", 0, rmRoundUp, "2mm", ""},
+        // Signs.
+        {"-5′-3 1/2″", "ft-in-1/16", 0, rmTruncate, "-5′-3 1/2″", ""},
+        {"-0.4mm", "mm", 0, rmHalfUp, "0mm", "zero carries no minus"},
+        {"1/3in", "in", 4, rmTruncate, "0.3333in", "rounded once"},
+        // The number forms from 10^15 up.
+        {"1Tm", "mm", 0, rmTruncate, "1E15mm", ""},
+        {"9999999999999999", "mm", 0, rmTruncate, "1E16mm", "15 significant digits, half up"},
+        {"123456789012345678", "mm", 2, rmTruncate, "1.23456789012346E17mm", ""},
+        {"999999999999999.7", "mm", 1, rmTruncate, "999999999999999.7mm", "still below 10^15"},
+        {"1000000000000000000000000000000000000000pm", "mm", 0, rmTruncate, "1E30mm",
+         "a number beyond 128 bits"},
+        {"1000000000000000000000000000000000000000000000000000000000000000mm", "ft-in-1/2", 0,
+         rmTruncate, "3.28083989501312E60′-7″", "a count written in the E form"},
+    }));
+
+// A value beyond the double range, in millimetres or in the target's unit, is an overflow; a
+// number that leaves it only before its unit scales it back is not.
+TEST(ExactConvertOverflow, OnlyTheFinalValueCounts) {
+  const TConversion mm(TDirection::ToTarget, 0, 0, rmTruncate);
+  const TConversion pm(TDirection::ToTarget, TargetIndex("pm"), 0, rmTruncate);
+  const TConversion mo(TDirection::ToTarget, TargetIndex("shaku-mo"), 0, rmTruncate);
+  const std::string e308 = "1" + std::string(308, '0');
+  EXPECT_THROW(Convert(mm, e308 + "0"), FloatOverflow);
+  EXPECT_EQ(Convert(mm, e308), "1E308mm");
+  EXPECT_THROW(Convert(pm, "1" + std::string(300, '0')), FloatOverflow);
+  EXPECT_EQ(Convert(mm, "1" + std::string(305, '0') + "pm"), "1E296mm");
+  EXPECT_THROW(Convert(mo, "1" + std::string(307, '0')), FloatOverflow);  // × 33 mō
+  EXPECT_EQ(Convert(mm, "1" + std::string(400, '0') + "/" + "1" + std::string(400, '0') + "in"),
+            "25mm");
+}
+
+// The exact value differs from to-mm's double only by to-mm's rounding: within one unit of the
+// last digit to-mm writes, and the exact one is right.
+TEST(ExactConvert, DiffersFromToMmOnlyByItsRounding) {
+  struct TDiffer {
+    const char* text;
+    int digits;
+    TRoundMode rule;
+    const char* to_mm;
+    const char* exact;
+  };
+  for (const TDiffer& row : std::vector<TDiffer>{
+           {"1NM", 9, rmTruncate, "0.000000999", "0.000001000mm"},
+           {"12345678.123456789", 9, rmTruncate, "12345678.123456800", "12345678.123456789mm"},
+           {"0.15", 1, rmHalfUp, "0.1", "0.2mm"},
+           {"2.675", 2, rmHalfUp, "2.67", "2.68mm"},
+           {"1.005mm", 2, rmHalfUp, "1.00", "1.01mm"},
+           {"3尺3寸", 0, rmTruncate, "999", "1000mm"},
+       }) {
+    EXPECT_EQ(Convert(TConversion(TDirection::ToMm, 0, row.digits, row.rule), Cp932(row.text)),
+              row.to_mm)
+        << row.text;
+    EXPECT_EQ(Convert(TConversion(TDirection::ToTarget, 0, row.digits, row.rule), Cp932(row.text)),
+              row.exact)
+        << row.text;
+  }
+}
+
+// The exact reading finds the pieces to-mm finds, with the same report.
+TEST(ExactLengthText, ReadsThePiecesToMmReads) {
+  EXPECT_EQ(ReadExactLengthText(Cp932("1尺5寸")).mm.ToString(), "5000/11");
+  EXPECT_EQ(ReadExactLengthText("12in").mm.ToString(), "1524/5");
+  EXPECT_EQ(ReadExactLengthText("1/3").mm.ToString(), "3");
+  EXPECT_TRUE(ReadExactLengthText("-5mm").negative);
+  for (const char* text : {"1,5mm", "  -5mm", "12 furlongs", "1.5 m", "5  3in", "1/2/4in",
+                           "1.2.3mm", "banana", "5 1/2", "1m+50cm", ""}) {
+    TReadingReport exact, lossy;
+    ReadExactLengthText(Cp932(text), &exact);
+    Convert(TConversion(TDirection::ToMm, 0, 0, rmTruncate), Cp932(text), &lossy);
+    EXPECT_EQ(exact.issue, lossy.issue) << text;
+    EXPECT_EQ(exact.begin, lossy.begin) << text;
+    EXPECT_EQ(exact.size, lossy.size) << text;
+    EXPECT_EQ(exact.count, lossy.count) << text;
+  }
+}
+
+TEST(ExactTargetUnit, SizesComeFromTheSuffixTable) {
+  EXPECT_EQ(ExactTargetUnitMm(TargetIndex("in")).ToString(), "127/5");
+  EXPECT_EQ(ExactTargetUnitMm(TargetIndex("ft-in-1/16")).ToString(), "127/5");
+  EXPECT_EQ(ExactTargetUnitMm(TargetIndex("shaku-mo")).ToString(), "1/33");
+  EXPECT_EQ(ExactTargetUnitMm(TargetIndex("ri-shaku")).ToString(), "10000/33");
+  EXPECT_EQ(ExactTargetUnitMm(TargetIndex("nmi")).ToString(), "1852000");
+  EXPECT_EQ(ExactTargetUnitMm(TargetIndex("angstrom")).ToString(), "1/10000000");
+}
+
+}  // namespace
+}  // namespace kedrow
