@@ -6,20 +6,20 @@
 namespace kedrow {
 
 void TExactDigitsReader::Spill(char c) {
-  if (digits_.empty()) {  // the gathered digits, written out again
+  if (!digits_) {  // the gathered digits, written out again
     std::string first;
     for (TExactUint128 v = fast_; v != 0; v /= 10) {
       first.push_back(static_cast<char>('0' + static_cast<int>(v % 10)));
     }
     first.append(static_cast<std::size_t>(gathered_) - first.size(), '0');
-    digits_.assign(first.rbegin(), first.rend());
+    digits_ = std::make_unique<std::string>(first.rbegin(), first.rend());
   }
-  digits_.push_back(c);
+  digits_->push_back(c);
 }
 
 TExact TExactDigitsReader::Value() const {
   if (!matched_) return TExact();
-  if (!digits_.empty()) return TExact::Decimal(digits_, fraction_digits_);
+  if (digits_) return TExact::Decimal(*digits_, fraction_digits_);
   if (fraction_digits_ == 0) return TExact::Ratio(fast_, 1);
   TExactUint128 scale = 1;
   for (long i = 0; i < fraction_digits_; ++i) scale *= 10;

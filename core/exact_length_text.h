@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,7 @@ class TExactDigitsReader {
     }
     if (!matched_) return;
     fraction_digits_ += point_;
-    if (digits_.empty() && gathered_ < kFastDigits) {
+    if (!digits_ && gathered_ < kFastDigits) {
       fast_ = fast_ * 10 + static_cast<unsigned>(c - '0');
       ++gathered_;
       return;
@@ -58,7 +59,8 @@ class TExactDigitsReader {
 
   TExactUint128 fast_ = 0;  // the first 38 digits, while no more came
   int gathered_ = 0;
-  std::string digits_;  // every digit, once more than 38 came
+  // Every digit, once more than 38 came; only such a number allocates.
+  std::unique_ptr<std::string> digits_;
   long fraction_digits_ = 0;
   bool point_ = false;
   bool matched_ = true;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/exact_notation.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/float_store.h"
 #include "core/integer_text.h"
@@ -27,50 +30,54 @@ TExact SizeOf(std::string_view suffix) {
   return TExact::Fraction(unit.size.numerator, unit.size.denominator);
 }
 
-// Every decimal digit of n, in order.
-void AppendWhole(std::string& out, TUint n) {
+// Every decimal digit of n, in order, in `buffer` (room for 40) or, for cpp_int, in `big`.
+std::string_view DigitsOf(std::uint64_t n, char* buffer, std::string&) {
+  return {buffer, static_cast<std::size_t>(WriteDigits(buffer, n) - buffer)};
+}
+std::string_view DigitsOf(TUint n, char* buffer, std::string& big) {
   constexpr std::uint64_t kChunk = 10000000000000000000ULL;  // 10^19
-  if (n <= UINT64_MAX) {
-    char digits[20];
-    out.append(digits, WriteDigits(digits, static_cast<std::uint64_t>(n)));
-    return;
-  }
-  AppendWhole(out, n / kChunk);
-  const std::string low = std::to_string(static_cast<std::uint64_t>(n % kChunk));
-  out.append(19 - low.size(), '0');
-  out += low;
+  if (n <= UINT64_MAX) return DigitsOf(static_cast<std::uint64_t>(n), buffer, big);
+  std::string_view high = DigitsOf(n / kChunk, buffer, big);
+  char* low = buffer + high.size();
+  char digits[20];
+  const std::size_t length = static_cast<std::size_t>(
+      WriteDigits(digits, static_cast<std::uint64_t>(n % kChunk)) - digits);
+  std::fill(low, low + 19 - length, '0');
+  std::copy(digits, digits + length, low + 19 - length);
+  return {buffer, high.size() + 19};
 }
-void AppendWhole(std::string& out, const TBigInt& n) {
-  out += n.str();
-}
-
-template <class TInt>
-std::string WholeText(const TInt& n) {
-  std::string text;
-  AppendWhole(text, n);
-  return text;
+std::string_view DigitsOf(const TBigInt& n, char*, std::string& big) {
+  big = n.str();
+  return big;
 }
 
 // The integer W holding `d` decimals, written with all of them: below 10^15 in fixed form
 // (‹0.05› for 5 at d 2), from 10^15 up in the E form with 15 significant digits, half up.
 template <class TInt>
 void AppendScaled(std::string& out, const TInt& w, int d, std::string_view separator) {
-  const std::string digits = WholeText(w);
+  char buffer[40];
+  std::string big;
+  const std::string_view digits = DigitsOf(w, buffer, big);
   const std::size_t decimals = static_cast<std::size_t>(d);
+  if (digits.size() <= decimals) {  // below 1: ‹0.05›
+    out += '0';
+    out += separator;
+    out.append(decimals - digits.size(), '0');
+    out += digits;
+    return;
+  }
   if (digits.size() <= decimals + 15) {
-    const std::string padded = digits.size() <= decimals
-                                   ? std::string(decimals + 1 - digits.size(), '0') + digits
-                                   : digits;
-    out.append(padded, 0, padded.size() - decimals);
+    const std::size_t whole = digits.size() - decimals;
+    out += digits.substr(0, whole);
     if (decimals > 0) {
       out += separator;
-      out.append(padded, padded.size() - decimals, decimals);
+      out += digits.substr(whole);
     }
     return;
   }
   // The E form: 16 or more integer digits, kept to 15 half up on the exact digits.
   long exponent = static_cast<long>(digits.size() - decimals);  // integer digits
-  std::string kept = digits.substr(0, 15);
+  std::string kept(digits.substr(0, 15));
   if (digits[15] >= '5') {
     std::size_t i = kept.size();
     while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
@@ -97,31 +104,106 @@ template <class TInt>
 void AppendCount(std::string& out, const TInt& n, std::string_view separator) {
   AppendScaled(out, n, 0, separator);
 }
-
-TExact PowerOfTen(int d) {
-  return TExact::PowerOfTen(d);
+void AppendCount(std::string& out, std::uint64_t n, std::string_view separator) {
+  if (n < 1000000000000000) {  // below 10^15: the digits themselves
+    char digits[20];
+    out.append(digits, static_cast<std::size_t>(WriteDigits(digits, n) - digits));
+    return;
+  }
+  AppendScaled(out, n, 0, separator);
 }
 
-TExact RuleConstant(TRoundMode rule) {
+const TExact& RuleConstant(TRoundMode rule) {
+  static const TExact kNone, kRoundUp = TExact::Fraction(9, 10), kHalf = TExact::Fraction(1, 2);
   switch (rule) {
     case rmRoundUp:  // the first dropped digit 1 or more raises the last kept one
-      return TExact::Fraction(9, 10);
+      return kRoundUp;
     case rmHalfUp:
-      return TExact::Fraction(1, 2);
+      return kHalf;
     default:
-      return TExact();
+      return kNone;
   }
 }
 
-// floor(v × scale + constant), the one place the value is rounded, handed to `write` as the
-// fast integer when it fits and as cpp_int otherwise.
+// For each target, 10^d of its (base) unit per millimetre, d = 0..9: the one multiplication
+// that takes millimetres to the whole number the rule rounds.
+const TExact& Scale(int target, int d) {
+  static const auto kScales = [] {
+    std::array<std::array<TExact, 10>, kTargetCount> scales;
+    for (int t = 0; t < kTargetCount; ++t) {
+      for (int i = 0; i < 10; ++i) {
+        scales[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)] =
+            TExact::PowerOfTen(i) / ExactTargetUnitMm(t);
+      }
+    }
+    return scales;
+  }();
+  return kScales[static_cast<std::size_t>(target)][static_cast<std::size_t>(d)];
+}
+
+// D inches per millimetre, for the fractions of an inch of denominator D.
+const TExact& FractionScale(int target) {
+  static const auto kScales = [] {
+    std::array<TExact, kTargetCount> scales;
+    for (int t = 0; t < kTargetCount; ++t) {
+      const int denominator = TargetUnits()[static_cast<std::size_t>(t)].denominator;
+      scales[static_cast<std::size_t>(t)] =
+          TExact::Integer(static_cast<std::uint64_t>(denominator)) / ExactTargetUnitMm(t);
+    }
+    return scales;
+  }();
+  return kScales[static_cast<std::size_t>(target)];
+}
+
+// floor(v), the one place the value is rounded, handed to `write` as a 64-bit integer when it
+// fits there (the usual case: one machine division per step of a split), as 128 bits, or as
+// cpp_int.
 template <class F>
 void WithFloor(const TExact& v, F&& write) {
   if (TUint whole; v.FloorFits(whole)) {
-    write(whole);
+    if (whole <= UINT64_MAX) {
+      write(static_cast<std::uint64_t>(whole));
+    } else {
+      write(whole);
+    }
   } else {
     write(v.Floor());
   }
+}
+
+TUint Quotient(TUint n, TUint d) {
+  if ((n | d) >> 64 == 0) return static_cast<std::uint64_t>(n) / static_cast<std::uint64_t>(d);
+  return n / d;
+}
+
+// floor(mm × scale + the rule's constant): the rounding of a notation, handed to `write` as
+// WithFloor does. Small values take one division of 64 or 128 bits: with n/d the product,
+// floor(n/d + 1/2) = floor((2n + d) / 2d) and floor(n/d + 9/10) = floor((10n + 9d) / 10d).
+template <class F>
+void WithRounded(const TExact& mm, const TExact& scale, TRoundMode rule, F&& write) {
+  TUint a, b, p, q;
+  if (mm.FastParts(a, b) && scale.FastParts(p, q) && ((a | b | p | q) >> 61) == 0) {
+    const TUint n = a * p, d = b * q;  // below 2^122
+    TUint w;
+    switch (rule) {
+      case rmRoundUp:
+        w = Quotient(10 * n + 9 * d, 10 * d);
+        break;
+      case rmHalfUp:
+        w = Quotient(2 * n + d, 2 * d);
+        break;
+      default:
+        w = Quotient(n, d);
+        break;
+    }
+    if (w <= UINT64_MAX) {
+      write(static_cast<std::uint64_t>(w));
+    } else {
+      write(w);
+    }
+    return;
+  }
+  WithFloor(mm * scale + RuleConstant(rule), write);
 }
 
 bool BeyondDoubles(const TExact& v) {
@@ -136,7 +218,15 @@ void AppendChain(std::string& out, TInt w, int d, const TUnitChain& chain,
   for (int i = 0; i < d; ++i) scale *= 10;
   for (const TChainStep& step : chain.Steps) {
     const TInt unit = TInt(static_cast<std::uint64_t>(step.Size)) * scale;
-    const TInt count = w / unit;
+    TInt count;
+    if constexpr (std::is_same_v<TInt, std::uint64_t>) {
+      // Below 2^50 the chain's own divisors divide by a multiplication (unit_chain.h).
+      count = w < (std::uint64_t{1} << TWholeDivisor::kNumeratorBits)
+                  ? step.divisors_by_digits[static_cast<std::size_t>(d)].Divide(w)
+                  : w / unit;
+    } else {
+      count = w / unit;
+    }
     if (count == 0) continue;
     AppendCount(out, count, separator);
     out += step.Suffix;
@@ -148,29 +238,24 @@ void AppendChain(std::string& out, TInt w, int d, const TUnitChain& chain,
   }
 }
 
+// The denominators are powers of two (1 to 256), so the inch and its fraction are a shift
+// and a mask, and the fraction's lowest terms the trailing zeros of its numerator.
 template <class TInt>
 void AppendFeetInchFraction(std::string& out, const TInt& w, int denominator,
                             std::string_view separator) {
-  const TInt per_foot = TInt(12 * static_cast<std::uint64_t>(denominator));
-  const TInt feet = w / per_foot;
-  const TInt rest = w - feet * per_foot;
-  const TInt inches = rest / denominator;
+  const int shift = std::countr_zero(static_cast<unsigned>(denominator));
+  const TInt inches_total = w >> shift;
+  const TInt feet = inches_total / 12;
   AppendCount(out, feet, separator);
   out += kFeetMark;
-  AppendCount(out, inches, separator);
-  if (denominator > 1) {
-    auto n = static_cast<std::uint64_t>(rest - inches * denominator);
-    auto e = static_cast<std::uint64_t>(denominator);
-    if (n >= 1) {
-      while (n % 2 == 0 && n > 1) {
-        n /= 2;
-        e /= 2;
-      }
-      out += ' ';
-      AppendInteger(out, static_cast<long long>(n));
-      out += '/';
-      AppendInteger(out, static_cast<long long>(e));
-    }
+  AppendCount(out, inches_total - feet * 12, separator);
+  const auto n = static_cast<unsigned>(w & TInt(static_cast<unsigned>(denominator - 1)));
+  if (n != 0) {
+    const int halvings = std::countr_zero(n);
+    out += ' ';
+    AppendInteger(out, n >> halvings);
+    out += '/';
+    AppendInteger(out, denominator >> halvings);
   }
   out += kInchMark;
 }
@@ -198,37 +283,39 @@ TExact ExactTargetUnitMm(int target) {
 void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, TRoundMode rule,
                          std::string_view separator) {
   const TTargetUnit& unit = TargetUnits()[static_cast<std::size_t>(target)];
-  const TExact x = mm / ExactTargetUnitMm(target);  // in the target's (base) unit
-  if (BeyondDoubles(mm) || BeyondDoubles(x)) throw FloatOverflow();
+  // A value in the fast form is below 2^127 mm, and below 2^151 in every target's unit.
+  if (mm.general() && (BeyondDoubles(mm) || BeyondDoubles(mm * Scale(target, 0)))) {
+    throw FloatOverflow();
+  }
   const std::size_t size = out.size();
   try {
     switch (unit.kind) {
       case TTargetKind::Single:
-        WithFloor(x * PowerOfTen(d) + RuleConstant(rule),
-                  [&](const auto& w) { AppendScaled(out, w, d, separator); });
+        WithRounded(mm, Scale(target, d), rule,
+                    [&](const auto& w) { AppendScaled(out, w, d, separator); });
         out += unit.label.substr(kFullWidthSpace.size());
         return;
       case TTargetKind::YardPound:
       case TTargetKind::Japanese:
-        WithFloor(x * PowerOfTen(d) + RuleConstant(rule),
-                  [&](const auto& w) { AppendChain(out, w, d, *unit.chain, separator); });
+        WithRounded(mm, Scale(target, d), rule,
+                    [&](const auto& w) { AppendChain(out, w, d, *unit.chain, separator); });
         return;
       case TTargetKind::FeetInchDecimal: {
         // The whole feet first, the inch remainder rounded afterwards: it may read 12.
+        const TExact x = mm * Scale(target, 0);
         const TExact foot = TExact::Integer(12);
-        TExact feet = TExact::Integer((x / foot).Floor());
+        const TExact feet = TExact::Integer((x / foot).Floor());
         WithFloor(feet, [&](const auto& f) { AppendCount(out, f, separator); });
         out += kFeetMark;
-        WithFloor((x - feet * foot) * PowerOfTen(d) + RuleConstant(rule),
+        WithFloor((x - feet * foot) * TExact::PowerOfTen(d) + RuleConstant(rule),
                   [&](const auto& w) { AppendScaled(out, w, d, separator); });
         out += kInchMark;
         return;
       }
       case TTargetKind::FeetInchFraction:
-        WithFloor(
-            x * TExact::Integer(static_cast<std::uint64_t>(unit.denominator)) +
-                TExact::Fraction(1, 2),
-            [&](const auto& w) { AppendFeetInchFraction(out, w, unit.denominator, separator); });
+        WithRounded(mm, FractionScale(target), rmHalfUp, [&](const auto& w) {
+          AppendFeetInchFraction(out, w, unit.denominator, separator);
+        });
         return;
     }
   } catch (...) {

@@ -93,24 +93,6 @@ std::string UintText(TUint v) {
 
 }  // namespace
 
-TExact::TExact(const TExact& other)
-    : numerator_(other.numerator_),
-      denominator_(other.denominator_),
-      negative_(other.negative_),
-      big_(other.big_ ? std::make_unique<TBig>(*other.big_) : nullptr) {}
-
-TExact& TExact::operator=(const TExact& other) {
-  if (this != &other) {
-    numerator_ = other.numerator_;
-    denominator_ = other.denominator_;
-    negative_ = other.negative_;
-    big_ = other.big_ ? std::make_unique<TBig>(*other.big_) : nullptr;
-  }
-  return *this;
-}
-
-TExact::~TExact() = default;
-
 TExact TExact::Integer(std::uint64_t n) {
   TExact v;
   v.numerator_ = n;
@@ -134,15 +116,9 @@ TExact TExact::Fraction(const TBigInt& numerator, const TBigInt& denominator) {
   return denominator < 0 ? FromBig(-numerator, -denominator) : FromBig(numerator, denominator);
 }
 
-TExact TExact::Ratio(TUint numerator, TUint denominator) {
+TExact TExact::LargeRatio(TUint numerator, TUint denominator) {
   if (denominator == 0) throw std::domain_error("division by zero");
-  if (!Fits(numerator) || !Fits(denominator)) {
-    return FromBig(BigOf(numerator), BigOf(denominator));
-  }
-  TExact v;
-  v.numerator_ = numerator;
-  v.denominator_ = denominator;
-  return v;
+  return FromBig(BigOf(numerator), BigOf(denominator));
 }
 
 TExact TExact::Decimal(std::string_view digits, long fraction_digits) {
@@ -239,6 +215,10 @@ bool FastSum(TUint p, TUint q, TUint r, TUint s, bool subtract, TUint& n, TUint&
     ps = p;
     rq = r;
     d = q;
+  } else if (((p | q | r | s) >> 63) == 0) {  // products below 2^126: no test needed
+    ps = p * s;
+    rq = r * q;
+    d = q * s;
   } else if (!Multiplied(p, s, ps) || !Multiplied(r, q, rq) || !Multiplied(q, s, d)) {
     return false;
   }
@@ -268,6 +248,8 @@ void Reduce(TUint& n, TUint& d) {
 
 TExact operator+(const TExact& a, const TExact& b) {
   if (!a.big_ && !b.big_) {
+    if (a.numerator_ == 0) return b;
+    if (b.numerator_ == 0) return a;
     const bool subtract = a.negative_ != b.negative_;
     TUint n, d;
     bool flip;
@@ -314,7 +296,8 @@ TExact operator*(const TExact& a, const TExact& b) {
     if (a.numerator_ == 0 || b.numerator_ == 0) return TExact();
     TUint p = a.numerator_, q = a.denominator_, r = b.numerator_, s = b.denominator_;
     TUint n, d;
-    bool done = Multiplied(p, r, n) && Multiplied(q, s, d);
+    bool done = ((p | q | r | s) >> 63) == 0 ? (n = p * r, d = q * s, Fits(n) && Fits(d))
+                                             : Multiplied(p, r, n) && Multiplied(q, s, d);
     if (!done) {  // cancel across first: (p/g1)(r/g2) / ((q/g2)(s/g1))
       const TUint g1 = Gcd(p, s), g2 = Gcd(r, q);
       p /= g1;
@@ -356,10 +339,37 @@ TExact operator/(const TExact& a, const TExact& b) {
   return TExact::FromBig(p * s, q * r);
 }
 
-int TExact::Sign() const {
-  if (big_) return big_->numerator < 0 ? -1 : 1;  // the general form is never 0
-  if (numerator_ == 0) return 0;
-  return negative_ ? -1 : 1;
+int TExact::BigSign() const {
+  return big_->numerator < 0 ? -1 : 1;  // the general form is never 0
+}
+
+void TExact::AddProduct(const TExact& count, std::uint64_t numerator, std::uint64_t denominator) {
+  // Below 2^63 each: the product's parts stay below 2^126, and a sum over one denominator, or
+  // over two of 2^63, below 2^127.
+  const TUint limit = TUint{1} << 63;
+  if (!big_ && !count.big_ && !negative_ && !count.negative_ && count.numerator_ < limit &&
+      count.denominator_ < limit && numerator < limit && denominator < limit) {
+    const TUint n = count.numerator_ * numerator;
+    const TUint d = count.denominator_ * denominator;
+    if (numerator_ == 0) {
+      numerator_ = n;
+      denominator_ = d;
+      return;
+    }
+    if (d == denominator_) {
+      if (Fits(numerator_ + n)) {
+        numerator_ += n;
+        return;
+      }
+    } else if (TUint left, right, both; Multiplied(numerator_, d, left) &&
+                                        Multiplied(n, denominator_, right) &&
+                                        Multiplied(denominator_, d, both) && Fits(left + right)) {
+      numerator_ = left + right;
+      denominator_ = both;
+      return;
+    }
+  }
+  *this = count * Fraction(numerator, denominator) + *this;
 }
 
 int TExact::Compare(const TExact& a, const TExact& b) {
@@ -394,7 +404,11 @@ TBigInt TExact::Floor() const {
 
 bool TExact::FloorFits(TUint& whole) const {
   if (big_ || negative_) return false;
-  whole = numerator_ / denominator_;
+  if ((numerator_ | denominator_) >> 64 == 0) {  // one 64-bit division, the usual case
+    whole = static_cast<std::uint64_t>(numerator_) / static_cast<std::uint64_t>(denominator_);
+  } else {
+    whole = numerator_ / denominator_;
+  }
   return true;
 }
 

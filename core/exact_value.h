@@ -27,20 +27,40 @@ using TBigInt = boost::multiprecision::cpp_int;
 __extension__ typedef unsigned __int128 TExactUint128;
 
 class TExact {
+  struct TBig {
+    TBigInt numerator;
+    TBigInt denominator;  // above 0
+  };
+
  public:
   TExact() = default;  // 0
-  TExact(const TExact& other);
+  TExact(const TExact& other)
+      : numerator_(other.numerator_),
+        denominator_(other.denominator_),
+        negative_(other.negative_),
+        big_(other.big_ ? std::make_unique<TBig>(*other.big_) : nullptr) {}
   TExact(TExact&&) noexcept = default;
-  TExact& operator=(const TExact& other);
+  TExact& operator=(const TExact& other) {
+    if (this != &other) *this = TExact(other);
+    return *this;
+  }
   TExact& operator=(TExact&&) noexcept = default;
-  ~TExact();
+  ~TExact() = default;
 
   static TExact Integer(std::uint64_t n);
   static TExact Integer(const TBigInt& n);
   // numerator / denominator; throws std::domain_error for a denominator of 0.
   static TExact Fraction(std::uint64_t numerator, std::uint64_t denominator);
   static TExact Fraction(const TBigInt& numerator, const TBigInt& denominator);
-  static TExact Ratio(TExactUint128 numerator, TExactUint128 denominator);
+  static TExact Ratio(TExactUint128 numerator, TExactUint128 denominator) {
+    if (numerator >> 127 != 0 || denominator >> 127 != 0 || denominator == 0) {
+      return LargeRatio(numerator, denominator);
+    }
+    TExact v;
+    v.numerator_ = numerator;
+    v.denominator_ = denominator;
+    return v;
+  }
   // digits × 10^-fraction_digits, `digits` made of '0'..'9' only (any length; a long text is
   // read in chunks and halves, never digit by digit into a growing number).
   //   Decimal("125", 1) -> 25/2.
@@ -61,8 +81,24 @@ class TExact {
     return Compare(a, b) <=> 0;
   }
 
-  int Sign() const;  // -1, 0 or 1
-  bool IsZero() const { return Sign() == 0; }
+  // this + count × numerator / denominator, in place: the step of a length's reading, in the
+  // fast form without a temporary value.  (1/2).AddProduct(3, 254, 10) -> 791/10.
+  void AddProduct(const TExact& count, std::uint64_t numerator, std::uint64_t denominator);
+
+  int Sign() const {  // -1, 0 or 1
+    if (big_) return BigSign();
+    if (numerator_ == 0) return 0;
+    return negative_ ? -1 : 1;
+  }
+  bool IsZero() const { return !big_ && numerator_ == 0; }
+  // The fast form's numerator and denominator of a value of 0 or more, not always in lowest
+  // terms: for callers with arithmetic of their own on small values. False for any other.
+  bool FastParts(TExactUint128& numerator, TExactUint128& denominator) const {
+    if (big_ || negative_) return false;
+    numerator = numerator_;
+    denominator = denominator_;
+    return true;
+  }
   // The largest whole number not above the value.  Floor(-1/2) -> -1.
   TBigInt Floor() const;
   // The floor of a value of 0 or more, when it is below 2^127: the fast path's own.
@@ -75,11 +111,9 @@ class TExact {
   bool general() const { return big_ != nullptr; }
 
  private:
-  struct TBig {
-    TBigInt numerator;
-    TBigInt denominator;  // above 0
-  };
   static int Compare(const TExact& a, const TExact& b);
+  int BigSign() const;
+  static TExact LargeRatio(TExactUint128 numerator, TExactUint128 denominator);
   static TExact FromBig(TBigInt numerator, TBigInt denominator);
   void ToBig(TBigInt& numerator, TBigInt& denominator) const;
 

@@ -132,8 +132,10 @@ struct TExactSteps {
   using TValue = TExact;
   using TNumberReader = TExactDigitsReader;
   static bool AboveNegligible(const TExact& v) {
-    static const TExact negligible = TExact::PowerOfTen(-14);  // kNegligible's decimal
-    return v > negligible;
+    constexpr std::uint64_t kInverse = 100000000000000;  // 10^14, kNegligible's decimal
+    TExactUint128 n, d;
+    if (v.FastParts(n, d) && n < (TExactUint128{1} << 64)) return n * kInverse > d;
+    return v > TExact::Fraction(1, kInverse);
   }
   static bool IsZero(const TExact& v) { return v.IsZero(); }
   static TExact One() { return TExact::Integer(1); }
@@ -142,8 +144,9 @@ struct TExactSteps {
                               const TExact& whole) {
     return numerator / denominator + whole;
   }
-  static TExact AddUnit(const TExact& total, const TExact& count, const TSuffixLookup& unit) {
-    return count * TExact::Fraction(unit.size.numerator, unit.size.denominator) + total;
+  static TExact AddUnit(TExact total, const TExact& count, const TSuffixLookup& unit) {
+    total.AddProduct(count, unit.size.numerator, unit.size.denominator);
+    return total;
   }
 };
 
@@ -334,7 +337,7 @@ class TQuantityReader {
     }
     // Step 3: the product and the sum in extended, stored once.
     const TSuffixLookup unit = LookUpSuffix(text_.view());
-    total_ = A::AddUnit(total_, pending_, unit);
+    total_ = A::AddUnit(std::move(total_), pending_, unit);
     if (report_ != nullptr && !unit.known) NoteUnknownUnit(end);
   }
 
