@@ -30,9 +30,11 @@ test-debug:
 	@$(MAKE) --no-print-directory test PRESET=debug
 
 # The suite with the extended arithmetic in software (core/soft_extended.h), as arm64 and
-# WebAssembly compute it: every digit must be the hardware's.
-test-soft:
+# WebAssembly compute it: every digit must be the hardware's, convert's exact ones too.
+test-soft: configure
 	@$(MAKE) --no-print-directory test PRESET=soft
+	@cmake --build --preset $(PRESET) --target kedrow-cli
+	@scripts/compare-cli --convert build/$(PRESET)/cli/kedrow-cli build/soft/cli/kedrow-cli
 
 # Everything but the window cross-built for arm64, its tests run under qemu, and its kedrow-cli
 # compared byte for byte with this machine's on scripts/compare-cli's random texts.
@@ -43,6 +45,7 @@ test-arm64: configure
 	@ctest --preset arm64
 	@cmake --build --preset $(PRESET) --target kedrow-cli
 	@scripts/compare-cli build/$(PRESET)/cli/kedrow-cli build/arm64/kedrow-cli-emulated
+	@scripts/compare-cli --convert build/$(PRESET)/cli/kedrow-cli build/arm64/kedrow-cli-emulated
 
 bench: build
 	@scripts/run-bench build/$(PRESET)
