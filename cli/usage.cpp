@@ -31,7 +31,8 @@ std::string HelpBeforeOptions() {
       "2\u5C3A3\u5BF8\") to\n"
       "            millimetres\n"
       "  convert   a length with units (as to-mm reads it) to the target notation (as\n"
-      "            from-mm writes it), rounded once at the end\n"
+      "            from-mm writes it), computed exactly and rounded once, where the\n"
+      "            notation rounds\n"
       "  targets   lists the 44 targets: index, label, ASCII alias (tab-separated)\n");
   help += '\n';
   help += Translate(
@@ -107,6 +108,13 @@ std::string HelpAfterOptions() {
       "A character CP932 cannot hold, or a byte that is not UTF-8, is read as '?' and\n"
       "reported on standard error with its line number; the line is still converted\n"
       "(under --strict it is not).\n");
+  help += '\n';
+  help += Translate(
+      "convert computes with exact fractions (1 in = 25.4 mm, 1\u5C3A = 10000/33 mm), so\n"
+      "12in is 1.0ft and 1\u5C3A5\u5BF8 is \"1\u5C3A 5\u5BF8 \"; a result in fixed form shows every\n"
+      "digit. from-mm keeps the window's arithmetic, so the two can differ even on a\n"
+      "plain number: from-mm -t dm -d 3 117 gives 1.169dm, convert -t dm -d 3 117\n"
+      "gives 1.170dm.\n");
   help += '\n';
   help += Translate("The decimal separator is always '.'.\n");
   help += '\n';
