@@ -23,7 +23,11 @@ struct TExactLength {
   bool negative = false;
 };
 
-// ReadQuantityText's pieces, exactly; the report is the same as there.
+// ReadQuantityText's pieces, exactly; the report is the same as there. The pieces are only
+// added, so a number of more than 400 integer digits that is counted in a unit makes the
+// value certainly beyond the double range: then FloatOverflow is thrown, without reading
+// all of the digits (a line of a million digits costs no more than a pass over it). A number
+// that only divides or is divided is read whole.
 //   ‹1尺5寸› -> {5000/11, false};  ‹12in› -> {1524/5, false};  ‹-5′-3 1/2″› -> {8062/5, true};
 //   ‹1/3› -> {3, false} (a trailing number is added alone, as in to-mm).
 TExactLength ReadExactLengthText(std::string_view entry, TReadingReport* report = nullptr);
@@ -43,6 +47,7 @@ class TExactDigitsReader {
     }
     if (!matched_) return;
     fraction_digits_ += point_;
+    if (!point_ && (whole_digits_ > 0 || c != '0')) ++whole_digits_;
     if (!digits_ && gathered_ < kFastDigits) {
       fast_ = fast_ * 10 + static_cast<unsigned>(c - '0');
       ++gathered_;
@@ -52,6 +57,14 @@ class TExactDigitsReader {
   }
   TExact Value() const;
   int points() const { return points_; }
+  // More than kHugeDigits digits before the point (leading zeros aside): at least 10^400, so
+  // far beyond the double range that no unit (the smallest is 10^-9 mm) brings it back. A
+  // reader that only adds such numbers need not read their digits.
+  bool Huge() const { return matched_ && whole_digits_ > kHugeDigits; }
+  static constexpr long kHugeDigits = 400;
+  // The digits and their count after the point, handed over (the reader is read once).
+  std::string TakeDigits() { return digits_ ? std::move(*digits_) : std::string(); }
+  long fraction_digits() const { return fraction_digits_; }
 
  private:
   static constexpr int kFastDigits = 38;  // 10^38 < 2^127
@@ -62,6 +75,7 @@ class TExactDigitsReader {
   // Every digit, once more than 38 came; only such a number allocates.
   std::unique_ptr<std::string> digits_;
   long fraction_digits_ = 0;
+  long whole_digits_ = 0;  // significant digits before the point
   bool point_ = false;
   bool matched_ = true;
   int points_ = 0;

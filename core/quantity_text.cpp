@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/quantity_text.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -124,13 +126,26 @@ struct TDoubleSteps {
   static double AddUnit(double total, double count, const TSuffixLookup& unit) {
     return StoreDouble(static_cast<TExtended>(count) * unit.mm + total);
   }
+  static double Read(TDigitsAndPointsReader& number) { return number.Value(); }
 };
 
 // The same steps on exact values, each number read as the decimal it writes and each unit
 // taken at its exact size: nothing rounds.
-struct TExactSteps {
+//
+// A number of more than 400 integer digits is not read while it is only added: every piece is
+// 0 or more, so any sum it enters is beyond the double range whatever else comes. It stands in
+// the steps as 10^401 + i (i counts such numbers; no number of 400 digits or fewer reaches
+// 10^401), and only a mixed fraction, which divides, reads its digits.
+class TExactSteps {
+ public:
   using TValue = TExact;
   using TNumberReader = TExactDigitsReader;
+
+  TExact Read(TExactDigitsReader& number) {
+    if (!number.Huge()) return number.Value();
+    huge_.push_back({number.TakeDigits(), number.fraction_digits()});
+    return StandInBase() + TExact::Integer(huge_.size() - 1);
+  }
   static bool AboveNegligible(const TExact& v) {
     constexpr std::uint64_t kInverse = 100000000000000;  // 10^14, kNegligible's decimal
     TExactUint128 n, d;
@@ -139,15 +154,44 @@ struct TExactSteps {
   }
   static bool IsZero(const TExact& v) { return v.IsZero(); }
   static TExact One() { return TExact::Integer(1); }
-  static TExact Sum(const TExact& a, const TExact& b) { return a + b; }
-  static TExact MixedFraction(const TExact& numerator, const TExact& denominator,
-                              const TExact& whole) {
-    return numerator / denominator + whole;
+  TExact Sum(const TExact& a, const TExact& b) {
+    NoteHuge(a);
+    NoteHuge(b);
+    return a + b;
   }
-  static TExact AddUnit(TExact total, const TExact& count, const TSuffixLookup& unit) {
+  TExact MixedFraction(const TExact& numerator, const TExact& denominator, const TExact& whole) {
+    NoteHuge(whole);
+    return Resolved(numerator) / Resolved(denominator) + whole;
+  }
+  TExact AddUnit(TExact total, const TExact& count, const TSuffixLookup& unit) {
+    NoteHuge(count);
     total.AddProduct(count, unit.size.numerator, unit.size.denominator);
     return total;
   }
+  // A stand-in entered the sum: the length is beyond the double range.
+  bool huge() const { return huge_sum_; }
+
+ private:
+  struct THuge {
+    std::string digits;
+    long fraction_digits;
+  };
+  static const TExact& StandInBase() {
+    static const TExact base = TExact::PowerOfTen(TExactDigitsReader::kHugeDigits + 1);
+    return base;
+  }
+  static bool IsStandIn(const TExact& v) { return v.general() && v >= StandInBase(); }
+  void NoteHuge(const TExact& v) {
+    if (IsStandIn(v)) huge_sum_ = true;
+  }
+  TExact Resolved(const TExact& v) const {
+    if (!IsStandIn(v)) return v;
+    const THuge& h = huge_[static_cast<std::size_t>((v - StandInBase()).Floor())];
+    return TExact::Decimal(h.digits, h.fraction_digits);
+  }
+
+  std::vector<THuge> huge_;
+  bool huge_sum_ = false;
 };
 
 // Where a number came from in the entry, for the reading report.
@@ -223,22 +267,22 @@ class TQuantityReader {
         // A trailing number is millimetres; a pending whole part or numerator is
         // dropped (‹1/2› is 2).
         pending_ = NumberValue(at);
-        total_ = A::Sum(total_, pending_);
+        total_ = a_.Sum(total_, pending_);
         NoteUnused(whole_, whole_at_);
         NoteUnused(numerator_, numerator_at_);
         break;
       case TSegment::Minus:
-        total_ = A::Sum(total_, pending_);
+        total_ = a_.Sum(total_, pending_);
         NoteUnused(whole_, whole_at_);
         NoteUnused(numerator_, numerator_at_);
         break;
       case TSegment::Space:  // ‹5 › adds the whole part, 0, not the 5
-        total_ = A::Sum(total_, whole_);
+        total_ = a_.Sum(total_, whole_);
         NoteUnused(pending_, pending_at_);
         NoteUnused(numerator_, numerator_at_);
         break;
       case TSegment::Slash:
-        total_ = A::Sum(total_, numerator_);
+        total_ = a_.Sum(total_, numerator_);
         NoteUnused(pending_, pending_at_);
         NoteUnused(whole_, whole_at_);
         break;
@@ -255,6 +299,7 @@ class TQuantityReader {
   }
 
   bool negative() const { return negative_; }
+  const A& arithmetic() const { return a_; }
 
  private:
   void Start(const TChar& c, std::size_t at) {
@@ -277,7 +322,7 @@ class TQuantityReader {
   // The digits and points reader reads such a text exactly as StrToFloatOrZero does, as
   // it comes, without a copy of it. The segment ends at entry[end].
   TValue NumberValue(std::size_t end) {
-    TValue value = number_.Value();
+    TValue value = a_.Read(number_);
     if (report_ != nullptr) NoteNumberText(value, end);
     return value;
   }
@@ -295,7 +340,7 @@ class TQuantityReader {
         pending_at_ = {segment_begin_, at};
         break;
       case TSegment::Minus:  // between numbers a minus adds: ‹5-3› is 8
-        total_ = A::Sum(total_, pending_);
+        total_ = a_.Sum(total_, pending_);
         pending_ = TValue();
         break;
       case TSegment::Space:  // a second space in a row takes 0 and loses the first number
@@ -325,19 +370,19 @@ class TQuantityReader {
     // Step 1: a mixed fraction; a denominator of 0 (or next to it) counts as 1.
     if (A::AboveNegligible(numerator_)) {
       if (!A::AboveNegligible(pending_)) pending_ = A::One();
-      pending_ = A::MixedFraction(numerator_, pending_, whole_);
+      pending_ = a_.MixedFraction(numerator_, pending_, whole_);
     } else {
       NoteUnused(numerator_, numerator_at_);  // too small to count
       if (A::AboveNegligible(whole_)) {
         // Step 2: a space between two numbers adds them (‹5 3in› is 8 inches).
-        pending_ = A::Sum(whole_, pending_);
+        pending_ = a_.Sum(whole_, pending_);
       } else {
         NoteUnused(whole_, whole_at_);
       }
     }
     // Step 3: the product and the sum in extended, stored once.
     const TSuffixLookup unit = LookUpSuffix(text_.view());
-    total_ = A::AddUnit(std::move(total_), pending_, unit);
+    total_ = a_.AddUnit(std::move(total_), pending_, unit);
     if (report_ != nullptr && !unit.known) NoteUnknownUnit(end);
   }
 
@@ -401,6 +446,7 @@ class TQuantityReader {
   std::string_view entry_;
   TReadingReport* report_;            // nullptr: no report
   TSegmentText text_;                 // the current segment other than a number
+  A a_;                               // the arithmetic, and what it keeps of an entry
   typename A::TNumberReader number_;  // the current number segment
   std::size_t segment_begin_ = 0;
   TSegment kind_ = TSegment::Unit;
@@ -449,6 +495,7 @@ TExactLength ReadExactLengthText(std::string_view entry, TReadingReport* report)
   TQuantityReader<TExactSteps> reader(entry, report);
   ReadEntry(reader, entry);
   TExact total = reader.Finish();
+  if (reader.arithmetic().huge()) throw FloatOverflow();
   return {std::move(total), reader.negative()};
 }
 

@@ -287,7 +287,7 @@ def main():
     cases = int(os.environ.get("KEDROW_EXACT_CASES", "100000"))
     r = random.Random(34)
     combos = [(t, d, rule) for t in range(44) for d in range(10) for rule in RULES]
-    per_combo = max(1, cases // len(combos))
+    per_combo = max(1, -(-cases // len(combos)))  # at least `cases` in all
     failures, compared, read_back = 0, 0, 0
     for text, t, d, rule, expected in ROWS:
         got = run(cli + ["convert", "-t", str(t), "-d", str(d), "-r", rule], [text])[0]

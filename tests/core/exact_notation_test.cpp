@@ -115,6 +115,17 @@ TEST(ExactConvertOverflow, OnlyTheFinalValueCounts) {
   EXPECT_THROW(Convert(mo, "1" + std::string(307, '0')), FloatOverflow);  // × 33 mō
   EXPECT_EQ(Convert(mm, "1" + std::string(400, '0') + "/" + "1" + std::string(400, '0') + "in"),
             "25mm");
+  // Numbers of more than 400 integer digits: added, they are an overflow without being read;
+  // in a mixed fraction they are read whole; dropped, they cost nothing.
+  const std::string huge = "1" + std::string(1000000, '7');
+  EXPECT_THROW(Convert(mm, huge), FloatOverflow);
+  EXPECT_THROW(Convert(mm, huge + "pm"), FloatOverflow);
+  EXPECT_THROW(Convert(mm, "1mm" + huge + " 1/2in"), FloatOverflow);
+  EXPECT_EQ(Convert(mm, huge + "  3in"), "76mm");             // the second space drops it
+  const std::string long_one = "1" + std::string(3000, '7');  // read whole: quick in -O0 too
+  EXPECT_EQ(Convert(mm, "2 " + long_one + "/" + long_one + "in"), "76mm");
+  EXPECT_EQ(Convert(TConversion(TDirection::ToTarget, 0, 3, rmTruncate), "1/" + long_one + "in"),
+            "0.000mm");
 }
 
 // The exact value differs from to-mm's double only by to-mm's rounding: within one unit of the

@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The exact reading and writing of convert with a fuzzed entry, target, decimals and rule.
+//
+// Input: byte 0 picks the target (0 to 43), byte 1 the decimals (0 to 9), byte 2 the rule; the
+// rest is the entry. The checks: the only failure is FloatOverflow; the reading report is
+// to-mm's; the general form of the value writes the same bytes as the fast one; a leading minus
+// negates; and a result without an E form reads back as itself (for ft-in an inch part of 12 as
+// one foot more, which then reads back as itself).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/conversion.h"
+#include "core/exact_length_text.h"
+#include "core/exact_notation.h"
+#include "core/target_units.h"
+#include "fuzz/fuzz_check.h"
+
+namespace {
+
+using kedrow::fuzz::Check;
+using kedrow::fuzz::Outcome;
+
+bool ShowsNonZeroDigit(std::string_view s) {
+  return s.find_first_of("123456789") != std::string_view::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  const int target = data[0] % kedrow::kTargetCount;
+  const int digits = data[1] % 10;
+  const int rule = data[2] % 3;
+  const std::string_view entry(reinterpret_cast<const char*>(data) + 3, size - 3);
+  const kedrow::TConversion conversion(kedrow::TDirection::ToTarget, target, digits, rule);
+
+  auto convert = [&](std::string_view e) {
+    return Outcome([&] { return kedrow::Convert(conversion, e); });
+  };
+  kedrow::TReadingReport report;
+  const auto result = Outcome([&] { return kedrow::Convert(conversion, entry, &report); });
+  Check(result == convert(entry), "convert: the reading report changes no outcome");
+
+  // The same pieces as to-mm, with the same report (where to-mm's doubles do not overflow).
+  kedrow::TReadingReport lossy;
+  const kedrow::TConversion to_mm(kedrow::TDirection::ToMm, 0, digits, rule);
+  if (Outcome([&] { return kedrow::Convert(to_mm, entry, &lossy); })) {
+    Check(report.issue == lossy.issue && report.begin == lossy.begin && report.size == lossy.size &&
+              report.count == lossy.count,
+          "convert: the reading report is to-mm's");
+  }
+
+  // The general form of the value writes the same bytes as the fast one.
+  const auto read = Outcome([&] { return kedrow::ReadExactLengthText(entry); });
+  if (!read) {  // a huge number counted in a unit
+    Check(!result.has_value(), "convert: an overflow of the reading is convert's");
+    return 0;
+  }
+  const kedrow::TExactLength& length = *read;
+  auto written = [&](const kedrow::TExact& mm) {
+    return Outcome([&] {
+      return kedrow::FormatExactInTarget(mm, target, digits, static_cast<kedrow::TRoundMode>(rule));
+    });
+  };
+  const auto fast = written(length.mm);
+  Check(fast == written(length.mm.InGeneralForm()), "convert: both forms write the same bytes");
+  Check(result.has_value() == fast.has_value(), "convert: the reading overflowed, or the writer");
+  if (!result) return 0;
+  Check(*result == ((length.negative && ShowsNonZeroDigit(*fast)) ? "-" + *fast : *fast),
+        "convert: a negative entry gets a minus in front of a digit other than 0");
+
+  if (result->find('E') != std::string::npos) return 0;
+  const auto again = convert(*result);
+  Check(again.has_value(), "convert: a result reads back without overflow");
+  if (*again == *result) return 0;
+  const auto& unit = kedrow::TargetUnits()[static_cast<std::size_t>(target)];
+  const std::size_t feet_mark = result->find("\x81\x8C-");
+  Check(unit.kind == kedrow::TTargetKind::FeetInchDecimal && feet_mark != std::string::npos &&
+            result->compare(feet_mark + 3, 2, "12") == 0,
+        "convert: a result reads back as itself");
+  Check(convert(*again) == again, "convert: one foot more reads back as itself");
+  return 0;
+}
