@@ -61,8 +61,8 @@ void AppendConvert(std::string& out, const TConversion& conversion, std::string_
                                  report);
       return;
     case TDirection::ToTarget: {
-      if (c.target() == TConversion::kNoTarget) return;
       const TExactLength length = ReadExactLengthText(cp932_text, report);
+      if (c.target() == TConversion::kNoTarget) return;
       const std::size_t start = out.size();
       AppendExactInTarget(out, length.mm, c.target(), c.digits(), c.rule(), c.decimal_separator());
       // The unit labels hold no digit, so a digit other than 0 means a value other than 0.
