@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/integer_text.h"
@@ -27,6 +29,9 @@ namespace kedrow {
 namespace {
 
 constexpr std::string_view kMagic = "KEDROW RECOVERY 2\n";
+// Copies of earlier versions: path length, old size, old hash, new size, new hash, the path, the
+// old bytes. Without the file's identity and the blocks they tell no torn file from later work.
+constexpr std::string_view kEarlierMagic = "KEDROW RECOVERY 1\n";
 // Seven numbers after the magic: the hash of the rest of the header, path length, device, inode,
 // old size, old hash, new size. Then a hash per block of the new bytes, the path, the old bytes.
 constexpr std::size_t kNumbers = 7;
@@ -67,11 +72,28 @@ struct TCopy {
   std::string_view old_bytes;
   TFileStamp old_stamp;
   std::uint64_t new_size = 0;
-  std::string_view block_hashes;  // 8 bytes a block of the new bytes
+  std::string_view block_hashes;          // 8 bytes a block of the new bytes
+  std::optional<TFileStamp> earlier_new;  // the whole new bytes' stamp of an earlier version's copy
 };
+
+bool ParseEarlierCopy(std::string_view bytes, TCopy& copy) {
+  constexpr std::size_t kHeader = kEarlierMagic.size() + 5 * 8;
+  if (bytes.size() < kHeader || bytes.substr(0, kEarlierMagic.size()) != kEarlierMagic)
+    return false;
+  const auto number = [&](std::size_t i) { return NumberAt(bytes, kEarlierMagic.size() + 8 * i); };
+  const std::uint64_t path_length = number(0);
+  copy.old_stamp = {number(1), number(2)};
+  copy.earlier_new = TFileStamp{number(3), number(4)};
+  const std::string_view rest = bytes.substr(kHeader);
+  if (path_length > rest.size() || rest.size() - path_length != copy.old_stamp.size) return false;
+  copy.document.assign(rest.substr(0, path_length));
+  copy.old_bytes = rest.substr(path_length);
+  return StampOf(copy.old_bytes) == copy.old_stamp;
+}
 
 // A copy that is whole: the header is the one its hash names and the old bytes are those it names.
 bool ParseCopy(std::string_view bytes, TCopy& copy) {
+  if (bytes.substr(0, kEarlierMagic.size()) == kEarlierMagic) return ParseEarlierCopy(bytes, copy);
   if (bytes.size() < kFixedBytes || bytes.substr(0, kMagic.size()) != kMagic) return false;
   const auto number = [&](std::size_t i) { return NumberAt(bytes, kMagic.size() + 8 * i); };
   const std::uint64_t header_hash = number(0);
@@ -183,6 +205,11 @@ bool ReadCopy(const std::string& folder, const std::string& path, std::string& b
 // old bytes or the new ones, and the one block where the new bytes end may go on with the old),
 // or anything else (Changed).
 TRecoveryState Compare(int fd, const TCopy& copy) {
+  if (copy.earlier_new) {
+    const std::optional<TFileStamp> now = StampOpenFile(fd);
+    return now == copy.old_stamp || now == copy.earlier_new ? TRecoveryState::Finished
+                                                            : TRecoveryState::Changed;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
       static_cast<std::uint64_t>(st.st_dev) != copy.device ||
@@ -256,12 +283,12 @@ bool IdentityOf(int dir_fd, const char* path, int flags, TIdentity& id, struct s
   return true;
 }
 
-// Whether the file at a note's `path` is still the one noted, or, for a name noted before its
-// file was made, an empty file of the user's own with no other name.
-bool IsNotedFile(const std::string& path, const TIdentity& noted) {
+// Whether the file `name` in the folder `dir_fd` is still the one a note names, or, for a name
+// noted before its file was made, an empty file of the user's own with no other name.
+bool IsNotedFile(int dir_fd, const std::string& name, const TIdentity& noted) {
   TIdentity now;
   struct statx sx {};
-  if (!IdentityOf(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, now, sx) || !S_ISREG(sx.stx_mode))
+  if (!IdentityOf(dir_fd, name.c_str(), AT_SYMLINK_NOFOLLOW, now, sx) || !S_ISREG(sx.stx_mode))
     return false;
   if (noted.inode == 0) return sx.stx_size == 0 && sx.stx_uid == ::geteuid() && sx.stx_nlink == 1;
   const bool both_born = (noted.born_s | noted.born_ns) != 0 && (now.born_s | now.born_ns) != 0;
@@ -363,7 +390,7 @@ TTemporaryRecord::TTemporaryRecord(std::string folder) : folder_(std::move(folde
   if (folder_.empty()) return;
   dir_fd_ = OpenOwnFolder(folder_, true);
   if (dir_fd_ < 0) return;
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter = 0;
   for (int tries = 0; tries < 100; ++tries) {
     name_ = std::string(kNotePrefix) + IntegerText(::getpid()) + "." + IntegerText(counter++);
     const int fd =
@@ -427,13 +454,14 @@ void RemoveLeftTemporaries(const std::string& folder) {
         number(4) <= note.size() - head) {
       const std::string path(note.substr(head, number(4)));
       const TIdentity noted{number(0), number(1), number(2), number(3)};
-      if (!path.empty() && IsNotedFile(path, noted) && ::unlink(path.c_str()) == 0) {
-        const int parent = ::open(DirOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (parent >= 0) {
-          ::fsync(parent);
-          ::close(parent);
-        }
-      }
+      // Looked at and removed in the same folder, held open: a folder moved meanwhile cannot
+      // turn the removal onto a file elsewhere.
+      const TFd parent(
+          path.empty() ? -1 : ::open(DirOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      const std::string base = BaseOf(path);
+      if (parent.get() >= 0 && IsNotedFile(parent.get(), base, noted) &&
+          ::unlinkat(parent.get(), base.c_str(), 0) == 0)
+        ::fsync(parent.get());
     }
     ::unlinkat(dir_fd.get(), name.c_str(), 0);
   }

@@ -259,9 +259,13 @@ bool TakeOwnerAndAttributes(int fd, const std::string& target, const struct stat
     if (size < 0) return false;
     value.resize(static_cast<std::size_t>(size));
     size = ::lgetxattr(target.c_str(), name.c_str(), value.data(), value.size());
-    if (size < 0 ||
-        ::fsetxattr(fd, name.c_str(), value.data(), static_cast<std::size_t>(size), 0) != 0)
-      return false;
+    if (size < 0) return false;
+    value.resize(static_cast<std::size_t>(size));
+    // One the new file has already (a security label the system gave it) needs no privilege.
+    std::string given(value.size() + 1, '\0');
+    const ssize_t has = ::fgetxattr(fd, name.c_str(), given.data(), given.size());
+    if (has >= 0 && given.substr(0, static_cast<std::size_t>(has)) == value) continue;
+    if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) return false;
   }
   // What the folder gave the new file and the old one did not have (an inherited ACL) goes; the
   // system's own labels stay as the system set them.

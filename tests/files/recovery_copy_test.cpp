@@ -127,6 +127,34 @@ TEST(RecoveryCopy, IsOfferedOnlyForATornFileAndRestoresItByteForByte) {
   EXPECT_EQ(ReadBytes(f.doc), "new" + old.substr(3));
 }
 
+// A copy an earlier version wrote, with only the stamps of the old and the new bytes: it cannot
+// tell a torn file from later work, so it never offers the restore as the default, and goes once
+// the file holds either whole.
+TEST(RecoveryCopy, OfAnEarlierVersionIsKeptForTheUserToDecide) {
+  const std::string old = "old text";
+  THardLinked f(old);
+  const auto number = [](std::uint64_t n) {
+    std::string bytes;
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>((n >> (8 * i)) & 0xFF);
+    return bytes;
+  };
+  const std::string canonical = std::filesystem::canonical(f.doc).string();
+  const TFileStamp old_stamp = StampOf(old), new_stamp = StampOf("new");
+  std::filesystem::create_directory(f.folder);
+  const std::string earlier = "KEDROW RECOVERY 1\n" + number(canonical.size()) +
+                              number(old_stamp.size) + number(old_stamp.hash) +
+                              number(new_stamp.size) + number(new_stamp.hash) + canonical + old;
+  WriteBytes(RecoveryCopyPath(f.folder, f.doc), earlier);
+  WriteBytes(f.doc, "new text");
+  EXPECT_EQ(InspectRecoveryCopy(f.folder, f.doc), TRecoveryState::Changed);
+  EXPECT_FALSE(RestoreRecoveryCopy(f.folder, f.doc));
+  EXPECT_EQ(ReadBytes(f.doc), old);
+  WriteBytes(RecoveryCopyPath(f.folder, f.doc), earlier);
+  WriteBytes(f.doc, "new");
+  EXPECT_EQ(InspectRecoveryCopy(f.folder, f.doc), TRecoveryState::Finished);
+  EXPECT_EQ(CountEntries(f.folder), 0u);
+}
+
 // Blocks of 512 bytes, the old ones '0'-'9' and the new ones 'a'-'z', told apart at every byte.
 std::string Pattern(std::size_t size, char first, int letters) {
   std::string bytes(size, '\0');
