@@ -452,7 +452,9 @@ TEST(TemporaryRecord, ARenameSaveKilledAtEveryStepLeavesNothingBehindForLong) {
     }
     EXPECT_EQ(HiddenNames(dir.Dir()), std::vector<std::string>{theirs}) << stop;
     EXPECT_EQ(CountEntries(dir.Dir()), 2u) << stop;
-    if (std::filesystem::exists(folder)) EXPECT_EQ(CountEntries(folder), 0u) << stop;
+    if (std::filesystem::exists(folder)) {
+      EXPECT_EQ(CountEntries(folder), 0u) << stop;
+    }
   }
   EXPECT_EQ(ReadBytes(dir.Path(theirs)), "another program's");
   // The kills reached the moment between the naming and the rename.
@@ -500,7 +502,9 @@ TEST(TemporaryRecord, RemovesOnlyTheNotedFileOfASaveThatIsGone) {
   std::filesystem::remove(replaced);
   WriteBytes(replaced, "someone else's");
   WriteBytes(empty_theirs, "");
-  if (::geteuid() == 0) ASSERT_EQ(::chown(empty_theirs.c_str(), 65534, 65534), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(empty_theirs.c_str(), 65534, 65534), 0);
+  }
   EXPECT_EQ(CountEntries(folder), 3u);
   RemoveLeftTemporaries(folder);
   EXPECT_FALSE(std::filesystem::exists(ours));
