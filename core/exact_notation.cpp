@@ -324,6 +324,12 @@ void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, 
   }
 }
 
+void AppendExactNumber(std::string& out, const TExact& v, int d, TRoundMode rule,
+                       std::string_view separator) {
+  WithRounded(v, TExact::PowerOfTen(d), rule,
+              [&](const auto& w) { AppendScaled(out, w, d, separator); });
+}
+
 std::string FormatExactInTarget(const TExact& mm, int target, int d, TRoundMode rule,
                                 std::string_view separator) {
   std::string text;
