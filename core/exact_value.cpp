@@ -429,12 +429,4 @@ std::string TExact::ToString() const {
   return text;
 }
 
-TExact TExact::InGeneralForm() const {
-  if (big_ || IsZero()) return *this;
-  TExact v;
-  v.big_ = std::make_unique<TBig>();
-  ToBig(v.big_->numerator, v.big_->denominator);
-  return v;
-}
-
 }  // namespace kedrow
