@@ -19,8 +19,12 @@ build: configure
 run: build
 	@scripts/run-window build/$(PRESET)
 
+# The tests in parallel, one per core (TEST_JOBS=1 for one at a time); those on a desktop of
+# their own run alone (tests/CMakeLists.txt).
+TEST_JOBS ?= $(or $(CTEST_PARALLEL_LEVEL),$(shell nproc))
+
 test: build
-	@ctest --preset $(PRESET)
+	@ctest --preset $(PRESET) -j $(TEST_JOBS)
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
@@ -40,7 +44,7 @@ test-arm64: configure
 	@scripts/install-deps arm64
 	@cmake --preset arm64 >/dev/null
 	@cmake --build --preset arm64
-	@ctest --preset arm64
+	@ctest --preset arm64 -j $(TEST_JOBS)
 	@cmake --build --preset $(PRESET) --target kedrow-cli
 	@scripts/compare-cli build/$(PRESET)/cli/kedrow-cli build/arm64/kedrow-cli-emulated
 
