@@ -33,10 +33,13 @@ test-asan:
 test-debug:
 	@$(MAKE) --no-print-directory test PRESET=debug
 
-# The suite with the extended arithmetic in software (core/soft_extended.h), as arm64 and
-# WebAssembly compute it: every digit must be the hardware's.
-test-soft:
-	@$(MAKE) --no-print-directory test PRESET=soft
+# The tests whose results go through the extended arithmetic (label extended), with it in
+# software (core/soft_extended.h), as arm64 and WebAssembly compute it: every digit must be the
+# hardware's. The other tests would build and run the same code as make test's.
+test-soft: deps
+	@cmake --preset soft >/dev/null
+	@cmake --build --preset soft --target kedrow_extended_tests
+	@ctest --preset soft -j $(TEST_JOBS)
 
 # Everything but the window cross-built for arm64, its tests run under qemu, and its kedrow-cli
 # compared byte for byte with this machine's on scripts/compare-cli's random texts.
