@@ -49,7 +49,7 @@ test-arm64: configure
 	@cmake --build --preset arm64
 	@ctest --preset arm64 -j $(TEST_JOBS)
 	@cmake --build --preset $(PRESET) --target kedrow-cli
-	@scripts/compare-cli build/$(PRESET)/cli/kedrow-cli build/arm64/kedrow-cli-emulated
+	@TEST_JOBS=$(TEST_JOBS) scripts/compare-cli build/$(PRESET)/cli/kedrow-cli build/arm64/kedrow-cli-emulated
 
 bench: build
 	@scripts/run-bench build/$(PRESET)
