@@ -704,7 +704,7 @@ void BecomeNobody() {
 }
 
 // A copy of kedrow-cli that the user nobody can run, in a folder of its own under a temporary
-// folder, removed with the object: the build's may sit where nobody cannot enter (a home folder
+// folder, removed with the object: the build's may sit where that user cannot enter (a home folder
 // of mode 0700, a clone under mktemp -d). The program needs nothing beside it for what the tests
 // ask of it under LC_ALL=C. `path()` is empty, and `why()` says why, where no folder will do.
 class TCopyForNobody {
@@ -737,7 +737,7 @@ class TCopyForNobody {
         return;
       }
       why_ += (why_.empty() ? "" : "; ") + root +
-              (error ? ": " + error.message() : ": nobody cannot run a program there");
+              (error ? ": " + error.message() : ": the user nobody cannot run a program there");
       fs::remove_all(folder, error);
     }
   }
@@ -769,7 +769,7 @@ class TCopyForNobody {
 
 // Where no thread can start (a user at its limit of processes), -j converts all the same, on
 // the threads it could start or on the one it runs on, and writes what -j 1 writes. Root, whom
-// the limit does not hold, runs kedrow-cli as nobody, from a copy that nobody can reach.
+// the limit does not hold, runs kedrow-cli as nobody, from a copy that user can reach.
 TEST(CliJobs, ThreadsThatCannotStartLeaveTheirWorkToTheOthers) {
 #ifdef KEDROW_TESTS_UNDER_EMULATOR
   GTEST_SKIP() << "the limits would reach the emulator, not kedrow-cli";
@@ -780,7 +780,7 @@ TEST(CliJobs, ThreadsThatCannotStartLeaveTheirWorkToTheOthers) {
     copy.emplace(KEDROW_CLI);
     if (copy->path().empty()) {
       GTEST_SKIP() << "as root this runs kedrow-cli as nobody, and no temporary folder holds a "
-                      "program nobody can run: "
+                      "program the user nobody can run: "
                    << copy->why();
     }
   }
