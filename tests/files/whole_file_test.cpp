@@ -257,7 +257,7 @@ struct TTeamFile {
   static constexpr uid_t kAlice = 4321;
   static constexpr gid_t kTeam = 4242;
   static constexpr uid_t kBob = 65534;  // nobody, in the team for the test
-  TTempDir dir;
+  TTempDir dir{"/tmp"};                 // which bob can enter, whatever root's TMPDIR is
   std::string folder = dir.Path("team");
   std::string file = folder + "/doc.txt";
   std::string state = dir.Path("bob");
