@@ -42,7 +42,9 @@ test-soft: deps
 	@ctest --preset soft -j $(TEST_JOBS)
 
 # Everything but the window cross-built for arm64, its tests run under qemu, and its kedrow-cli
-# compared byte for byte with this machine's on scripts/compare-cli's random texts.
+# compared byte for byte with this machine's on scripts/compare-cli's random texts. All of its
+# tests, not only those of label extended: arm64 can break more than the arithmetic (char is
+# unsigned there, memory order is weaker, its C library is another build).
 test-arm64: configure
 	@scripts/install-deps arm64
 	@cmake --preset arm64 >/dev/null
