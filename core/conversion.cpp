@@ -14,14 +14,6 @@
 
 namespace kedrow {
 
-namespace {
-
-bool ShowsNonZeroDigit(std::string_view text) {
-  return text.find_first_of("123456789") != std::string_view::npos;
-}
-
-}  // namespace
-
 TConversion::TConversion(TDirection direction, int target, int digits, int rule,
                          std::string decimal_separator)
     : direction_(direction),
@@ -60,17 +52,14 @@ void AppendConvert(std::string& out, const TConversion& conversion, std::string_
       AppendEvaluateQuantityText(out, cp932_text, c.digits(), c.rule(), c.decimal_separator(),
                                  report);
       return;
-    case TDirection::ToTarget: {
-      const TExactLength length = ReadExactLengthText(cp932_text, report);
-      if (c.target() == TConversion::kNoTarget) return;
-      const std::size_t start = out.size();
-      AppendExactInTarget(out, length.mm, c.target(), c.digits(), c.rule(), c.decimal_separator());
-      // The unit labels hold no digit, so a digit other than 0 means a value other than 0.
-      if (length.negative && ShowsNonZeroDigit(std::string_view(out).substr(start))) {
-        out.insert(start, 1, '-');
+    case TDirection::ToTarget:
+      if (c.target() == TConversion::kNoTarget) {
+        ReadBoundedLengthText(cp932_text, TLongNumbers::Low, report);  // its report only
+        return;
       }
+      AppendExactConversion(out, cp932_text, c.target(), c.digits(), c.rule(),
+                            c.decimal_separator(), report);
       return;
-    }
   }
 }
 

@@ -17,6 +17,15 @@ void TExactDigitsReader::Spill(char c) {
   digits_->push_back(c);
 }
 
+TExact TExactDigitsReader::Bound(bool high) const {
+  const std::string_view significant =
+      std::string_view(*digits_).substr(static_cast<std::size_t>(leading_zeros_));
+  TExact kept = TExact::Decimal(significant.substr(0, kLongDigits));
+  if (high) kept += TExact::Integer(1);
+  const long exponent = static_cast<long>(significant.size()) - kLongDigits - fraction_digits_;
+  return kept * TExact::PowerOfTen(static_cast<int>(exponent));
+}
+
 TExact TExactDigitsReader::Value() const {
   if (!matched_) return TExact();
   if (digits_) return TExact::Decimal(*digits_, fraction_digits_);
