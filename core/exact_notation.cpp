@@ -353,10 +353,17 @@ std::optional<std::string> Written(const TExact& mm, int target, int d, TRoundMo
 void AppendExactConversion(std::string& out, std::string_view cp932_text, int target, int d,
                            TRoundMode rule, std::string_view separator, TReadingReport* report) {
   TBoundedReading low = ReadBoundedLengthText(cp932_text, TLongNumbers::Low, report);
+  if (!low.cut) {  // every number read whole: the exact value itself, the usual case
+    const std::size_t start = out.size();
+    AppendExactInTarget(out, low.length.mm, target, d, rule, separator);
+    // The unit labels hold no digit, so a digit other than 0 means a value other than 0.
+    if (low.length.negative && ShowsNonZeroDigit(std::string_view(out).substr(start))) {
+      out.insert(start, 1, '-');
+    }
+    return;
+  }
   std::optional<std::string> text;
-  if (!low.cut) {  // every number read whole: the exact value itself
-    text = Written(low.length.mm, target, d, rule, separator);
-  } else {
+  {
     // The length grows with every cut number unless one divides, and each notation's text is
     // made of floors that grow with the length: one text from both bounds (that no E form
     // shortens) is the text of every value between them.
@@ -375,7 +382,6 @@ void AppendExactConversion(std::string& out, std::string_view cp932_text, int ta
     }
   }
   if (!text) throw FloatOverflow();
-  // The unit labels hold no digit, so a digit other than 0 means a value other than 0.
   if (low.length.negative && ShowsNonZeroDigit(*text)) out += '-';
   out += *text;
 }

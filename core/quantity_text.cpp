@@ -154,14 +154,15 @@ class TExactSteps {
     }
     return number.Value();
   }
-  bool AboveNegligible(const TExact& v) {
+  [[gnu::always_inline]] bool AboveNegligible(const TExact& v) {
     constexpr std::uint64_t kInverse = 100000000000000;  // 10^14, kNegligible's decimal
     TExactUint128 n, d;
     const bool above = v.FastParts(n, d) && n < (TExactUint128{1} << 64)
                            ? n * kInverse > d
                            : v > TExact::Fraction(1, kInverse);
     // Before the first cut number both bounds decide alike.
-    if (!cut_.empty()) decisions_.push_back(above);
+    if (!cut_.empty()) [[unlikely]]
+      decisions_.push_back(above);
     return above;
   }
   static bool IsZero(const TExact& v) { return v.IsZero(); }
@@ -185,7 +186,9 @@ class TExactSteps {
   }
   // A stand-in entered the sum: the length is beyond the double range.
   bool huge() const { return huge_sum_; }
-  TBoundedReading Bounds() const { return {{}, !cut_.empty(), divides_by_cut_, decisions_}; }
+  TBoundedReading TakeBounds() {
+    return {{}, !cut_.empty(), divides_by_cut_, std::move(decisions_)};
+  }
 
  private:
   struct THuge {
@@ -319,7 +322,7 @@ class TQuantityReader {
   }
 
   bool negative() const { return negative_; }
-  const A& arithmetic() const { return a_; }
+  A& arithmetic() { return a_; }
 
  private:
   void Start(const TChar& c, std::size_t at) {
@@ -517,7 +520,7 @@ TBoundedReading ReadBoundedLengthText(std::string_view entry, TLongNumbers bound
   ReadEntry(reader, entry);
   TExact total = reader.Finish();
   if (reader.arithmetic().huge()) throw FloatOverflow();
-  TBoundedReading reading = reader.arithmetic().Bounds();
+  TBoundedReading reading = reader.arithmetic().TakeBounds();
   reading.length = {std::move(total), reader.negative()};
   return reading;
 }
