@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/line_filter.h"
 
+#include <new>
+
 #include "cli/line_reader.h"
 #include "lines/line_breaks.h"
 
@@ -19,16 +21,25 @@ bool FilterLines(int in_fd, TLineConverter& converter, TOutput& out) {
   return !reader.failed();  // a write error is the caller's to report
 }
 
-void ConvertBlock(std::span<char> block, TLineConverter& converter, std::string& out) {
-  while (!block.empty()) {
-    // The block never ends between a CR and its LF, so its end is the end of the input for
-    // FindLineBreak. A line is converted over its own bytes, which its break follows.
-    const std::string_view bytes(block.data(), block.size());
-    const TFoundBreak found = FindLineBreak(bytes, true);
-    converter.ConvertLine(block.first(found.at), out);
+bool ConvertNextLine(std::span<char> block, TLineConverter& converter, std::string& out,
+                     TBlockProgress& progress) {
+  if (progress.next >= block.size()) return false;
+  // The block never ends between a CR and its LF, so its end is the end of the input for
+  // FindLineBreak. A line is converted over its own bytes, which its break follows; crossed
+  // into CP932 it is no longer, and holds no CR or LF.
+  const std::string_view bytes(block.data() + progress.next, block.size() - progress.next);
+  const TFoundBreak found = FindLineBreak(bytes, true);
+  const std::size_t size = out.size();
+  try {
+    converter.ConvertLine(block.subspan(progress.next, found.at), out, progress.line);
     out += bytes.substr(found.at, found.size);
-    block = block.subspan(found.at + found.size);
+  } catch (const std::bad_alloc&) {
+    out.resize(size);
+    throw;
   }
+  progress.next += found.at + found.size;
+  progress.line = {};
+  return true;
 }
 
 }  // namespace kedrow::cli

@@ -32,6 +32,13 @@ bool TOutput::Flush() {
   return !failed_;
 }
 
+void TOutput::Write(std::string_view s) {
+  if (Flush() && !WriteBytes(fd_, s.data(), s.size())) {
+    failed_ = true;
+    error_ = errno;
+  }
+}
+
 void WriteAll(int fd, std::string_view s) {
   WriteBytes(fd, s.data(), s.size());
 }
