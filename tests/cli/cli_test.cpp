@@ -785,7 +785,7 @@ TEST(CliJobs, UnderEveryMemoryLimitEndsAsWithOneThread) {
 #endif
   if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space";
   const char* const kTails[] = {"mm\n", "1\xE5\xB0\xBA\r\n", " furlongs\n", "\xC2\xBDin\r",
-                                "ft\n",  "banana\n",            "cm\n",       "\n"};
+                                "ft\n", "banana\n",          "cm\n",        "\n"};
   std::string mixed;
   for (int i = 0; i < 200000; ++i) mixed += std::to_string(i * 7919 % 100003) + kTails[i % 8];
   std::string plain;  // the report's own input: a million lines of "Nmm"
@@ -812,7 +812,8 @@ TEST(CliJobs, UnderEveryMemoryLimitEndsAsWithOneThread) {
       for (const char* jobs : {"0", "2", "8"}) {
         args.back() = jobs;
         const TMeasuredRun many = RunCliOn(run.in.fd(), args, limited);
-        const std::string where = run.args[0] + " at " + std::to_string(megabytes) + " MB, -j " + jobs;
+        const std::string where =
+            run.args[0] + " at " + std::to_string(megabytes) + " MB, -j " + jobs;
         EXPECT_EQ(many.status, one.status) << where << ": " << many.err.substr(0, 200);
         EXPECT_TRUE(many.out == one.out) << where;
         EXPECT_TRUE(many.err == one.err) << where;
