@@ -49,7 +49,8 @@ class TOutput {
 };
 
 // Writes a whole message to the file descriptor at once, unbuffered (for standard
-// error, whose messages must not wait for standard output).
+// error, whose messages must not wait for standard output), in the terminal's character set
+// (messages::ForTerminal).
 void WriteAll(int fd, std::string_view s);
 
 }  // namespace kedrow::cli
