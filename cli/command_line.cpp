@@ -7,6 +7,7 @@
 #include "cli/terminal_text.h"
 #include "core/target_units.h"
 #include "messages/translation.h"
+#include "text/ascii_case.h"
 #include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
@@ -38,17 +39,6 @@ bool LooksLikeOption(std::string_view arg) {
   if (arg.size() < 2 || arg[0] != '-') return false;
   if (arg[1] != '-') return IsLetter(arg[1]);
   return arg.size() == 2 || IsLetter(arg[2]);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 std::optional<int> ParseDigits(std::string_view s) {
@@ -97,10 +87,10 @@ std::optional<char> ParseDelimiter(std::string_view s) {
 
 std::optional<TEncoding> ParseEncoding(std::string_view s) {
   for (const std::string_view name : {"utf-8", "utf8"}) {
-    if (EqualsIgnoringCase(s, name)) return TEncoding::Utf8;
+    if (EqualsIgnoringAsciiCase(s, name)) return TEncoding::Utf8;
   }
   for (const std::string_view name : {"cp932", "windows-31j", "shift_jis", "sjis"}) {
-    if (EqualsIgnoringCase(s, name)) return TEncoding::Cp932;
+    if (EqualsIgnoringAsciiCase(s, name)) return TEncoding::Cp932;
   }
   return std::nullopt;
 }

@@ -82,11 +82,6 @@ void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool e
   ConvertAt(line, nullptr, out);
 }
 
-void TLineConverter::ConvertLine(std::span<char> line, std::string& out) {
-  TLineProgress progress;
-  ConvertLine(line, out, progress);
-}
-
 void TLineConverter::ConvertLine(std::span<char> line, std::string& out, TLineProgress& progress) {
   const std::string_view text(line.data(), line.size());
   if (!progress.counted) {
@@ -118,7 +113,9 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
   ConvertCp932(crossing_.ToCp932(line, writable, lossy), lossy, out);
 }
 
-void TLineConverter::ConvertCp932(std::string_view cp932, bool lossy, std::string& out) {
+// Inlined into its two callers: one call more per line cost 2% of -j 1's time on short lines.
+[[gnu::always_inline]] inline void TLineConverter::ConvertCp932(std::string_view cp932, bool lossy,
+                                                                std::string& out) {
   if (lossy && ReadInPart(Words().not_cp932)) return;
 
   // The report costs a look at the line's text; nobody reads it under --quiet alone.

@@ -53,7 +53,10 @@ class TLineConverter {
   void ConvertLine(std::string_view line, std::string& out, bool empty_stays_empty = true);
   // ConvertLine of a line whose bytes it may overwrite: UTF-8 becomes CP932 in place, not in
   // a copy, so a line of a hundred megabytes takes no second hundred.
-  void ConvertLine(std::span<char> line, std::string& out);
+  void ConvertLine(std::span<char> line, std::string& out) {
+    TLineProgress progress;
+    ConvertLine(line, out, progress);
+  }
   // The same, from where `progress` says an earlier call on this line stopped when it threw,
   // and recording it. The caller drops what the throwing call appended to `out` and the
   // messages it collected about the line (numbered lines()).

@@ -2,6 +2,7 @@
 // kedrow-cli as a line filter: standard input to standard output, line by line.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -35,5 +36,9 @@ struct TBlockProgress {
 // converter.lines()).
 bool ConvertNextLine(std::span<char> block, TLineConverter& converter, std::string& out,
                      TBlockProgress& progress);
+// ConvertNextLine of every line left, up to the end of the block or until `stop` is set (looked
+// at before each line); false when it stopped before the end.
+bool ConvertBlock(std::span<char> block, TLineConverter& converter, std::string& out,
+                  TBlockProgress& progress, const std::atomic<bool>& stop);
 
 }  // namespace kedrow::cli

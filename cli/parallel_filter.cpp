@@ -83,14 +83,10 @@ void Convert(TBlock& block, const TCliOptions& options, TMemoryState& memory) {
     TLineConverter& converter = block.converter.emplace(options, -1);
     converter.RestartNumbering(block.first);
     converter.CollectMessages(&block.messages);
-    const std::span<char> lines(block.input.data(), block.cut);
-    bool more = true;
-    while (more && !memory.low.load(std::memory_order_relaxed)) {
-      more = ConvertNextLine(lines, converter, block.output, block.progress);
-    }
+    block.interrupted = !ConvertBlock(std::span<char>(block.input.data(), block.cut), converter,
+                                      block.output, block.progress, memory.low);
     block.lines = converter.lines();
     block.failed = converter.failed();
-    block.interrupted = more;
   } catch (const std::bad_alloc&) {
     memory.low.store(true);
     if (block.converter) {

@@ -4,9 +4,9 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cctype>
 #include <initializer_list>
 
+#include "text/ascii_case.h"
 #include "text/cp932_best_fit.h"
 #include "text/utf8_text.h"
 
@@ -16,20 +16,9 @@ namespace {
 // The codeset is the process's, as its locale is: chosen once, when the catalogue is opened.
 TTerminalCodeset terminal_codeset = TTerminalCodeset::kUtf8;
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool NamedOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
   for (const std::string_view n : names) {
-    if (SameName(name, n)) return true;
+    if (EqualsIgnoringAsciiCase(name, n)) return true;
   }
   return false;
 }
