@@ -95,6 +95,12 @@ std::string IconvToUtf8(const char* charset, const std::string& bytes) {
 TEST(InTerminalCodeset, AgreesWithIconvOnEveryCharacter) {
   for (const auto& [codeset, charset] :
        {std::pair{kEucJp, "EUC-JP"}, std::pair{kShiftJis, "SHIFT_JIS"}}) {
+    const iconv_t cd = iconv_open("UTF-8", charset);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+      // A cross build's C library under qemu may come without its converters.
+      GTEST_SKIP() << "iconv has no " << charset << " here";
+    }
+    iconv_close(cd);
     int shown = 0;
     for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
       for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
