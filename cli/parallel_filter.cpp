@@ -125,7 +125,10 @@ class TMemoryReserve {
   explicit TMemoryReserve(TMemoryState& state) {
     reserve_state = &state;
     reading_thread = true;
-    reserve.store(std::malloc(kReserveSize));  // address space only: its pages are not touched
+    // Address space only: its pages are not touched. Less where the limit is near.
+    for (std::size_t size = kReserveSize; size >= kReserveSize / 16 && !reserve; size /= 2) {
+      reserve.store(std::malloc(size));
+    }
     previous_ = std::set_new_handler(&ReleaseReserve);
   }
   ~TMemoryReserve() {
