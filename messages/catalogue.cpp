@@ -140,8 +140,12 @@ std::string CatalogueFileToOpen(const std::string& folder) {
     for (const std::string& name : CatalogueNames(AliasOf(one))) {
       const std::string file =
           folder + "/" + name + "/LC_MESSAGES/" + std::string(kTextDomain) + ".mo";
+      struct stat s {};
+      if (stat(file.c_str(), &s) != 0) continue;  // none by that name: the next name
+      // Something that is no catalogue to read (a FIFO, a folder, too large) is refused, not
+      // left to gettext; a file the C library passes over is passed over here too.
       std::string bytes;
-      if (ReadCatalogue(file, bytes) && LibraryWouldLoad(bytes)) return file;
+      if (!ReadCatalogue(file, bytes) || LibraryWouldLoad(bytes)) return file;
     }
   }
   return {};
@@ -150,7 +154,8 @@ std::string CatalogueFileToOpen(const std::string& folder) {
 }  // namespace
 
 bool ReadCatalogue(const std::string& file, std::string& bytes) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a FIFO in a catalogue's place would hold the program at its start.
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
   struct stat s {};
   bool read_all = fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_size <= kLargestCatalogue;

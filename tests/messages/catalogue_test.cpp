@@ -142,6 +142,15 @@ TEST(OpenMessageCatalogue, RefusesACatalogueCutShort) {
   }
   // As the C library passes over a file without the magic number, so does this.
   EXPECT_EQ(open_with("ja", ""), english);
+  // A FIFO where the catalogue should be holds nothing up.
+  {
+    const std::string folder = root + "/fifo";
+    const std::string messages = folder + "/ja/LC_MESSAGES";
+    EXPECT_EQ(
+        std::system(("mkdir -p " + messages + " && mkfifo " + messages + "/kedrow.mo").c_str()), 0);
+    OpenMessageCatalogue(folder);
+    EXPECT_STREQ(Translate(english), english);
+  }
   // LANGUAGE's list, and an alias of the system's locale.alias: "japanese" is ja_JP.eucJP.
   ::setenv("LANGUAGE", "fr:japanese", 1);
   EXPECT_EQ(open_with("ja", std::string_view(whole).substr(0, 9000)), english);
