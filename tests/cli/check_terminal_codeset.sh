@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # kedrow-cli's words in the terminal's own character set: under ja_JP.eucJP and ja_JP.SJIS the
 # messages, the usage and the help are EUC-JP or Shift_JIS (iconv, not the program, checks
-# them), a character the set lacks is '?', and the results stay in the --encoding chosen.
+# them), a character the set lacks is '?', and the results stay in the --encoding chosen. So is
+# kedrow --help.
 #
-#   check_terminal_codeset.sh KEDROW_CLI
+#   check_terminal_codeset.sh KEDROW_CLI [KEDROW]   (KEDROW: the window's program, when built)
 set -uo pipefail
 
 cli=$1
+window=${2:-}
 
 failures=0
 fail() {
@@ -67,6 +69,11 @@ for pair in ja_JP.eucJP:EUC-JP ja_JP.SJIS:SHIFT_JIS; do
   decoded "$tmp/$charset.help" "$charset" | grep -q '^使い方：' || fail "$locale: --help is not Japanese $charset"
   env -u LC_MESSAGES -u LANG LC_ALL="$locale" LANGUAGE=en "$cli" --help >"$tmp/$charset.help.en"
   grep -q '^Usage: ' "$tmp/$charset.help.en" || fail "$locale with LANGUAGE=en: --help is not English"
+  if [ -n "$window" ]; then
+    env -u LC_MESSAGES -u LANGUAGE -u LANG LC_ALL="$locale" "$window" --help >"$tmp/$charset.window"
+    decoded "$tmp/$charset.window" "$charset" | grep -q '^使い方：' ||
+      fail "$locale: kedrow --help is not Japanese $charset"
+  fi
   env -u LC_MESSAGES -u LANGUAGE -u LANG LC_ALL="$locale" "$cli" frobnicate 2>"$tmp/$charset.usage"
   decoded "$tmp/$charset.usage" "$charset" | grep -qF "'frobnicate' というコマンドはありません" ||
     fail "$locale: the usage error is not Japanese $charset"
