@@ -124,6 +124,16 @@ EMSCRIPTEN_KEEPALIVE int WebTargetLabel(int index) {
   return static_cast<int>(targets.size());
 }
 
+// The ASCII name kedrow-cli takes for a target (ft-in-1/16): the page's shared links carry it.
+EMSCRIPTEN_KEEPALIVE int WebTargetAlias(int index) {
+  const auto& targets = kedrow::TargetUnits();
+  output.clear();
+  if (index >= 0 && static_cast<std::size_t>(index) < targets.size()) {
+    output = targets[static_cast<std::size_t>(index)].alias;
+  }
+  return static_cast<int>(targets.size());
+}
+
 EMSCRIPTEN_KEEPALIVE int WebConvert(int direction, int target, int digits, int rule, int utf8) {
   output.clear();
   if (!Valid(direction, target, digits, rule)) return 2;

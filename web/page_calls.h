@@ -33,6 +33,8 @@ void WebSetDecimalSeparator();
 // Target `index`'s label as the window's list shows it (with its leading full-width space), in
 // UTF-8; the output is empty past the last. Returns the number of targets.
 int WebTargetLabel(int index);
+// The target's ASCII name as kedrow-cli takes it (ft-in-1/16) in the output buffer.
+int WebTargetAlias(int index);
 
 // Converts the input text. With `utf8` it crosses into CP932 and back as every line of
 // kedrow-cli and the window does (a character CP932 cannot hold is read as '?'); without, the

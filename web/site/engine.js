@@ -13,7 +13,8 @@ const kLineBreaks = ['\r\n', '\n', '\r'];
 export class Engine {
   #m;
   #encoder = new TextEncoder();
-  #decoder = new TextDecoder();
+  // ignoreBOM: a U+FEFF the module hands back is text (a second byte order mark) and stays.
+  #decoder = new TextDecoder('utf-8', { ignoreBOM: true });
 
   constructor(module) {
     this.#m = module;
@@ -48,6 +49,17 @@ export class Engine {
       labels.push(this.#decoder.decode(this.#output()));
     }
     return labels;
+  }
+
+  // The targets' ASCII names as kedrow-cli takes them (ft-in-1/16), in the lists' order.
+  targetAliases() {
+    const aliases = [];
+    const count = this.#m._WebTargetAlias(-1);
+    for (let i = 0; i < count; i++) {
+      this.#m._WebTargetAlias(i);
+      aliases.push(this.#decoder.decode(this.#output()));
+    }
+    return aliases;
   }
 
   setDecimalSeparator(separator) {
