@@ -84,6 +84,16 @@ TEST(WebTargetLabel, TheListsLabelsInUtf8) {
   EXPECT_EQ(Output(), "");
 }
 
+TEST(WebTargetAlias, TheNamesKedrowCliTakes) {
+  EXPECT_EQ(WebTargetAlias(-1), 44);
+  WebTargetAlias(0);
+  EXPECT_EQ(Output(), "mm");
+  WebTargetAlias(43);
+  EXPECT_EQ(Output(), "ri-mo");
+  WebTargetAlias(44);
+  EXPECT_EQ(Output(), "");
+}
+
 TEST(WebConvertSelection, LinesInPlaceWithTheLastOneForTheFirstPage) {
   const std::string selection = "15\n\n250\n";
   Put(selection);
