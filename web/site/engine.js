@@ -40,26 +40,25 @@ export class Engine {
     return this.#encoder.encode(string);
   }
 
+  // The texts one of the module's list calls gives, in the lists' order.
+  #list(call) {
+    const texts = [];
+    const count = call(-1);
+    for (let i = 0; i < count; i++) {
+      call(i);
+      texts.push(this.#decoder.decode(this.#output()));
+    }
+    return texts;
+  }
+
   // The 44 target labels as the window's list shows them, each after a full-width space.
   targetLabels() {
-    const labels = [];
-    const count = this.#m._WebTargetLabel(-1);
-    for (let i = 0; i < count; i++) {
-      this.#m._WebTargetLabel(i);
-      labels.push(this.#decoder.decode(this.#output()));
-    }
-    return labels;
+    return this.#list((i) => this.#m._WebTargetLabel(i));
   }
 
   // The targets' ASCII names as kedrow-cli takes them (ft-in-1/16), in the lists' order.
   targetAliases() {
-    const aliases = [];
-    const count = this.#m._WebTargetAlias(-1);
-    for (let i = 0; i < count; i++) {
-      this.#m._WebTargetAlias(i);
-      aliases.push(this.#decoder.decode(this.#output()));
-    }
-    return aliases;
+    return this.#list((i) => this.#m._WebTargetAlias(i));
   }
 
   setDecimalSeparator(separator) {
