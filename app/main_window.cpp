@@ -31,6 +31,7 @@
 #include "core/conversion.h"
 #include "core/rounding.h"
 #include "core/target_units.h"
+#include "lines/line_crossing.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -283,41 +284,57 @@ void TForm1::FormShow() {
 }
 
 void TForm1::ComboBox1Click() {
-  Edit2->clear();
-  // Decimals or a rule picked before any target only empty the result.
-  if (ComboBox1->currentIndex() == -1) {
-    ShowReadingNote({});
-    return;
-  }
-  SelectFirstIfNone(ComboBox2);
-  SelectFirstIfNone(ComboBox3);
-  const std::string entry = ToCp932(Edit1->text());
+  if (PrepareConverter(TDirection::FromMm)) ConvertBox(TDirection::FromMm);
+}
+
+void TForm1::Button1Click() {
+  PrepareConverter(TDirection::ToMm);
+  ConvertBox(TDirection::ToMm);
+}
+
+void TForm1::ConvertBox(TDirection direction) {
+  const QByteArray entry = (direction == TDirection::ToMm ? Edit3 : Edit1)->text().toUtf8();
+  // The same crossing as every line of kedrow-cli and of a selection, in its two steps, since the
+  // note quotes the entry in CP932.
+  TLineCrossing crossing(ChosenConversion(direction));
+  bool lossy = false;
+  const std::string_view cp932 = crossing.ToCp932(
+      std::string_view(entry.constData(), static_cast<std::size_t>(entry.size())), nullptr, lossy);
   TReadingReport report;
   std::string result;
   try {
-    result = Convert(ChosenConversion(TDirection::FromMm), entry, &report);
+    crossing.AppendConverted(cp932, result, &report);
   } catch (...) {
     ShowReadingNote({});  // the note was about a result no longer shown
     throw;
   }
-  Edit2->setText(FromCp932(result));
-  ShowReadingNote(BoxReadingNote(Edit1->accessibleName(), TDirection::FromMm, entry, report));
+  ShowConverted(direction, QString::fromUtf8(result.data(), static_cast<qsizetype>(result.size())),
+                cp932, report);
 }
 
-void TForm1::Button1Click() {
-  const std::string entry = ToCp932(Edit3->text());
-  SelectFirstIfNone(ComboBox4);
-  SelectFirstIfNone(ComboBox5);
-  TReadingReport report;
-  std::string result;
-  try {
-    result = Convert(ChosenConversion(TDirection::ToMm), entry, &report);
-  } catch (...) {
-    ShowReadingNote({});
-    throw;
+bool TForm1::PrepareConverter(TDirection direction) {
+  if (direction == TDirection::ToMm) {
+    SelectFirstIfNone(ComboBox4);
+    SelectFirstIfNone(ComboBox5);
+    return true;
   }
-  Edit4->setText(FromCp932(result));
-  ShowReadingNote(BoxReadingNote(Edit3->accessibleName(), TDirection::ToMm, entry, report));
+  Edit2->clear();
+  // Decimals or a rule picked before any target only empty the result.
+  if (ComboBox1->currentIndex() == -1) {
+    ShowReadingNote({});
+    return false;
+  }
+  SelectFirstIfNone(ComboBox2);
+  SelectFirstIfNone(ComboBox3);
+  return true;
+}
+
+void TForm1::ShowConverted(TDirection direction, const QString& result, std::string_view entry,
+                           const TReadingReport& report) {
+  const bool to_mm = direction == TDirection::ToMm;
+  (to_mm ? Edit4 : Edit2)->setText(result);
+  ShowReadingNote(
+      BoxReadingNote((to_mm ? Edit3 : Edit1)->accessibleName(), direction, entry, report));
 }
 
 void TForm1::ShowReadingNote(const TReadingNote& note) {

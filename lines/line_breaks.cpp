@@ -83,6 +83,18 @@ std::size_t LineOfOffset(std::string_view text, std::size_t offset) {
   }
 }
 
+std::size_t LineOfOffset(std::string_view text, std::size_t offset, std::string_view line_break) {
+  offset = std::min(offset, text.size());
+  std::size_t line = 1;
+  if (line_break.empty()) return line;
+  for (std::size_t at = text.find(line_break);
+       at != std::string_view::npos && at + line_break.size() <= offset;
+       at = text.find(line_break, at + line_break.size())) {
+    ++line;
+  }
+  return line;
+}
+
 std::size_t LongestLineBytes(std::string_view text) {
   std::size_t longest = 0;
   for (;;) {

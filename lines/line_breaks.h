@@ -36,6 +36,10 @@ std::string_view FirstLineBreak(std::string_view text);
 // The 1-based line of a byte offset (an offset between a CR and its LF is on the CR's line).
 //   LineOfOffset("a\r\nb\nc\rd", 3) -> 2;  LineOfOffset("a\r\nb", 2) -> 1.
 std::size_t LineOfOffset(std::string_view text, std::size_t offset);
+// The same when lines end in `line_break` alone, as a selection's pieces do (selection_convert.h):
+// another line break is inside a line. An empty `line_break` makes the text one line.
+//   LineOfOffset("a\nb\r\nc", 6, "\r\n") -> 2;  LineOfOffset("a\r\nb", 2, "\r\n") -> 1.
+std::size_t LineOfOffset(std::string_view text, std::size_t offset, std::string_view line_break);
 
 // The bytes of the longest line, its line break not counted.
 //   LongestLineBytes("ab\r\nc")  -> 2

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,7 @@ namespace {
 std::string input;
 std::string output;
 // Figures a call gives besides its text; their meaning is the call's.
-std::int32_t detail[4];
+std::int32_t detail[6];
 // The decimal separator results are written with, in CP932.
 std::string separator = ".";
 
@@ -106,7 +107,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t WebOutputSize() {
   return output.size();
 }
 EMSCRIPTEN_KEEPALIVE std::int32_t WebDetail(int i) {
-  return i >= 0 && i < 4 ? detail[i] : 0;
+  return i >= 0 && i < static_cast<int>(std::size(detail)) ? detail[i] : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void WebSetDecimalSeparator() {
@@ -142,29 +143,30 @@ EMSCRIPTEN_KEEPALIVE int WebConvert(int direction, int target, int digits, int r
 EMSCRIPTEN_KEEPALIVE int WebConvertSelection(int direction, int target, int digits, int rule) {
   output.clear();
   if (!Valid(direction, target, digits, rule)) return -2;
-  const kedrow::TConversion conversion = Request(direction, target, digits, rule);
   const std::string_view selection = Input();
-  kedrow::TLineCrossing crossing(conversion);
-  std::string_view current;
-  try {
-    kedrow::TSelectionConversion result = kedrow::ConvertSelection(
-        selection,
-        [&](std::string_view piece, std::string& out) {
-          current = piece;
-          crossing.Append(piece, out);
-        },
-        "\n");
-    output = std::move(result.text);
-    detail[0] = static_cast<std::int32_t>(result.last.data() - selection.data());
-    detail[1] = static_cast<std::int32_t>(result.last.size());
-    if (result.last.empty()) detail[0] = 0;
-    return static_cast<int>(result.line_count);
-  } catch (const kedrow::FloatOverflow&) {
-    output.clear();
-    detail[0] = static_cast<std::int32_t>(current.data() - selection.data());
-    detail[1] = static_cast<std::int32_t>(current.size());
+  kedrow::TSelectionConversion result =
+      kedrow::ConvertSelectedLines(selection, Request(direction, target, digits, rule), "\n");
+  const auto offset = [&](std::string_view piece) {
+    return piece.empty() ? 0 : static_cast<std::int32_t>(piece.data() - selection.data());
+  };
+  const std::string_view last_result = result.LastResult();
+  if (result.overflow) {
+    output = last_result;
+    detail[0] = offset(result.overflowing);
+    detail[1] = static_cast<std::int32_t>(result.overflowing.size());
+    detail[2] = offset(result.last);
+    detail[3] = static_cast<std::int32_t>(result.last.size());
+    detail[4] = static_cast<std::int32_t>(result.overflow_line);
     return -1;
   }
+  detail[0] = offset(result.last);
+  detail[1] = static_cast<std::int32_t>(result.last.size());
+  detail[2] = static_cast<std::int32_t>(result.last_result_at);
+  detail[3] = static_cast<std::int32_t>(last_result.size());
+  detail[4] = static_cast<std::int32_t>(result.misread);
+  detail[5] = static_cast<std::int32_t>(result.first_misread_line);
+  output = std::move(result.text);
+  return static_cast<int>(result.line_count);
 }
 
 EMSCRIPTEN_KEEPALIVE int WebDecodeDocument() {

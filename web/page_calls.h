@@ -41,10 +41,12 @@ int WebTargetLabel(int index);
 int WebConvert(int direction, int target, int digits, int rule, int utf8);
 
 // Converts every line of the input, the editor's selection in UTF-8 with LF between lines, as
-// the window's 選択部を変換 does. Returns the line count; details 0 and 1 are the byte offset
-// and size of the last non-empty line in the input (the one the first page then shows).
-// Returns -1 for a floating-point overflow, with the output empty and details 0 and 1 the
-// failing line; -2 for a request outside the lists.
+// the window's 選択部を変換 does, once (ConvertSelectedLines). Returns the line count; details 0
+// and 1 are the byte offset and size of the last non-empty line in the input (the one the first
+// page then shows), 2 and 3 its result in the output, 4 the lines read only in part and 5 the
+// first of them. Returns -1 for a floating-point overflow, with details 0 and 1 the failing
+// line, 2 and 3 the non-empty line before it, 4 the failing line's number and the output that
+// line's result (empty when there is none); -2 for a request outside the lists.
 int WebConvertSelection(int direction, int target, int digits, int rule);
 
 // Reads the input, a document's bytes, by the document codec. The output is its text in UTF-8

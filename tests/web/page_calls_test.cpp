@@ -90,6 +90,8 @@ TEST(WebConvertSelection, LinesInPlaceWithTheLastOneForTheFirstPage) {
   EXPECT_EQ(WebConvertSelection(kFromMm, kCm, 2, 0), 4);
   EXPECT_EQ(Output(), "1.50cm\n25.00cm\n");
   EXPECT_EQ(selection.substr(WebDetail(0), WebDetail(1)), "250");
+  EXPECT_EQ(Output().substr(WebDetail(2), WebDetail(3)), "25.00cm");
+  EXPECT_EQ(WebDetail(4), 0);  // nothing read in part
 
   Put("\n");
   EXPECT_EQ(WebConvertSelection(kFromMm, kCm, 2, 0), 2);
@@ -97,13 +99,30 @@ TEST(WebConvertSelection, LinesInPlaceWithTheLastOneForTheFirstPage) {
   EXPECT_EQ(WebDetail(1), 0);
 }
 
-TEST(WebConvertSelection, AnOverflowingLineNamesItselfAndGivesNoText) {
+// The lines read only in part: how many and the line of the first, from the one pass.
+TEST(WebConvertSelection, CountsTheLinesReadInPartAndNumbersTheFirst) {
+  Put("1m\n\n1 \u5C3A\n2\u9593\u534A\n3m");
+  EXPECT_EQ(WebConvertSelection(kToMm, 0, 0, 0), 5);
+  EXPECT_EQ(WebDetail(4), 2);
+  EXPECT_EQ(WebDetail(5), 3);
+}
+
+// The converted text is not given, only what the first page shows: the failing line, and the
+// line before it with its result.
+TEST(WebConvertSelection, AnOverflowingLineNamesItselfAndThePreviousLine) {
   const std::string failing = "1" + std::string(400, '0') + "km";
-  const std::string selection = "1\u5C3A\n" + failing + "\n2m";
+  const std::string selection = "1\u5C3A\n\n" + failing + "\n2m";
   Put(selection);
   EXPECT_EQ(WebConvertSelection(kToMm, 0, 0, 0), -1);
-  EXPECT_EQ(Output(), "");
   EXPECT_EQ(selection.substr(WebDetail(0), WebDetail(1)), failing);
+  EXPECT_EQ(selection.substr(WebDetail(2), WebDetail(3)), "1\u5C3A");
+  EXPECT_EQ(WebDetail(4), 3);
+  EXPECT_EQ(Output(), "303");
+
+  Put(failing);
+  EXPECT_EQ(WebConvertSelection(kToMm, 0, 0, 0), -1);
+  EXPECT_EQ(Output(), "");
+  EXPECT_EQ(WebDetail(3), 0);
 }
 
 struct TDocumentCase {
