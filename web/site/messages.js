@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's messages, as the window gives its own: the status line, the live region a screen
+// reader speaks, and the window's modal error box.
+
+export const $ = (id) => document.getElementById(id);
+
+// The one live region's pending text: a page has one reader, so one timer serves it.
+let pendingAnnouncement = 0;
+
+export function announce(text) {
+  // A screen reader speaks a live region when its text changes: clear it first, so the same
+  // result twice is spoken twice. A result still waiting is dropped: only the newest is spoken.
+  const region = $('Announcer');
+  region.textContent = '';
+  clearTimeout(pendingAnnouncement);
+  pendingAnnouncement = setTimeout(() => { region.textContent = text; }, 50);
+}
+
+export function showStatus(text) {
+  $('StatusBar1').textContent = text;
+}
+
+// The window's error report: a modal box with the application's name, the message and OK.
+export function showError(message) {
+  const box = $('ErrorBox');
+  $('ErrorText').textContent = message;
+  if (!box.open) box.showModal();
+  $('ErrorOk').focus();
+}
