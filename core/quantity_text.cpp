@@ -82,8 +82,8 @@ constexpr TChar kDoublePrime = {{'\x81', '\x8D'}, 2};  // ″, the inch
       default:
         break;
     }
-  } else if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) {  // ０..９
-    return OneByte(static_cast<char>('0' + (trail - 0x4F)));
+  } else if (const int digit = FullWidthDigit(lead, trail); digit >= 0) {
+    return OneByte(static_cast<char>('0' + digit));
   }
   return {{c[0], c[1]}, 2};
 }

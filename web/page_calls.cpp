@@ -21,13 +21,14 @@
 #include "lines/line_crossing.h"
 #include "lines/selection_convert.h"
 #include "text/cp932_best_fit.h"
+#include "words/reading_words.h"
 
 namespace {
 
 std::string input;
 std::string output;
 // Figures a call gives besides its text; their meaning is the call's.
-std::int32_t detail[6];
+std::int32_t detail[7];
 // The decimal separator results are written with, in CP932.
 std::string separator = ".";
 
@@ -144,8 +145,8 @@ EMSCRIPTEN_KEEPALIVE int WebConvertSelection(int direction, int target, int digi
   output.clear();
   if (!Valid(direction, target, digits, rule)) return -2;
   const std::string_view selection = Input();
-  kedrow::TSelectionConversion result =
-      kedrow::ConvertSelectedLines(selection, Request(direction, target, digits, rule), "\n");
+  const kedrow::TConversion conversion = Request(direction, target, digits, rule);
+  kedrow::TSelectionConversion result = kedrow::ConvertSelectedLines(selection, conversion, "\n");
   const auto offset = [&](std::string_view piece) {
     return piece.empty() ? 0 : static_cast<std::int32_t>(piece.data() - selection.data());
   };
@@ -165,7 +166,19 @@ EMSCRIPTEN_KEEPALIVE int WebConvertSelection(int direction, int target, int digi
   detail[3] = static_cast<std::int32_t>(last_result.size());
   detail[4] = static_cast<std::int32_t>(result.misread);
   detail[5] = static_cast<std::int32_t>(result.first_misread_line);
+  detail[6] = static_cast<std::int32_t>(result.text.size());
   output = std::move(result.text);
+  if (result.misread != 0) {
+    // The window's note, in its words: each text, the most detailed first, then the details.
+    const kedrow::TReadingNoteText note = kedrow::SelectionReadingNoteText(
+        result.line_count, result.misread, result.first_misread_line, conversion.direction(),
+        result.first_misread_cp932, result.first_misread_report);
+    for (const std::string& text : note.texts) {
+      output += text;
+      output += '\0';
+    }
+    output += note.details;
+  }
   return static_cast<int>(result.line_count);
 }
 

@@ -43,8 +43,10 @@ int WebConvert(int direction, int target, int digits, int rule, int utf8);
 // Converts every line of the input, the editor's selection in UTF-8 with LF between lines, as
 // the window's 選択部を変換 does, once (ConvertSelectedLines). Returns the line count; details 0
 // and 1 are the byte offset and size of the last non-empty line in the input (the one the first
-// page then shows), 2 and 3 its result in the output, 4 the lines read only in part and 5 the
-// first of them. Returns -1 for a floating-point overflow, with details 0 and 1 the failing
+// page then shows), 2 and 3 its result in the output, 4 the lines read only in part, 5 the
+// first of them and 6 the size of the converted text, which the output holds first. When lines
+// were read only in part, the window's note follows it: its texts for the status line, the most
+// detailed first, each ended by a NUL, then its details. Returns -1 for a floating-point overflow, with details 0 and 1 the failing
 // line, 2 and 3 the non-empty line before it, 4 the failing line's number and the output that
 // line's result (empty when there is none); -2 for a request outside the lists.
 int WebConvertSelection(int direction, int target, int digits, int rule);

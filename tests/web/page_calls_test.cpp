@@ -2,6 +2,7 @@
 #include "web/page_calls.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <array>
 #include <cstring>
@@ -105,6 +106,20 @@ TEST(WebConvertSelection, CountsTheLinesReadInPartAndNumbersTheFirst) {
   EXPECT_EQ(WebConvertSelection(kToMm, 0, 0, 0), 5);
   EXPECT_EQ(WebDetail(4), 2);
   EXPECT_EQ(WebDetail(5), 3);
+  const std::string output = Output();
+  EXPECT_EQ(output.substr(0, WebDetail(6)), "1000\n1\n2\n3000\n");
+  // The window's note, as its status bar shows it, and its details.
+  const std::string note = output.substr(WebDetail(6));
+  EXPECT_EQ(note.substr(0, note.find('\0')),
+            "行数：5　読めない部分のある行：2（3 行目：空白の後の「尺」は単位にならないため、mm "
+            "とみなしました）");
+  EXPECT_EQ(std::count(note.begin(), note.end(), '\0'), 4);
+  EXPECT_TRUE(note.ends_with("換算結果は、このように読んだ値から求めたものです。")) << note;
+
+  Put("1m\n2m");
+  EXPECT_EQ(WebConvertSelection(kToMm, 0, 0, 0), 2);
+  EXPECT_EQ(Output(), "1000\n2000\n");  // no note
+  EXPECT_EQ(WebDetail(6), 10);
 }
 
 // The converted text is not given, only what the first page shows: the failing line, and the

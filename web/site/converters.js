@@ -5,7 +5,7 @@ import { kFromMm, kToMm, kToTarget } from './engine.js';
 import { $, announce, showError } from './messages.js';
 import { writeSettings } from './settings.js';
 
-const kOverflowMessage = '浮動小数点数のオーバーフロー.';
+export const kOverflowMessage = '浮動小数点数のオーバーフロー.';
 
 // The module's request from a converter's lists: the direction, the target's index and the
 // indexes of its decimals and rule lists.
@@ -48,6 +48,17 @@ export class Converters {
     }
     $('Edit4').value = result;
     announce(`換算結果 ${result} mm`);
+  }
+
+  // A result the selection conversion already made, shown as fromMm or toMm leaves it: the
+  // upper result box is emptied first and stays empty without a target.
+  showResult(toMm, result) {
+    if (toMm) {
+      $('Edit4').value = result;
+      return;
+    }
+    $('Edit2').value = '';
+    if ($('ComboBox1').selectedIndex >= 0) $('Edit2').value = result;
   }
 
   // The third converter, as kedrow-cli convert: a unit text straight to the target.

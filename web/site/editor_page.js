@@ -3,7 +3,7 @@
 // codec, and 選択部を変換, which converts the editor's selected lines in place.
 import { kFromMm, kToMm } from './engine.js';
 import { $, announce, showError, showStatus } from './messages.js';
-import { request } from './converters.js';
+import { kOverflowMessage, request } from './converters.js';
 
 const kNewForm = { encoding: 'cp932', bom: false, lineBreak: '\r\n' };
 
@@ -80,16 +80,21 @@ export class EditorPage {
     if (start >= end) return;
     const toMm = $('RadioButton2').checked;
     const input = toMm ? $('Edit3') : $('Edit1');
-    const convertBox = toMm ? () => this.#converters.toMm() : () => this.#converters.fromMm();
     const chosen = toMm ? request(kToMm, 0, 'ComboBox4', 'ComboBox5')
       : request(kFromMm, $('ComboBox1').selectedIndex, 'ComboBox2', 'ComboBox3');
 
+    // Converted once: the boxes and the note are set from what that one pass gives.
     const result = this.#engine.convertSelection(chosen, editor.textBetween(start, end));
     if (result.overflow !== undefined) {
       // The run stops at the failing line and the text stays as it was; the first page shows
-      // the line, and its converter reports the failure as it does for a typed one.
+      // the line after the one before it, as the window's handler leaves them, and the failure.
+      if (result.previous !== '') {
+        input.value = result.previous;
+        this.#converters.showResult(toMm, result.previousResult);
+      }
       input.value = result.overflow;
-      convertBox();
+      if (!toMm) $('Edit2').value = '';
+      showError(kOverflowMessage);
       return;
     }
     // One step of the editor's undo; the cursor after it, the focus in the editor.
@@ -99,11 +104,12 @@ export class EditorPage {
     // The first page shows the last line converted, as its handler leaves it.
     if (result.last !== '') {
       input.value = result.last;
-      convertBox();
+      this.#converters.showResult(toMm, result.lastResult);
     }
-    const count = `行数：${result.lineCount}`;
-    showStatus(count);
-    announce(count);
+    // The line count, or the window's note on the lines read only in part.
+    const said = result.note === null ? `行数：${result.lineCount}` : result.note.texts[0];
+    showStatus(said, result.note?.details ?? '');
+    announce(said);
   }
 
   async #open() {

@@ -16,8 +16,10 @@ export function announce(text) {
   pendingAnnouncement = setTimeout(() => { region.textContent = text; }, 50);
 }
 
-export function showStatus(text) {
+// `details`, the whole story of a note, is the status line's tooltip until the next text.
+export function showStatus(text, details = '') {
   $('StatusBar1').textContent = text;
+  $('StatusBar1').title = details;
 }
 
 // The window's error report: a modal box with the application's name, the message and OK.
