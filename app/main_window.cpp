@@ -32,8 +32,10 @@
 #include "core/rounding.h"
 #include "core/target_units.h"
 #include "lines/line_crossing.h"
+#include "words/control_words.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace kedrow::control_words;
 
 namespace kedrow {
 namespace {
@@ -103,12 +105,14 @@ QStringList TargetItems() {
 
 QStringList DigitItems() {
   QStringList items;
-  for (int d = 0; d <= 9; ++d) items << QString::number(d) + u"桁"_s;
+  for (int d = 0; d <= 9; ++d) items << QString::number(d) + FromUtf8(kDigitsSuffix);
   return items;
 }
 
 QStringList RuleItems() {
-  return {u"切り捨て"_s, u"切り上げ"_s, u"四捨五入"_s};
+  QStringList items;
+  for (const std::string_view rule : kRules) items << FromUtf8(rule);
+  return items;
 }
 
 // A list with nothing selected is read as its first entry, which it then shows.
@@ -120,7 +124,7 @@ void SelectFirstIfNone(QComboBox* list) {
 
 TForm1::TForm1(TErrorPresenter report, QWidget* parent, TLaunch launch)
     : QMainWindow(parent), FReport(std::move(report)), FLaunch(std::move(launch)) {
-  setWindowTitle(u"Kedrow（長さ単位変換）"_s);
+  setWindowTitle(FromUtf8(kTitle));
   setFont(DesignFont(16));
 
   PageControl1 = new QTabWidget(this);
@@ -144,24 +148,22 @@ TForm1::TForm1(TErrorPresenter report, QWidget* parent, TLaunch launch)
 void TForm1::CreateFirstPage() {
   // No layout: every control keeps its place when the window is resized.
   TabSheet1 = new QWidget;
-  PageControl1->addTab(TabSheet1, u"入力→変換"_s);
+  PageControl1->addTab(TabSheet1, FromUtf8(kTabSheet1));
   QWidget* page = TabSheet1;
   auto* list_style = new TDropDownStyle;
   list_style->setParent(this);
 
-  Label1 = MakeHeading(page, u"mm→各種単位"_s, 8, 8);
+  Label1 = MakeHeading(page, FromUtf8(kLabel1), 8, 8);
   Label2 = MakeLabel(page, u"mm"_s, 96, 48, 16, 16);
-  Label3 = MakeLabel(page, u"丸め　小数点以下桁数"_s, 16, 80, 160, 16);
-  Label4 = MakeLabel(page, u"すぐ下の桁を"_s, 264, 80, 96, 16);
-  Label5 = MakeLabel(
-      page, u"※フィート・インチ分数表記を除く（インチ部を四捨五入して分数表記になります）"_s, 16,
-      104, 494, 13);
+  Label3 = MakeLabel(page, FromUtf8(kDigitsLabel), 16, 80, 160, 16);
+  Label4 = MakeLabel(page, FromUtf8(kRuleLabel), 264, 80, 96, 16);
+  Label5 = MakeLabel(page, FromUtf8(kLabel5), 16, 104, 494, 13);
   Label5->setFont(DesignFont(13));
-  Label6 = MakeHeading(page, u"各種単位→mm"_s, 8, 136);
+  Label6 = MakeHeading(page, FromUtf8(kLabel6), 8, 136);
   Label7 = MakeLabel(page, u"mm"_s, 616, 176, 16, 16);
-  Label8 = MakeLabel(page, u"※単位付きで入力して下さい"_s, 8, 200, 208, 16);
-  Label9 = MakeLabel(page, u"丸め　小数点以下桁数"_s, 368, 208, 160, 16);
-  Label10 = MakeLabel(page, u"すぐ下の桁を"_s, 408, 240, 96, 16);
+  Label8 = MakeLabel(page, FromUtf8(kLabel8), 8, 200, 208, 16);
+  Label9 = MakeLabel(page, FromUtf8(kDigitsLabel), 368, 208, 160, 16);
+  Label10 = MakeLabel(page, FromUtf8(kRuleLabel), 408, 240, 96, 16);
 
   Edit1 = MakeEdit(page, 16, 40, 73);
   ComboBox1 = MakeList(page, list_style, TargetItems(), 128, 40, 129);
@@ -170,7 +172,7 @@ void TForm1::CreateFirstPage() {
   ComboBox2 = MakeList(page, list_style, DigitItems(), 184, 72, 73);
   ComboBox3 = MakeList(page, list_style, RuleItems(), 368, 72, 97);
   Edit3 = MakeEdit(page, 8, 168, 345);
-  Button1 = Place(new QPushButton(u"→"_s, page), 360, 168, 49, 25);
+  Button1 = Place(new QPushButton(FromUtf8(kButton1), page), 360, 168, 49, 25);
   Edit4 = MakeEdit(page, 416, 168, 193);
   ComboBox4 = MakeList(page, list_style, DigitItems(), 536, 200, 73);
   ComboBox5 = MakeList(page, list_style, RuleItems(), 512, 232, 97);
@@ -179,17 +181,20 @@ void TForm1::CreateFirstPage() {
 
 void TForm1::CreateSecondPage() {
   TabSheet2 = new QWidget;
-  PageControl1->addTab(TabSheet2, u"エディタ→変換"_s);
+  PageControl1->addTab(TabSheet2, FromUtf8(kTabSheet2));
 
   Panel1 = new QFrame(TabSheet2);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setFixedHeight(33);
-  Label11 = MakeLabel(Panel1, u"(前頁参照)"_s, 8, 8, 80, 16);
+  Label11 = MakeLabel(Panel1, FromUtf8(kLabel11), 8, 8, 80, 16);
   // Siblings in one parent: Qt keeps exactly one of the two checked.
-  RadioButton1 = Place(new QRadioButton(u"mm→各単位"_s, Panel1), 104, 8, 121, 17);
-  RadioButton2 = Place(new QRadioButton(u"各単位→mm"_s, Panel1), 232, 8, 121, 17);
+  RadioButton1 = Place(new QRadioButton(FromUtf8(kRadioButton1), Panel1), 104, 8, 121, 17);
+  RadioButton2 = Place(new QRadioButton(FromUtf8(kRadioButton2), Panel1), 232, 8, 121, 17);
   RadioButton1->setChecked(true);
-  Button3 = Place(new QPushButton(u"選択部を変換(&T)"_s, Panel1), 360, 4, 153, 25);
+  // The caption's access key, as the page marks it too.
+  Button3 = Place(
+      new QPushButton(FromUtf8(kButton3Name) + u"(&"_s + FromUtf8(kButton3Key) + u')', Panel1), 360,
+      4, 153, 25);
   Button4 = Place(new QPushButton(u"閉じる(&X)"_s, Panel1), 520, 4, 113, 25);
 
   // A plain-text editor: no lexer, no wrapping, both scroll bars, lines ending in CR LF.

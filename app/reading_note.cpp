@@ -3,14 +3,12 @@
 
 #include <QByteArray>
 
+#include "app/text_bridge.h"
+
 #include "words/reading_words.h"
 
 namespace kedrow {
 namespace {
-
-QString FromUtf8(const std::string& utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // The note's words, written once in words/ for the window and the page alike.
 TReadingNote AsNote(const TReadingNoteText& note) {

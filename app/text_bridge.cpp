@@ -7,6 +7,10 @@
 
 namespace kedrow {
 
+QString FromUtf8(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QString FromCp932(std::string_view cp932) {
   const std::string utf8 = Cp932ToUtf8(cp932);
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));

@@ -21,7 +21,9 @@
 #include "lines/line_crossing.h"
 #include "lines/selection_convert.h"
 #include "text/cp932_best_fit.h"
+#include "words/failure_text.h"
 #include "words/reading_words.h"
+#include "words/save_words.h"
 
 namespace {
 
@@ -117,6 +119,10 @@ EMSCRIPTEN_KEEPALIVE void WebSetDecimalSeparator() {
   separator = cp932.empty() || lossy ? "." : cp932;
 }
 
+EMSCRIPTEN_KEEPALIVE void WebOverflowMessage() {
+  output = kedrow::Cp932ToUtf8(kedrow::WithFullStop(kedrow::FloatOverflow().what()));
+}
+
 EMSCRIPTEN_KEEPALIVE int WebTargetLabel(int index) {
   const auto& targets = kedrow::TargetUnits();
   output.clear();
@@ -203,9 +209,10 @@ EMSCRIPTEN_KEEPALIVE int WebEncodeDocument(int encoding, int bom, int line_break
           output, &fault)) {
     return 0;
   }
-  output.clear();
+  const std::size_t line = kedrow::LineOfOffset(text, fault.offset);
+  output = kedrow::UnencodableText(encoding == 1, fault.count, line, fault.character);
   detail[0] = static_cast<std::int32_t>(fault.character);
-  detail[1] = static_cast<std::int32_t>(kedrow::LineOfOffset(text, fault.offset));
+  detail[1] = static_cast<std::int32_t>(line);
   return static_cast<int>(fault.count);
 }
 

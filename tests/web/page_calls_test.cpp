@@ -85,6 +85,12 @@ TEST(WebTargetLabel, TheListsLabelsInUtf8) {
   EXPECT_EQ(Output(), "");
 }
 
+// The page reports an overflow in the window's words, full stop and all.
+TEST(WebOverflowMessage, TheWindowsReport) {
+  WebOverflowMessage();
+  EXPECT_EQ(Output(), "浮動小数点数のオーバーフロー.");
+}
+
 TEST(WebConvertSelection, LinesInPlaceWithTheLastOneForTheFirstPage) {
   const std::string selection = "15\n\n250\n";
   Put(selection);
@@ -183,7 +189,10 @@ TEST(WebDocument, MixedLineBreaksAreSavedAsTheFirst) {
 TEST(WebDocument, ACharacterTheEncodingCannotHoldIsNamedWithItsLine) {
   Put("a\n\u5C3A\U0001F600\n\u00BD");
   EXPECT_EQ(WebEncodeDocument(0, 0, 0), 2);  // the emoji and ½
-  EXPECT_EQ(Output(), "");
+  // No bytes of the document, only the window's sentences about it.
+  EXPECT_EQ(Output(),
+            "Shift_JIS (CP932) で保存できない文字が 2 文字あります。\n最初は 2 行目の "
+            "「\U0001F600」(U+1F600) です。");
   EXPECT_EQ(static_cast<char32_t>(WebDetail(0)), U'\U0001F600');
   EXPECT_EQ(WebDetail(1), 2);
   EXPECT_EQ(WebEncodeDocument(1, 0, 0), 0);  // UTF-8 holds them

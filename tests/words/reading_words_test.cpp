@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one describer of a text read in part: its cut-off rule and the words it is given. The
-// window's sentences are checked in tests/app/reading_note_test.cpp, kedrow-cli's against them
-// in tests/cli/cli_test.cpp.
+// The one describer of a text read in part (its cut-off rule and the words it is given) and the
+// save-failure words. The window's sentences are checked in tests/app/reading_note_test.cpp,
+// kedrow-cli's against them in tests/cli/cli_test.cpp.
 #include "words/reading_words.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "text/cp932_best_fit.h"
+#include "words/save_words.h"
 
 namespace kedrow {
 namespace {
@@ -107,6 +108,19 @@ TEST(ExplainReading, NamesTheProblemInTheWordsGiven) {
 TEST(JapaneseReadingWords, QuoteInCornerBracketsWithControlsReplaced) {
   EXPECT_EQ(QuotedPiece(JapaneseReadingWords(), "a\tb\x7F"), "「a\uFFFDb\uFFFD」");
   EXPECT_EQ(QuotedPiece(JapaneseReadingWords(), std::string(17, 'x')), "「xxxxxxxxxxxxxxx…」");
+}
+
+// A character a document cannot be saved with, as the window and the page name it: a control
+// character or U+FFFD by its code alone, since it shows nothing or looks like a fault.
+TEST(CharacterText, ShowsTheCharacterUnlessItShowsNothing) {
+  EXPECT_EQ(CharacterText(U'\u00E4'), "「\u00E4」(U+00E4)");
+  EXPECT_EQ(CharacterText(U'\U0001F600'), "「\U0001F600」(U+1F600)");
+  EXPECT_EQ(CharacterText(U'\t'), "U+0009");
+  EXPECT_EQ(CharacterText(U'\x7F'), "U+007F");
+  EXPECT_EQ(CharacterText(U'\uFFFD'), "U+FFFD");
+  EXPECT_EQ(UnencodableText(false, 2, 3, U'\u00E4'),
+            "Shift_JIS (CP932) で保存できない文字が 2 文字あります。\n最初は 3 行目の "
+            "「\u00E4」(U+00E4) です。");
 }
 
 }  // namespace

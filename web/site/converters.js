@@ -5,8 +5,6 @@ import { kFromMm, kToMm, kToTarget } from './engine.js';
 import { $, announce, showError } from './messages.js';
 import { writeSettings } from './settings.js';
 
-export const kOverflowMessage = '浮動小数点数のオーバーフロー.';
-
 // The module's request from a converter's lists: the direction, the target's index and the
 // indexes of its decimals and rule lists.
 export function request(direction, target, digitsList, ruleList) {
@@ -32,7 +30,7 @@ export class Converters {
     if (target < 0) return;
     const result = this.#engine.convertText(request(kFromMm, target, 'ComboBox2', 'ComboBox3'), $('Edit1').value);
     if (result === null) {
-      showError(kOverflowMessage);
+      showError(this.#engine.overflowMessage());
       return;
     }
     $('Edit2').value = result;
@@ -43,7 +41,7 @@ export class Converters {
   toMm() {
     const result = this.#engine.convertText(request(kToMm, 0, 'ComboBox4', 'ComboBox5'), $('Edit3').value);
     if (result === null) {
-      showError(kOverflowMessage);
+      showError(this.#engine.overflowMessage());
       return;
     }
     $('Edit4').value = result;
@@ -68,7 +66,7 @@ export class Converters {
     if (target < 0) return;
     const result = this.#engine.convertText(request(kToTarget, target, 'ComboBox7', 'ComboBox8'), $('Edit5').value);
     if (result === null) {
-      showError(kOverflowMessage);
+      showError(this.#engine.overflowMessage());
       return;
     }
     $('Edit6').value = result;
@@ -102,16 +100,4 @@ export class Converters {
     onEnter('Edit3', toMm);
     onEnter('Edit5', toTarget);
   }
-}
-
-export function fillLists(labels) {
-  const fill = (list, texts) => {
-    list.replaceChildren(...texts.map((text) => new Option(text)));
-  };
-  const digits = Array.from({ length: 10 }, (_, d) => `${d}桁`);
-  const rules = ['切り捨て', '切り上げ', '四捨五入'];
-  for (const list of document.querySelectorAll('select.digits')) fill(list, digits);
-  for (const list of document.querySelectorAll('select.rules')) fill(list, rules);
-  fill($('ComboBox1'), labels);
-  fill($('ComboBox6'), labels);
 }

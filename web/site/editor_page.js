@@ -3,7 +3,7 @@
 // codec, and 選択部を変換, which converts the editor's selected lines in place.
 import { kFromMm, kToMm } from './engine.js';
 import { $, announce, showError, showStatus } from './messages.js';
-import { kOverflowMessage, request } from './converters.js';
+import { request } from './converters.js';
 
 const kNewForm = { encoding: 'cp932', bom: false, lineBreak: '\r\n' };
 
@@ -11,11 +11,6 @@ function formText(form) {
   const encoding = form.encoding === 'utf-8' ? (form.bom ? 'UTF-8 (BOM付き)' : 'UTF-8') : 'Shift_JIS (CP932)';
   const lineBreak = { '\r\n': 'CR LF', '\n': 'LF', '\r': 'CR' }[form.lineBreak];
   return `${encoding}・${lineBreak}`;
-}
-
-function characterText(code) {
-  const hex = code.toString(16).toUpperCase().padStart(4, '0');
-  return `「${String.fromCodePoint(code)}」(U+${hex})`;
 }
 
 async function chooseFile() {
@@ -94,7 +89,7 @@ export class EditorPage {
       }
       input.value = result.overflow;
       if (!toMm) $('Edit2').value = '';
-      showError(kOverflowMessage);
+      showError(this.#engine.overflowMessage());
       return;
     }
     // One step of the editor's undo; the cursor after it, the focus in the editor.
@@ -159,10 +154,7 @@ export class EditorPage {
     }
     const encoded = engine.encodeDocument(text, doc.form);
     if (encoded.bytes !== undefined) return encoded.bytes;
-    const encoding = doc.form.encoding === 'utf-8' ? 'UTF-8' : 'Shift_JIS (CP932)';
-    showError(`${encoding} で保存できない文字が ${encoded.unencodable} 文字あります。\n` +
-      `最初は ${encoded.line} 行目の ${characterText(encoded.character)} です。\n` +
-      'ファイルは元のままです。テキストを直してから保存してください。');
+    showError(`${encoded.message}\nファイルは元のままです。テキストを直してから保存してください。`);
     return null;
   }
 

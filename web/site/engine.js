@@ -39,6 +39,12 @@ export class Engine {
     return this.#encoder.encode(string);
   }
 
+  // The words a floating-point overflow is reported in, the window's.
+  overflowMessage() {
+    this.#m._WebOverflowMessage();
+    return this.#decoder.decode(this.#output());
+  }
+
   // The 44 target labels as the window's list shows them, each after a full-width space.
   targetLabels() {
     const labels = [];
@@ -125,13 +131,19 @@ export class Engine {
     };
   }
 
-  // The bytes of `text` (LF between lines) in `form`, or {unencodable, character, line} when
-  // the encoding cannot hold a character of it: how many, the first one and its line.
+  // The bytes of `text` (LF between lines) in `form`, or {unencodable, character, line, message}
+  // when the encoding cannot hold a character of it: how many, the first one, its line, and the
+  // window's sentences about them.
   encodeDocument(text, form) {
     this.#put(this.#text(text));
     const count = this.#m._WebEncodeDocument(
       form.encoding === 'utf-8' ? 1 : 0, form.bom ? 1 : 0, kLineBreaks.indexOf(form.lineBreak));
     if (count === 0) return { bytes: this.#output() };
-    return { unencodable: count, character: this.#m._WebDetail(0) >>> 0, line: this.#m._WebDetail(1) };
+    return {
+      unencodable: count,
+      character: this.#m._WebDetail(0) >>> 0,
+      line: this.#m._WebDetail(1),
+      message: this.#decoder.decode(this.#output()),
+    };
   }
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's start: the module loaded, the lists filled and the choices restored, then the
-// converters (converters.js) and the editor page (editor_page.js) wired as the window wires
-// its own. Every result comes from the WebAssembly module (engine.js); the page moves texts only.
+// The page's start (its lists come filled in the page): the module loaded and the choices
+// restored, then the converters (converters.js) and the editor page (editor_page.js) wired as
+// the window wires its own. Every result comes from the WebAssembly module (engine.js); the page
+// moves texts only.
 import { Engine } from './engine.js';
-import { Converters, fillLists } from './converters.js';
+import { Converters } from './converters.js';
 import { EditorPage } from './editor_page.js';
 import { $, showStatus } from './messages.js';
 import { restoreSettings } from './settings.js';
@@ -49,7 +50,6 @@ async function start() {
   const converters = new Converters(engine);
   new EditorPage(engine, converters).wire();
   engine.setDecimalSeparator(decimalSeparator());
-  fillLists(engine.targetLabels());
   restoreSettings();
   converters.wire();
   document.body.dataset.ready = 'true';
