@@ -7,6 +7,7 @@
 #define EMSCRIPTEN_KEEPALIVE  // built natively for the tests
 #endif
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -123,11 +124,27 @@ EMSCRIPTEN_KEEPALIVE void WebOverflowMessage() {
   output = kedrow::Cp932ToUtf8(kedrow::WithFullStop(kedrow::FloatOverflow().what()));
 }
 
+EMSCRIPTEN_KEEPALIVE void WebUnencodableText(int utf8, int count, int line, int character) {
+  output = kedrow::UnencodableText(utf8 != 0, static_cast<std::size_t>(std::max(count, 0)),
+                                   static_cast<std::size_t>(std::max(line, 0)),
+                                   static_cast<char32_t>(static_cast<std::uint32_t>(character)));
+}
+
 EMSCRIPTEN_KEEPALIVE int WebTargetLabel(int index) {
   const auto& targets = kedrow::TargetUnits();
   output.clear();
   if (index >= 0 && static_cast<std::size_t>(index) < targets.size()) {
     kedrow::AppendCp932ToUtf8(output, targets[static_cast<std::size_t>(index)].label);
+  }
+  return static_cast<int>(targets.size());
+}
+
+// The ASCII name kedrow-cli takes for a target (ft-in-1/16): the page's shared links carry it.
+EMSCRIPTEN_KEEPALIVE int WebTargetAlias(int index) {
+  const auto& targets = kedrow::TargetUnits();
+  output.clear();
+  if (index >= 0 && static_cast<std::size_t>(index) < targets.size()) {
+    output = targets[static_cast<std::size_t>(index)].alias;
   }
   return static_cast<int>(targets.size());
 }
@@ -209,10 +226,9 @@ EMSCRIPTEN_KEEPALIVE int WebEncodeDocument(int encoding, int bom, int line_break
           output, &fault)) {
     return 0;
   }
-  const std::size_t line = kedrow::LineOfOffset(text, fault.offset);
-  output = kedrow::UnencodableText(encoding == 1, fault.count, line, fault.character);
+  output.clear();
   detail[0] = static_cast<std::int32_t>(fault.character);
-  detail[1] = static_cast<std::int32_t>(line);
+  detail[1] = static_cast<std::int32_t>(kedrow::LineOfOffset(text, fault.offset));
   return static_cast<int>(fault.count);
 }
 

@@ -34,9 +34,16 @@ void WebSetDecimalSeparator();
 // words it (WithFullStop of the core's), in UTF-8.
 void WebOverflowMessage();
 
+// The window's sentences about `count` characters that UTF-8 (`utf8`) or CP932 cannot hold,
+// the first of them `character` on line `line` (UnencodableText), in the output; for what the
+// page finds itself, half of a surrogate pair, which never reaches the module.
+void WebUnencodableText(int utf8, int count, int line, int character);
+
 // Target `index`'s label as the window's list shows it (with its leading full-width space), in
 // UTF-8; the output is empty past the last. Returns the number of targets.
 int WebTargetLabel(int index);
+// The target's ASCII name as kedrow-cli takes it (ft-in-1/16) in the output buffer.
+int WebTargetAlias(int index);
 
 // Converts the input text. With `utf8` it crosses into CP932 and back as every line of
 // kedrow-cli and the window does (a character CP932 cannot hold is read as '?'); without, the
@@ -66,8 +73,8 @@ int WebDecodeDocument();
 // Writes the input, the editor's UTF-8 text with LF between lines, as a document's bytes in
 // `encoding` (0 CP932, 1 UTF-8), after a byte order mark when `bom`, with `line_break` (0 CR
 // LF, 1 LF, 2 CR) between lines. Returns 0 with the bytes in the output, or the number of
-// characters the encoding cannot hold, with detail 0 the first of them, detail 1 its line and
-// the output the window's sentences about them (UnencodableText).
+// characters the encoding cannot hold, with detail 0 the first of them and detail 1 its line
+// (WebUnencodableText words them).
 int WebEncodeDocument(int encoding, int bom, int line_break);
 
 }  // extern "C"

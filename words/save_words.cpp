@@ -13,6 +13,8 @@ std::string CharacterText(char32_t c) {
   while (digits < 8 && (c >> (4 * digits)) != 0) ++digits;
   for (int i = digits - 1; i >= 0; --i) code += kHex[(c >> (4 * i)) & 0xF];
   if (c < 0x20 || c == 0x7F || c == 0xFFFD) return code;
+  // The browser's editor may hold half of a pair (a paste, a script); no encoding holds it.
+  if (c >= 0xD800 && c <= 0xDFFF) return "対になっていないサロゲート (" + code + ")";
   std::string text = "「";
   AppendUtf8(text, c);
   return text + "」(" + code + ")";

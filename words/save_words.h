@@ -12,8 +12,9 @@ inline constexpr const char kUtf8Name[] = "UTF-8";
 inline constexpr const char kCp932Name[] = "Shift_JIS (CP932)";
 
 // A character in such a message: 「c」(U+XXXX), or its code alone for one that shows nothing
-// (a control character) or looks like a fault (U+FFFD).
-//   CharacterText(U'ä') -> ‹「ä」(U+00E4)›;  CharacterText(U'\t') -> ‹U+0009›.
+// (a control character) or looks like a fault (U+FFFD), and half of a surrogate pair by name.
+//   CharacterText(U'ä') -> ‹「ä」(U+00E4)›;  CharacterText(U'\t') -> ‹U+0009›;
+//   CharacterText(0xD800) -> ‹対になっていないサロゲート (U+D800)›.
 std::string CharacterText(char32_t c);
 
 // The sentences for `count` characters that `utf8` (else CP932) cannot hold, the first of them

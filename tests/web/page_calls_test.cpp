@@ -189,7 +189,9 @@ TEST(WebDocument, MixedLineBreaksAreSavedAsTheFirst) {
 TEST(WebDocument, ACharacterTheEncodingCannotHoldIsNamedWithItsLine) {
   Put("a\n\u5C3A\U0001F600\n\u00BD");
   EXPECT_EQ(WebEncodeDocument(0, 0, 0), 2);  // the emoji and ½
-  // No bytes of the document, only the window's sentences about it.
+  EXPECT_EQ(Output(), "");
+  // The window's sentences about it, for the page's error box.
+  WebUnencodableText(0, 2, WebDetail(1), WebDetail(0));
   EXPECT_EQ(Output(),
             "Shift_JIS (CP932) で保存できない文字が 2 文字あります。\n最初は 2 行目の "
             "「\U0001F600」(U+1F600) です。");

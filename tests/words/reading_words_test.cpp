@@ -118,6 +118,7 @@ TEST(CharacterText, ShowsTheCharacterUnlessItShowsNothing) {
   EXPECT_EQ(CharacterText(U'\t'), "U+0009");
   EXPECT_EQ(CharacterText(U'\x7F'), "U+007F");
   EXPECT_EQ(CharacterText(U'\uFFFD'), "U+FFFD");
+  EXPECT_EQ(CharacterText(0xDC00), "対になっていないサロゲート (U+DC00)");
   EXPECT_EQ(UnencodableText(false, 2, 3, U'\u00E4'),
             "Shift_JIS (CP932) で保存できない文字が 2 文字あります。\n最初は 3 行目の "
             "「\u00E4」(U+00E4) です。");

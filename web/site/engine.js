@@ -13,7 +13,8 @@ const kLineBreaks = ['\r\n', '\n', '\r'];
 export class Engine {
   #m;
   #encoder = new TextEncoder();
-  #decoder = new TextDecoder();
+  // ignoreBOM: a U+FEFF the module hands back is text (a second byte order mark) and stays.
+  #decoder = new TextDecoder('utf-8', { ignoreBOM: true });
 
   constructor(module) {
     this.#m = module;
@@ -39,6 +40,13 @@ export class Engine {
     return this.#encoder.encode(string);
   }
 
+  // The window's sentences about `count` characters `encoding` cannot hold, the first of them
+  // `character` on line `line`.
+  unencodableText(encoding, count, line, character) {
+    this.#m._WebUnencodableText(encoding === 'utf-8' ? 1 : 0, count, line, character);
+    return this.#decoder.decode(this.#output());
+  }
+
   // The words a floating-point overflow is reported in, the window's.
   overflowMessage() {
     this.#m._WebOverflowMessage();
@@ -54,6 +62,17 @@ export class Engine {
       labels.push(this.#decoder.decode(this.#output()));
     }
     return labels;
+  }
+
+  // The targets' ASCII names as kedrow-cli takes them (ft-in-1/16), in the lists' order.
+  targetAliases() {
+    const aliases = [];
+    const count = this.#m._WebTargetAlias(-1);
+    for (let i = 0; i < count; i++) {
+      this.#m._WebTargetAlias(i);
+      aliases.push(this.#decoder.decode(this.#output()));
+    }
+    return aliases;
   }
 
   setDecimalSeparator(separator) {
@@ -131,19 +150,13 @@ export class Engine {
     };
   }
 
-  // The bytes of `text` (LF between lines) in `form`, or {unencodable, character, line, message}
-  // when the encoding cannot hold a character of it: how many, the first one, its line, and the
-  // window's sentences about them.
+  // The bytes of `text` (LF between lines) in `form`, or {unencodable, character, line} when
+  // the encoding cannot hold a character of it: how many, the first one and its line.
   encodeDocument(text, form) {
     this.#put(this.#text(text));
     const count = this.#m._WebEncodeDocument(
       form.encoding === 'utf-8' ? 1 : 0, form.bom ? 1 : 0, kLineBreaks.indexOf(form.lineBreak));
     if (count === 0) return { bytes: this.#output() };
-    return {
-      unencodable: count,
-      character: this.#m._WebDetail(0) >>> 0,
-      line: this.#m._WebDetail(1),
-      message: this.#decoder.decode(this.#output()),
-    };
+    return { unencodable: count, character: this.#m._WebDetail(0) >>> 0, line: this.#m._WebDetail(1) };
   }
 }

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's start (its lists come filled in the page): the module loaded and the choices
 // restored, then the converters (converters.js) and the editor page (editor_page.js) wired as
-// the window wires its own. Every result comes from the WebAssembly module (engine.js); the page
-// moves texts only.
+// the window wires its own. Every result comes from the WebAssembly module (engine.js); the page moves texts only.
 import { Engine } from './engine.js';
 import { Converters } from './converters.js';
 import { EditorPage } from './editor_page.js';
 import { $, showStatus } from './messages.js';
-import { restoreSettings } from './settings.js';
-import './editor.js';
+import { followOtherTabs, restoreSettings } from './settings.js';
 
 // --- Pages ---------------------------------------------------------------------------------
 
-function showPage(tab) {
+function showTab(tab) {
   for (const each of document.querySelectorAll('[role="tab"]')) {
     const selected = each === tab;
     each.setAttribute('aria-selected', String(selected));
@@ -21,8 +19,12 @@ function showPage(tab) {
   }
 }
 
-function wireTabs() {
+function wireTabs(onShow) {
   const tabs = [...document.querySelectorAll('[role="tab"]')];
+  const showPage = (tab) => {
+    showTab(tab);
+    onShow(tab);
+  };
   for (const tab of tabs) {
     tab.addEventListener('click', () => showPage(tab));
     tab.addEventListener('keydown', (event) => {
@@ -44,21 +46,63 @@ function decimalSeparator() {
   return part?.value ?? '.';
 }
 
+// A newer build's worker, installed while this page runs the older one's files. Before the
+// user has done anything the page hands over to it and loads again, all of the new build; after,
+// it says so and the next visit does. A page never runs the files of two builds.
+async function followUpdates() {
+  if (!('serviceWorker' in navigator)) return;
+  let registration;
+  try {
+    registration = await navigator.serviceWorker.register('sw.js');
+  } catch {
+    return;  // served where workers may not run (a file: URL): the page works, offline it does not
+  }
+  let touched = false;
+  for (const type of ['keydown', 'pointerdown', 'input']) {
+    window.addEventListener(type, () => { touched = true; }, { capture: true, once: true });
+  }
+  const offer = (worker) => {
+    if (navigator.serviceWorker.controller === null) return;  // the first visit: it takes over itself
+    if (touched) {
+      showStatus('新しい版を入手しました。次に開いたときから新しい版になります。');
+      return;
+    }
+    navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
+    worker.postMessage('take-over');
+  };
+  if (registration.waiting !== null) offer(registration.waiting);
+  registration.addEventListener('updatefound', () => {
+    const worker = registration.installing;
+    worker?.addEventListener('statechange', () => {
+      if (worker.state === 'installed') offer(worker);
+    });
+  });
+}
+
 async function start() {
-  wireTabs();
+  let editorPage = null;
+  wireTabs((tab) => {
+    if (tab.id === 'TabSheet2') editorPage?.editor();
+  });
   const engine = await Engine.load();
-  const converters = new Converters(engine);
-  new EditorPage(engine, converters).wire();
   engine.setDecimalSeparator(decimalSeparator());
+  const converters = new Converters(engine, engine.targetAliases());
+  editorPage = new EditorPage(engine, converters, () => import('./editor.js'));
+  if (!$('page2').hidden) editorPage.editor();  // opened while the module loaded
+  editorPage.wire();
   restoreSettings();
   converters.wire();
+  followOtherTabs((moved) => converters.refresh(moved));
+  // A shared link's inputs, for this page only.
+  const unread = converters.applyLink(new URLSearchParams(location.search));
+  if (unread.length > 0) showStatus(`リンクの次の項目は読めないため、保存してある選択のままです：${unread.join('、')}`);
   document.body.dataset.ready = 'true';
   performance.mark('kedrow-ready');  // from navigation to a page that answers
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch(() => {
-      // Served where workers may not run (a file: URL): the page works, offline it does not.
-    });
-  }
+  // The editor's code in idle time, after the first answer; sooner when its page is opened or
+  // a draft is waiting.
+  requestIdleCallback(() => editorPage.editor(), { timeout: 5000 });
+  editorPage.restoreDraft();
+  followUpdates();
 }
 
 start().catch((error) => {

@@ -15,9 +15,11 @@ function readSettings() {
   }
 }
 
-export function writeSettings() {
-  const settings = {};
-  for (const id of kStoredLists) settings[id] = $(id).selectedIndex;
+// One list's choice stored, the others' as stored: a tab never writes back choices another tab
+// has made since it read them.
+export function writeSetting(id) {
+  const settings = readSettings();
+  settings[id] = $(id).selectedIndex;
   try {
     localStorage.setItem(kSettingsKey, JSON.stringify(settings));
   } catch {
@@ -32,4 +34,15 @@ export function restoreSettings() {
     const index = settings[id];
     list.selectedIndex = Number.isInteger(index) && index >= 0 && index < list.length ? index : 0;
   }
+}
+
+// A choice made in another tab reaches this one: `changed` gets the ids of the lists it moved.
+export function followOtherTabs(changed) {
+  window.addEventListener('storage', (event) => {
+    if (event.key !== kSettingsKey && event.key !== null) return;
+    const before = kStoredLists.map((id) => $(id).selectedIndex);
+    restoreSettings();
+    const moved = kStoredLists.filter((id, i) => $(id).selectedIndex !== before[i]);
+    if (moved.length > 0) changed(moved);
+  });
 }
