@@ -91,6 +91,16 @@ TEST(WebOverflowMessage, TheWindowsReport) {
   EXPECT_EQ(Output(), "浮動小数点数のオーバーフロー.");
 }
 
+TEST(WebTargetAlias, TheNamesKedrowCliTakes) {
+  EXPECT_EQ(WebTargetAlias(-1), 44);
+  WebTargetAlias(0);
+  EXPECT_EQ(Output(), "mm");
+  WebTargetAlias(43);
+  EXPECT_EQ(Output(), "ri-mo");
+  WebTargetAlias(44);
+  EXPECT_EQ(Output(), "");
+}
+
 TEST(WebConvertSelection, LinesInPlaceWithTheLastOneForTheFirstPage) {
   const std::string selection = "15\n\n250\n";
   Put(selection);
