@@ -9,11 +9,13 @@
 #include <string_view>
 #include <thread>
 
+#include "app/editor_text.h"
 #include "app/limited_editor.h"
 #include "app/main_window.h"
 #include "app/text_bridge.h"
 #include "core/conversion.h"
 #include "core/float_store.h"
+#include "lines/line_breaks.h"
 #include "lines/selection_convert.h"
 
 namespace kedrow {
@@ -21,20 +23,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 using Sci = QsciScintillaBase;
-
-// The editor's lines end in the line break it writes; those lines are the pieces, and the
-// converted lines end in it too.
-std::string_view LineBreak(const QsciScintilla& editor) {
-  switch (editor.eolMode()) {
-    case QsciScintilla::EolUnix:
-      return "\n";
-    case QsciScintilla::EolMac:
-      return "\r";
-    case QsciScintilla::EolWindows:
-      break;
-  }
-  return "\r\n";
-}
 
 }  // namespace
 
@@ -62,9 +50,9 @@ void TForm1::Button3Click() {
   // the ones before it, with no string of its own, and a large selection is converted on every
   // core. Cut, count, convert and reassemble, once: the boxes and the notes are set from what
   // that one pass gives.
-  const TSelectionConversion result =
-      ConvertSelectionInParallel(selection, ChosenConversion(direction), LineBreak(*RichEdit1),
-                                 static_cast<int>(std::thread::hardware_concurrency()));
+  const TSelectionConversion result = ConvertSelectionInParallel(
+      selection, ChosenConversion(direction), LineBreakBytes(EditorLineBreak(*RichEdit1)),
+      static_cast<int>(std::thread::hardware_concurrency()));
 
   // The first page as its handler leaves it on `piece`, with `converted` its result (nullptr
   // for a piece that overflowed) and `report` its reading.

@@ -105,7 +105,9 @@ QStringList TargetItems() {
 
 QStringList DigitItems() {
   QStringList items;
-  for (int d = 0; d <= 9; ++d) items << QString::number(d) + FromUtf8(kDigitsSuffix);
+  for (int d = 0; d <= kMaxDigits; ++d) {
+    items << QString::number(d) + FromUtf8(kDigitsSuffix);
+  }
   return items;
 }
 

@@ -23,11 +23,8 @@ std::string ToCp932(const QString& text) {
 
 std::string DecimalSeparator(const QLocale& locale) {
   const QByteArray utf8 = locale.decimalPoint().toUtf8();
-  bool lossy = false;
-  std::string separator =
-      Utf8ToCp932(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), &lossy);
-  if (separator.empty() || lossy) return ".";
-  return separator;
+  return DecimalSeparatorCp932(
+      std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
 }  // namespace kedrow

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/terminal_text.h"
+#include "core/reader_chars.h"
 #include "core/target_units.h"
 #include "messages/translation.h"
 #include "text/cp932_best_fit.h"
@@ -25,8 +26,6 @@ struct TOptionReading {
 };
 
 namespace {
-
-constexpr std::string_view kFullWidthSpace = "\x81\x40";
 
 bool IsLetter(char c) {
   return std::isalpha(static_cast<unsigned char>(c)) != 0;
@@ -52,7 +51,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::optional<int> ParseDigits(std::string_view s) {
-  if (s.size() == 1 && s[0] >= '0' && s[0] <= '9') return s[0] - '0';
+  if (s.size() == 1 && IsAsciiDigit(s[0]) && s[0] - '0' <= kMaxDigits) return s[0] - '0';
   return std::nullopt;
 }
 

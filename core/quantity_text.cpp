@@ -40,7 +40,7 @@ struct TChar {
   std::size_t size;
 
   bool Is(char c) const { return size == 1 && bytes[0] == c; }
-  bool IsDigit() const { return size == 1 && bytes[0] >= '0' && bytes[0] <= '9'; }
+  bool IsDigit() const { return size == 1 && IsAsciiDigit(bytes[0]); }
   void AppendTo(TSegmentText& s) const {
     s.push_back(bytes[0]);
     if (size == 2) s.push_back(bytes[1]);

@@ -67,6 +67,24 @@ std::size_t EndOfWholeLines(std::string_view bytes) {
   return after_lf;
 }
 
+std::string_view LineBreakBytes(TLineBreak kind) {
+  switch (kind) {
+    case TLineBreak::Lf:
+      return "\n";
+    case TLineBreak::Cr:
+      return "\r";
+    case TLineBreak::CrLf:
+      break;
+  }
+  return "\r\n";
+}
+
+TLineBreak LineBreakKind(std::string_view bytes) {
+  if (bytes == "\n") return TLineBreak::Lf;
+  if (bytes == "\r") return TLineBreak::Cr;
+  return TLineBreak::CrLf;
+}
+
 std::string_view FirstLineBreak(std::string_view text) {
   const TFoundBreak found = FindLineBreak(text, true);
   return text.substr(found.at, found.size);

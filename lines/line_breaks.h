@@ -9,6 +9,16 @@
 
 namespace kedrow {
 
+// The kind of a line break: a document's, the window's editor's, the page's editor's (LF).
+enum class TLineBreak { CrLf, Lf, Cr };
+
+// Its bytes.  LineBreakBytes(TLineBreak::Lf) -> "\n".
+std::string_view LineBreakBytes(TLineBreak kind);
+
+// The kind of the line break `bytes`; CR LF for any other text (none found).
+//   LineBreakKind("\r") -> Cr;  LineBreakKind("") -> CrLf.
+TLineBreak LineBreakKind(std::string_view bytes);
+
 // A line break found in a text.
 struct TFoundBreak {
   std::size_t at = 0;    // where the line's text ends: the offset of its break

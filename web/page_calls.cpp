@@ -32,17 +32,21 @@ std::string input;
 std::string output;
 // Figures a call gives besides its text; their meaning is the call's.
 std::int32_t detail[7];
-// The decimal separator results are written with, in CP932.
+// The decimal separator results are written with, in CP932: the user's choice, kept here for
+// the module's life because the page sets it once, from the browser's locale, as the window
+// reads its locale once; every call's other choices are its parameters.
 std::string separator = ".";
 
 std::string_view Input() {
   return input;
 }
 
-// A request from the page's lists, checked here, where it is made: the core trusts it.
+// A request from the page's lists, checked here, where it is made, by TConversion's own check.
+// The page's lists always hold a choice (they are whole in the page), so a target of -1, which
+// TConversion reads as no target, can only be a fault of the script here.
 bool Valid(int direction, int target, int digits, int rule) {
-  return direction >= 0 && direction <= 2 && target >= 0 && target < kedrow::kTargetCount &&
-         digits >= 0 && digits <= 9 && rule >= 0 && rule <= 2;
+  return direction >= 0 && direction <= 2 && target != kedrow::TConversion::kNoTarget &&
+         kedrow::TConversion::Refusal(target, digits, rule) == nullptr;
 }
 
 kedrow::TConversion Request(int direction, int target, int digits, int rule) {
@@ -52,25 +56,13 @@ kedrow::TConversion Request(int direction, int target, int digits, int rule) {
 
 // The page's editor holds LF alone between lines, whatever the file had. A document's own line
 // break is put back when it is saved.
-std::string_view BreakBytes(kedrow::TLineBreak line_break) {
-  switch (line_break) {
-    case kedrow::TLineBreak::Lf:
-      return "\n";
-    case kedrow::TLineBreak::Cr:
-      return "\r";
-    case kedrow::TLineBreak::CrLf:
-      break;
-  }
-  return "\r\n";
-}
-
 // `text` with LF for each of its line breaks (lines/line_breaks.h finds them); `uniform` turns
 // false when one of them is not `first`.
 std::string WithLfBreaks(std::string_view text, kedrow::TLineBreak first, bool& uniform) {
   std::string lf;
   lf.reserve(text.size());
   uniform = true;
-  const std::string_view expected = BreakBytes(first);
+  const std::string_view expected = kedrow::LineBreakBytes(first);
   for (;;) {
     const kedrow::TFoundBreak found = kedrow::FindLineBreak(text, true);
     lf += text.substr(0, found.at);
@@ -115,9 +107,7 @@ EMSCRIPTEN_KEEPALIVE std::int32_t WebDetail(int i) {
 }
 
 EMSCRIPTEN_KEEPALIVE void WebSetDecimalSeparator() {
-  bool lossy = false;
-  std::string cp932 = kedrow::Utf8ToCp932(Input(), &lossy);
-  separator = cp932.empty() || lossy ? "." : cp932;
+  separator = kedrow::DecimalSeparatorCp932(Input());
 }
 
 EMSCRIPTEN_KEEPALIVE void WebOverflowMessage() {
@@ -218,7 +208,7 @@ EMSCRIPTEN_KEEPALIVE int WebDecodeDocument() {
 
 EMSCRIPTEN_KEEPALIVE int WebEncodeDocument(int encoding, int bom, int line_break) {
   const std::string text =
-      WithBreaks(Input(), BreakBytes(static_cast<kedrow::TLineBreak>(line_break)));
+      WithBreaks(Input(), kedrow::LineBreakBytes(static_cast<kedrow::TLineBreak>(line_break)));
   kedrow::TUnencodable fault;
   output.clear();
   if (kedrow::EncodeDocument(

@@ -81,6 +81,16 @@ TEST(LineOfOffset, CountsOnlyTheLineBreakGiven) {
   EXPECT_EQ(LineOfOffset("a\nb", 99, "\n"), 2u);  // past the end: the last line
 }
 
+// The kinds and their bytes, both ways; a text that is no line break is the default, CR LF.
+TEST(LineBreakKind, TheBytesOfEachKindAndBack) {
+  for (const TLineBreak kind : {TLineBreak::CrLf, TLineBreak::Lf, TLineBreak::Cr}) {
+    EXPECT_EQ(LineBreakKind(LineBreakBytes(kind)), kind);
+  }
+  EXPECT_EQ(LineBreakBytes(TLineBreak::Lf), "\n");
+  EXPECT_EQ(LineBreakKind(""), TLineBreak::CrLf);
+  EXPECT_EQ(LineBreakKind("\n\r"), TLineBreak::CrLf);
+}
+
 TEST(FirstLineBreak, TheFirstOfAWholeText) {
   EXPECT_EQ(FirstLineBreak("a\rb\r\n"), "\r");
   EXPECT_EQ(FirstLineBreak("a\r\nb\n"), "\r\n");
