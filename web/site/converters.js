@@ -7,7 +7,6 @@ import { kFromMm, kToMm, kToTarget } from './engine.js';
 import { $, announce, cancelAnnouncement, showError, showStatus } from './messages.js';
 import { writeSetting } from './settings.js';
 
-const kOverflowMessage = '浮動小数点数のオーバーフロー.';
 const kPlaceholder = '（結果）';
 // An entry answers this long after its last key; the live region speaks that answer only
 // after about a second without keys, so a screen reader is not flooded while typing.
@@ -74,11 +73,12 @@ export class Converters {
     if (target < 0) return;
     const text = this.#engine.convertText(request(c.direction, target, c.digits, c.rule), $(c.entry).value);
     if (text === null) {
+      const message = this.#engine.overflowMessage();
       if (how === 'asked') {
-        showError(kOverflowMessage);
+        showError(message);
       } else {
-        result.value = kOverflowMessage;
-        if (how === 'typed') announce(kOverflowMessage, kTypedAnnouncementPause);
+        result.value = message;
+        if (how === 'typed') announce(message, kTypedAnnouncementPause);
       }
       return;
     }
@@ -95,6 +95,16 @@ export class Converters {
   // Button1Click: the millimetres of Edit3 into Edit4, left as it was on a failure.
   toMm() {
     this.#convert(kConverters[1]);
+  }
+
+  // A result the selection conversion already made, shown as fromMm or toMm leaves it: the
+  // upper result box is emptied first and stays empty without a target.
+  showResult(toMm, text) {
+    const c = kConverters[toMm ? 1 : 0];
+    clearTimeout(this.#typing.get(c));
+    if (c.clears) $(c.result).value = '';
+    if (c.target !== null && $(c.target).selectedIndex < 0) return;
+    $(c.result).value = text;
   }
 
   // The third converter, as kedrow-cli convert: a unit text straight to the target.
@@ -178,16 +188,4 @@ export class Converters {
       $(c.share).addEventListener('click', () => copyText(this.#link(c), 'この換算のリンク'));
     }
   }
-}
-
-export function fillLists(labels) {
-  const fill = (list, texts) => {
-    list.replaceChildren(...texts.map((text) => new Option(text)));
-  };
-  const digits = Array.from({ length: 10 }, (_, d) => `${d}桁`);
-  const rules = ['切り捨て', '切り上げ', '四捨五入'];
-  for (const list of document.querySelectorAll('select.digits')) fill(list, digits);
-  for (const list of document.querySelectorAll('select.rules')) fill(list, rules);
-  fill($('ComboBox1'), labels);
-  fill($('ComboBox6'), labels);
 }

@@ -20,12 +20,6 @@ function formText(form) {
   return `${encoding}・${lineBreak}`;
 }
 
-function characterText(code) {
-  const hex = code.toString(16).toUpperCase().padStart(4, '0');
-  if (code >= 0xd800 && code <= 0xdfff) return `対になっていないサロゲート (U+${hex})`;
-  return `「${String.fromCodePoint(code)}」(U+${hex})`;
-}
-
 // The lone surrogates of `text` (from a paste or a script), which no encoding holds: how many,
 // the first one and its line. Null when there is none.
 function loneSurrogates(text) {
@@ -199,16 +193,21 @@ export class EditorPage {
     if (start >= end) return;
     const toMm = $('RadioButton2').checked;
     const input = toMm ? $('Edit3') : $('Edit1');
-    const convertBox = toMm ? () => this.#converters.toMm() : () => this.#converters.fromMm();
     const chosen = toMm ? request(kToMm, 0, 'ComboBox4', 'ComboBox5')
       : request(kFromMm, $('ComboBox1').selectedIndex, 'ComboBox2', 'ComboBox3');
 
+    // Converted once: the boxes and the note are set from what that one pass gives.
     const result = this.#engine.convertSelection(chosen, editor.textBetween(start, end));
     if (result.overflow !== undefined) {
       // The run stops at the failing line and the text stays as it was; the first page shows
-      // the line, and its converter reports the failure as it does for a typed one.
+      // the line after the one before it, as the window's handler leaves them, and the failure.
+      if (result.previous !== '') {
+        input.value = result.previous;
+        this.#converters.showResult(toMm, result.previousResult);
+      }
       input.value = result.overflow;
-      convertBox();
+      if (!toMm) $('Edit2').value = '';
+      showError(this.#engine.overflowMessage());
       return;
     }
     // One step of the editor's undo; the cursor after it, the focus in the editor.
@@ -218,11 +217,12 @@ export class EditorPage {
     // The first page shows the last line converted, as its handler leaves it.
     if (result.last !== '') {
       input.value = result.last;
-      convertBox();
+      this.#converters.showResult(toMm, result.lastResult);
     }
-    const count = `行数：${result.lineCount}`;
-    showStatus(count);
-    announce(count);
+    // The line count, or the window's note on the lines read only in part.
+    const said = result.note === null ? `行数：${result.lineCount}` : result.note.texts[0];
+    showStatus(said, result.note?.details ?? '');
+    announce(said);
   }
 
   async #open() {
@@ -286,10 +286,8 @@ export class EditorPage {
   }
 
   #cannotSave(found, encoding) {
-    const name = encoding === 'utf-8' ? 'UTF-8' : 'Shift_JIS (CP932)';
-    showError(`${name} で保存できない文字が ${found.unencodable} 文字あります。\n` +
-      `最初は ${found.line} 行目の ${characterText(found.character)} です。\n` +
-      'ファイルは元のままです。テキストを直してから保存してください。');
+    const said = this.#engine.unencodableText(encoding, found.unencodable, found.line, found.character);
+    showError(`${said}\nファイルは元のままです。テキストを直してから保存してください。`);
   }
 
   // False when the file changed on disk since this page read or wrote it and the user keeps

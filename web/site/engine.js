@@ -51,6 +51,19 @@ export class Engine {
     return texts;
   }
 
+  // The window's sentences about `count` characters `encoding` cannot hold, the first of them
+  // `character` on line `line`.
+  unencodableText(encoding, count, line, character) {
+    this.#m._WebUnencodableText(encoding === 'utf-8' ? 1 : 0, count, line, character);
+    return this.#decoder.decode(this.#output());
+  }
+
+  // The words a floating-point overflow is reported in, the window's.
+  overflowMessage() {
+    this.#m._WebOverflowMessage();
+    return this.#decoder.decode(this.#output());
+  }
+
   // The 44 target labels as the window's list shows them, each after a full-width space.
   targetLabels() {
     return this.#list((i) => this.#m._WebTargetLabel(i));
@@ -82,19 +95,41 @@ export class Engine {
     return bytes === null ? null : this.#decoder.decode(bytes);
   }
 
-  // Every line of `selection` (LF between lines) converted as the window's 選択部を変換 does:
-  // {text, lineCount, last} with `last` the last non-empty line, or {overflow: line} with the
-  // line that overflowed.
+  // Every line of `selection` (LF between lines) converted once, as the window's 選択部を変換
+  // does: {text, lineCount, last, lastResult, note} with `last` the last non-empty line and its
+  // result, and `note` the window's note on the lines read only in part ({texts, details}, the
+  // most detailed text first) or null; or, when a line overflowed, {overflow, overflowLine,
+  // previous, previousResult} with the non-empty line before it and its result.
   convertSelection(request, selection) {
     const bytes = this.#text(selection);
     this.#put(bytes);
     const count = this.#m._WebConvertSelection(
       request.direction, request.target, request.digits, request.rule);
     if (count === -2) throw new RangeError('no such list entry');
-    const at = this.#m._WebDetail(0);
-    const line = this.#decoder.decode(bytes.subarray(at, at + this.#m._WebDetail(1)));
-    if (count === -1) return { overflow: line };
-    return { text: this.#decoder.decode(this.#output()), lineCount: count, last: line };
+    const d = (i) => this.#m._WebDetail(i);
+    const line = (at, size) => this.#decoder.decode(bytes.subarray(at, at + size));
+    const output = this.#output();
+    if (count === -1) {
+      return {
+        overflow: line(d(0), d(1)),
+        overflowLine: d(4),
+        previous: line(d(2), d(3)),
+        previousResult: this.#decoder.decode(output),
+      };
+    }
+    const size = d(6);
+    let note = null;
+    if (d(4) !== 0) {
+      const parts = this.#decoder.decode(output.subarray(size)).split('\0');
+      note = { texts: parts.slice(0, -1), details: parts.at(-1) };
+    }
+    return {
+      text: this.#decoder.decode(output.subarray(0, size)),
+      lineCount: count,
+      last: line(d(0), d(1)),
+      lastResult: this.#decoder.decode(output.subarray(d(2), d(2) + d(3))),
+      note,
+    };
   }
 
   // A document's bytes read by the document codec: its text with LF between lines and the

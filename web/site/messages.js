@@ -21,8 +21,10 @@ export function cancelAnnouncement() {
   clearTimeout(pendingAnnouncement);
 }
 
-export function showStatus(text) {
+// `details`, the whole story of a note, is the status line's tooltip until the next text.
+export function showStatus(text, details = '') {
   $('StatusBar1').textContent = text;
+  $('StatusBar1').title = details;
 }
 
 // The window's error report: a modal box with the application's name, the message and OK.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's start: the module loaded, the lists filled and the choices restored, then the
-// converters (converters.js) and the editor page (editor_page.js) wired as the window wires
-// its own. Every result comes from the WebAssembly module (engine.js); the page moves texts only.
+// The page's start (its lists come filled in the page): the module loaded and the choices
+// restored, then the converters (converters.js) and the editor page (editor_page.js) wired as
+// the window wires its own. Every result comes from the WebAssembly module (engine.js); the page moves texts only.
 import { Engine } from './engine.js';
-import { Converters, fillLists } from './converters.js';
+import { Converters } from './converters.js';
 import { EditorPage } from './editor_page.js';
 import { $, showStatus } from './messages.js';
 import { followOtherTabs, restoreSettings } from './settings.js';
@@ -91,7 +91,6 @@ async function start() {
   editorPage = new EditorPage(engine, converters, () => import('./editor.js'));
   if (!$('page2').hidden) editorPage.editor();  // opened while the module loaded
   editorPage.wire();
-  fillLists(engine.targetLabels());
   restoreSettings();
   converters.wire();
   followOtherTabs((moved) => converters.refresh(moved));

@@ -381,7 +381,18 @@ await check('各単位→mm in the editor, and an overflowing line leaves the te
   await page.waitForSelector('#ErrorBox[open]');
   assert.equal(await value(page, 'RichEdit1'), '303.0\n1' + '0'.repeat(400) + 'km\n');
   assert.equal(await value(page, 'Edit3'), '1' + '0'.repeat(400) + 'km');
+  // The line before the failing one stays in the result box, as the window leaves it.
+  assert.equal(await value(page, 'Edit4'), '303.0');
   await page.click('#ErrorOk');
+  // A line read only in part: the window's note in the status line, its details as the tooltip.
+  await page.$eval('#RichEdit1', (e) => { e.value = '1m\n1 尺\n'; });
+  await page.$eval('#RichEdit1', (e) => e.setSelectionRange(0, e.value.length));
+  await page.click('#Button3');
+  assert.equal(await page.$eval('#StatusBar1', (e) => e.textContent),
+    '行数：3　読めない部分のある行：1（2 行目：空白の後の「尺」は単位にならないため、mm とみなしました）');
+  assert.match(await page.$eval('#StatusBar1', (e) => e.title), /^行数：3\n読めない部分のある行が 1 行あります。/);
+  assert.equal(await value(page, 'Edit3'), '1 尺');
+  assert.equal(await value(page, 'Edit4'), '1.0');
   await page.click('#RadioButton1');
 });
 
