@@ -89,6 +89,19 @@ export class Engine {
     return status === 0 ? this.#output() : null;
   }
 
+  // A note's bytes from the module: {texts, details}, the texts the most detailed first.
+  #note(bytes) {
+    const parts = this.#decoder.decode(bytes).split('\0');
+    return { texts: parts.slice(0, -1), details: parts.at(-1) };
+  }
+
+  // The window's note on what the last convertText read only in part, for the box named `box`
+  // (as screen readers name it), or null for a text read whole.
+  boxNote(box) {
+    this.#put(this.#text(box));
+    return this.#m._WebBoxNote() === 0 ? null : this.#note(this.#output());
+  }
+
   // The result text of `text`, or null for a floating-point overflow.
   convertText(request, text) {
     const bytes = this.convertBytes(request, this.#text(text));
@@ -118,11 +131,7 @@ export class Engine {
       };
     }
     const size = d(6);
-    let note = null;
-    if (d(4) !== 0) {
-      const parts = this.#decoder.decode(output.subarray(size)).split('\0');
-      note = { texts: parts.slice(0, -1), details: parts.at(-1) };
-    }
+    const note = d(4) === 0 ? null : this.#note(output.subarray(size));
     return {
       text: this.#decoder.decode(output.subarray(0, size)),
       lineCount: count,

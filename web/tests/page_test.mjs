@@ -253,6 +253,25 @@ await check('each entry answers about 300 ms after the last key; the live region
   await page.waitForSelector('body[data-ready="true"]');
 });
 
+await check('a text read only in part: the window\'s note in the status line, its details as the tooltip', async () => {
+  await pick(page, 'ComboBox4', '1桁');
+  for (const [entry, text, note] of [
+    ['Edit3', '2間半', /^単位付きの長さ：「間半」は単位ではないため、mm とみなしました/],
+    ['Edit1', 'abc', /^長さ（mm）：/],
+  ]) {
+    await setValue(page, entry, text);
+    await page.focus(`#${entry}`);
+    await page.keyboard.press('Enter');
+    assert.match(await status(page), note, entry);
+    assert.notEqual(await page.$eval('#StatusBar1', (e) => e.title), '');
+  }
+  // A text read whole takes the note away.
+  await setValue(page, 'Edit3', '1m');
+  await page.focus('#Edit3');
+  await page.keyboard.press('Enter');
+  assert.equal(await status(page), '');
+});
+
 await check('a copy button beside each result copies the result text only', async () => {
   for (const [entry, result, copy] of [['Edit1', 'Edit2', 'CopyButton1'], ['Edit3', 'Edit4', 'CopyButton2'], ['Edit5', 'Edit6', 'CopyButton3']]) {
     await setValue(page, entry, entry === 'Edit1' ? '303' : '1尺');
