@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/terminal_text.h"
+#include "core/reader_chars.h"
 #include "core/target_units.h"
 #include "messages/translation.h"
 #include "text/ascii_case.h"
@@ -27,8 +28,6 @@ struct TOptionReading {
 
 namespace {
 
-constexpr std::string_view kFullWidthSpace = "\x81\x40";
-
 bool IsLetter(char c) {
   return std::isalpha(static_cast<unsigned char>(c)) != 0;
 }
@@ -42,7 +41,7 @@ bool LooksLikeOption(std::string_view arg) {
 }
 
 std::optional<int> ParseDigits(std::string_view s) {
-  if (s.size() == 1 && s[0] >= '0' && s[0] <= '9') return s[0] - '0';
+  if (s.size() == 1 && IsAsciiDigit(s[0]) && s[0] - '0' <= kMaxDigits) return s[0] - '0';
   return std::nullopt;
 }
 
@@ -224,11 +223,11 @@ constexpr TOption kOptions[] = {
         "are in ENC whatever the locale; messages are in the\n"
         "locale's character set (EUC-JP, Shift_JIS, ...)"),
      ReadEncoding},
-    {'\0', "field", "N", kEveryCommand,
+    {'\0', "field", "N", kConverting,
      N_("convert field N (from 1) of each record of a delimited\n"
         "file and copy every other byte as it came"),
      ReadField},
-    {'\0', "delimiter", "C", kEveryCommand,
+    {'\0', "delimiter", "C", kConverting,
      N_("the field delimiter: one ASCII character, \"tab\" or \"\\t\";\n"
         "default tab (\",\" for CSV; with cp932 below '@')"),
      ReadDelimiter},
@@ -385,8 +384,6 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
     return fail(
         FormatMessage(Translate("'targets' takes no TEXT, got %s"), {Quoted(o.texts.front())}));
   }
-  if (o.field > 0 && o.command == TCommand::Targets)
-    return fail(Translate("'targets' takes no field"));
   if (reading.delimiter_name && o.field == 0) return fail(Translate("--delimiter needs --field"));
   // CP932 uses the bytes from 0x40 up as the second byte of its characters.
   if (o.field > 0 && o.encoding == TEncoding::Cp932 &&

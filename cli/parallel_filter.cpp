@@ -424,7 +424,8 @@ bool FilterLinesInParallel(int in_fd, const TCliOptions& options, int jobs, int 
                            TOutput& out, bool& failed, TBlockSizes sizes) {
   // The threads allocate a little per block: one malloc arena serves them all, where glibc
   // would reserve 64 MB of address space for each, memory that a long line then lacks
-  // under a limit (ulimit -v) that -j 1 runs in.
+  // under a limit (ulimit -v) that -j 1 runs in. malloc's settings are the process's: only
+  // kedrow-cli's -j calls this, in kedrow-cli's own process, and it suits all of that process.
   mallopt(M_ARENA_MAX, 1);
   // Large buffers (the blocks' output) mapped on their own, so that the address space they
   // held goes back to the system when they are freed, as it must when memory runs short; glibc

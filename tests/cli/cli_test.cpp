@@ -23,7 +23,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/conversion.h"
 #include "text/cp932_best_fit.h"
+#include "words/reading_words.h"
 
 namespace {
 
@@ -491,6 +493,45 @@ TEST(CliReading, WarnsQuietsOrFailsForLinesReadInPart) {
        0,
        "what a terminal would act on is shown escaped"},
   });
+}
+
+// Under a Japanese locale kedrow-cli says of a line read in part what the window's note says of
+// the same text, by the same describer: the catalogue's words are the window's, 「」 and … too.
+// Under C its words stay English, and a long piece is cut by the same rule. A control character
+// is the one difference: the window shows U+FFFD, a terminal \xHH (it would act on the byte).
+TEST(CliReading, SaysInJapaneseWhatTheWindowSays) {
+  struct TLine {
+    kedrow::TDirection direction;
+    std::string utf8;
+  };
+  const TLine lines[] = {
+      {kedrow::TDirection::FromMm, "\uFF11\uFF12"},  // full-width digits
+      {kedrow::TDirection::FromMm, "banana"},
+      {kedrow::TDirection::FromMm, "1.2.3"},
+      {kedrow::TDirection::FromMm, "-5"},
+      {kedrow::TDirection::FromMm, "1e3in"},                     // two problems
+      {kedrow::TDirection::FromMm, "-" + std::string(30, '7')},  // what was read, cut short
+      {kedrow::TDirection::ToMm, "1 \u5C3A"},
+      {kedrow::TDirection::ToMm, "1\u9593\u534A"},
+      {kedrow::TDirection::ToMm, "5  3in"},
+      {kedrow::TDirection::ToMm, "12 furlongs 3 yards"},
+      {kedrow::TDirection::ToMm, "1abcdefghijklmnopqrstuvwxyz"},  // a unit cut short
+  };
+  for (const TLine& line : lines) {
+    const bool to_mm = line.direction == kedrow::TDirection::ToMm;
+    const std::string cp932 = Cp932(line.utf8);
+    kedrow::TReadingReport report;
+    kedrow::Convert(kedrow::TConversion(line.direction, 0, 0, kedrow::rmTruncate), cp932, &report);
+    ASSERT_FALSE(report.clean()) << line.utf8;
+    const std::string said =
+        ExplainReading(kedrow::JapaneseReadingWords(), line.direction, cp932, report).full;
+    ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    const TRun japanese = RunCli({to_mm ? "to-mm" : "from-mm", "--", line.utf8});
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(japanese.err, "kedrow-cli: 1 行目：" + said + "\n") << line.utf8;
+  }
+  EXPECT_EQ(RunCli({"to-mm", "--", "1abcdefghijklmnopqrstuvwxyz"}).err,
+            "kedrow-cli: line 1: 'abcdefghijklmno...' is not a unit; read as millimetres\n");
 }
 
 // convert reads as to-mm and writes as from-mm, with one rounding at the end.

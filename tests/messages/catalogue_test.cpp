@@ -47,7 +47,7 @@ TEST(OpenMessageCatalogue, JapaneseInUtf8WhateverTheOtherCategoriesSay) {
   EXPECT_EQ(Translate(english), japanese);
   EXPECT_EQ(TranslatePlural("%1$s (%2$s more problem in the line)",
                             "%1$s (%2$s more problems in the line)", 3),
-            std::string("%1$s（この行にはほかに %2$s か所）"));
+            std::string("%1$s（ほか %2$s か所）"));
   // The C library's own words come in UTF-8 too, not as question marks.
   EXPECT_EQ(std::string(std::strerror(ENOSPC)), "デバイスに空き領域がありません");
 
