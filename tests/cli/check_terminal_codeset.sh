@@ -54,7 +54,7 @@ for pair in ja_JP.eucJP:EUC-JP ja_JP.SJIS:SHIFT_JIS; do
   decoded "$tmp/$charset.err" "$charset" >"$tmp/$charset.err.utf8"
   cmp -s "$tmp/$charset.err.utf8" "$tmp/utf8.err" ||
     fail "$locale: the messages are not ja_JP.UTF-8's in $charset: $(cat "$tmp/$charset.err.utf8")"
-  grep -qF "1 行目：'furlongs' は単位ではないため" "$tmp/$charset.err.utf8" ||
+  grep -qF "1 行目：「furlongs」は単位ではないため" "$tmp/$charset.err.utf8" ||
     fail "$locale: no Japanese message"
   # CP932 results under --encoding cp932 are the same bytes in every locale.
   run "$charset.cp932" '1\x8e\xda\n' "$locale" to-mm --encoding cp932
