@@ -14,8 +14,11 @@
 #include <QTabWidget>
 
 #include "app/main_window.h"
+#include "app/text_bridge.h"
+#include "words/control_words.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace kedrow::control_words;
 
 namespace kedrow {
 namespace {
@@ -37,37 +40,36 @@ void DescribeList(QComboBox* list, QLabel* label, const QString& name, const QSt
 }  // namespace
 
 void NameControlsForScreenReaders(TForm1& form) {
-  Describe(form.PageControl1, u"ページ"_s);
-  Describe(form.StatusBar1, u"状態"_s);
+  Describe(form.PageControl1, FromUtf8(kPages));
+  Describe(form.StatusBar1, FromUtf8(kStatusBar1Name));
 
   // 入力→変換: two sentences, each with its own decimals and rule.
-  Describe(form.Edit1, u"長さ（mm）"_s, u"各種単位に換算するミリメートルの値"_s);
+  Describe(form.Edit1, FromUtf8(kEdit1Name), FromUtf8(kEdit1Description));
   // The target list has no label of its own; the heading of its converter reads for it.
-  Describe(form.ComboBox1, u"換算先の単位"_s, u"換算先の単位。選ぶとすぐに換算します"_s);
+  Describe(form.ComboBox1, FromUtf8(kComboBox1Name), u"換算先の単位。選ぶとすぐに換算します"_s);
   form.Label1->setBuddy(form.ComboBox1);
-  Describe(form.Edit2, u"換算結果"_s, u"mm→各種単位の結果"_s);
-  DescribeList(form.ComboBox2, form.Label3, u"丸め　小数点以下桁数（mm→各種単位）"_s,
+  Describe(form.Edit2, FromUtf8(kEdit2Name), u"mm→各種単位の結果"_s);
+  DescribeList(form.ComboBox2, form.Label3, FromUtf8(kComboBox2Name),
                u"丸めて残す小数点以下の桁数。選ぶとすぐに換算します"_s);
-  DescribeList(form.ComboBox3, form.Label4, u"すぐ下の桁を（mm→各種単位）"_s,
+  DescribeList(form.ComboBox3, form.Label4, FromUtf8(kComboBox3Name),
                u"切り捨て・切り上げ・四捨五入。選ぶとすぐに換算します"_s);
-  Describe(form.Edit3, u"単位付きの長さ"_s, u"例：1m50cm、5′-3 1/2″、1丈2尺3寸"_s);
-  Describe(form.Button1, u"mmに換算"_s, u"単位付きの長さをミリメートルに換算します"_s);
-  Describe(form.Edit4, u"換算結果（mm）"_s, u"各種単位→mmの結果"_s);
-  DescribeList(form.ComboBox4, form.Label9, u"丸め　小数点以下桁数（各種単位→mm）"_s,
+  Describe(form.Edit3, FromUtf8(kEdit3Name), FromUtf8(kEdit3Description));
+  Describe(form.Button1, FromUtf8(kButton1Name), u"単位付きの長さをミリメートルに換算します"_s);
+  Describe(form.Edit4, FromUtf8(kEdit4Name), u"各種単位→mmの結果"_s);
+  DescribeList(form.ComboBox4, form.Label9, FromUtf8(kComboBox4Name),
                u"丸めて残す小数点以下の桁数。選ぶとすぐに換算します"_s);
-  DescribeList(form.ComboBox5, form.Label10, u"すぐ下の桁を（各種単位→mm）"_s,
+  DescribeList(form.ComboBox5, form.Label10, FromUtf8(kComboBox5Name),
                u"切り捨て・切り上げ・四捨五入。選ぶとすぐに換算します"_s);
   Describe(form.Button2, u"閉じる"_s);
 
   // エディタ→変換: the direction, the two buttons and the document.
-  Describe(form.RadioButton1, u"mm→各単位"_s,
+  Describe(form.RadioButton1, FromUtf8(kRadioButton1),
            u"選択した各行のミリメートル値を前頁の単位に換算します"_s);
-  Describe(form.RadioButton2, u"各単位→mm"_s,
+  Describe(form.RadioButton2, FromUtf8(kRadioButton2),
            u"選択した各行の単位付きの長さをミリメートルに換算します"_s);
-  Describe(form.Button3, u"選択部を変換"_s,
-           u"選択した行をすべて、前頁の単位・桁数・丸め方でその場で換算します"_s);
+  Describe(form.Button3, FromUtf8(kButton3Name), FromUtf8(kButton3Description));
   Describe(form.Button4, u"閉じる"_s);
-  Describe(form.RichEdit1, u"エディタ"_s, u"換算する行を選択します"_s);
+  Describe(form.RichEdit1, FromUtf8(kRichEdit1Name), FromUtf8(kRichEdit1Description));
 }
 
 namespace {

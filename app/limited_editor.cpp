@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "app/editor_text.h"
+#include "lines/line_breaks.h"
 #include "text/utf8_text.h"
 
 namespace kedrow {
@@ -193,7 +195,9 @@ void TLimitedEditor::keyPressEvent(QKeyEvent* event) {
   if (InsertsText(text) && !isReadOnly()) {
     // Enter inserts the editor's line break; each selection gets its own copy.
     const std::int64_t each =
-        text == QStringLiteral("\r") ? (eolMode() == EolWindows ? 2 : 1) : text.size();
+        text == QStringLiteral("\r")
+            ? static_cast<std::int64_t>(LineBreakBytes(EditorLineBreak(*this)).size())
+            : text.size();
     const std::int64_t copies = std::max<long>(SendScintilla(Sci::SCI_GETSELECTIONS), 1);
     if (each * copies > Room()) {
       event->accept();
@@ -229,7 +233,7 @@ QByteArray TLimitedEditor::fromMimeData(const QMimeData* source, bool& rectangul
   if (drag_within_) return bytes;
   // A paste takes the editor's line break for each of its own: count each at that length.
   const bool convert = SendScintilla(Sci::SCI_GETPASTECONVERTENDINGS) != 0;
-  const std::int64_t line_break = eolMode() == EolWindows ? 2 : 1;
+  const auto line_break = static_cast<std::int64_t>(LineBreakBytes(EditorLineBreak(*this)).size());
   std::int64_t room = Room();
   qsizetype i = 0;
   const qsizetype n = bytes.size();

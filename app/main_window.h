@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <string>
+#include <string_view>
 
 #include "app/error_report.h"
 #include "app/launch.h"
@@ -123,6 +124,17 @@ class TForm1 : public QMainWindow {
   // decimals or rules with nothing selected counts as its first entry; a target list with
   // nothing selected gives target -1, which converts to the empty text.
   TConversion ChosenConversion(TDirection direction) const;
+
+  // A converter's lists as its handler reads them, before it converts (a list of decimals or
+  // rules with nothing selected shows its first entry); false, with the result box and the note
+  // emptied, when the upper converter has no target.
+  bool PrepareConverter(TDirection direction);
+  // A converter's input box converted into its result box, with its reading note.
+  void ConvertBox(TDirection direction);
+  // A converter's result box and its reading note, after converting `entry`, the input box's
+  // text in CP932, with `report`. The handlers and Button3Click show a result only this way.
+  void ShowConverted(TDirection direction, const QString& result, std::string_view entry,
+                     const TReadingReport& report);
 
   // Shows `note` in the status bar, or, for a clean reading, takes away the note shown by the
   // last conversion, if it is still there; the results are never changed.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/number_text.h"
+#include "core/rounding.h"
 
 #include <algorithm>
 #include <cassert>
@@ -126,7 +127,7 @@ bool AppendNearWholeSteps(std::string& out, double v, int d, std::string_view se
 }  // namespace
 
 void AppendScaledInteger(std::string& out, std::uint64_t n, int d, std::string_view sep) {
-  assert(d >= 0 && d <= 9);
+  assert(d >= 0 && d <= kMaxDigits);
   char buf[24];
   char* const end = buf + sizeof buf;
   char* p = WriteDigitsBackwards(end, n);
@@ -153,7 +154,7 @@ void AppendScaledInteger(std::string& out, std::uint64_t n, int d, std::string_v
 }
 
 void AppendFixed(std::string& out, double v, int d, std::string_view decimal_separator) {
-  assert(d >= 0 && d <= 9);
+  assert(d >= 0 && d <= kMaxDigits);
   if (AppendNearWholeSteps(out, v, d, decimal_separator)) return;
   out += FormatFixedByDigits(v, d, decimal_separator);
 }
@@ -167,7 +168,7 @@ std::string FormatFixed(double v, int d, std::string_view decimal_separator) {
 std::string FormatFixedByDigits(double v, int d, std::string_view decimal_separator) {
   std::string out;
   if (AppendNonFinite(v, out)) return out;
-  assert(d >= 0 && d <= 9);
+  assert(d >= 0 && d <= kMaxDigits);
   const TDigits digits = SignificantDigits(v, d);
   if (digits.negative) out.push_back('-');
 

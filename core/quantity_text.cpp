@@ -44,7 +44,7 @@ struct TChar {
   std::size_t size;
 
   bool Is(char c) const { return size == 1 && bytes[0] == c; }
-  bool IsDigit() const { return size == 1 && bytes[0] >= '0' && bytes[0] <= '9'; }
+  bool IsDigit() const { return size == 1 && IsAsciiDigit(bytes[0]); }
   void AppendTo(TSegmentText& s) const {
     s.push_back(bytes[0]);
     if (size == 2) s.push_back(bytes[1]);
@@ -86,8 +86,8 @@ constexpr TChar kDoublePrime = {{'\x81', '\x8D'}, 2};  // ″, the inch
       default:
         break;
     }
-  } else if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) {  // ０..９
-    return OneByte(static_cast<char>('0' + (trail - 0x4F)));
+  } else if (const int digit = FullWidthDigit(lead, trail); digit >= 0) {
+    return OneByte(static_cast<char>('0' + digit));
   }
   return {{c[0], c[1]}, 2};
 }

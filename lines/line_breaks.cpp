@@ -67,6 +67,24 @@ std::size_t EndOfWholeLines(std::string_view bytes) {
   return after_lf;
 }
 
+std::string_view LineBreakBytes(TLineBreak kind) {
+  switch (kind) {
+    case TLineBreak::Lf:
+      return "\n";
+    case TLineBreak::Cr:
+      return "\r";
+    case TLineBreak::CrLf:
+      break;
+  }
+  return "\r\n";
+}
+
+TLineBreak LineBreakKind(std::string_view bytes) {
+  if (bytes == "\n") return TLineBreak::Lf;
+  if (bytes == "\r") return TLineBreak::Cr;
+  return TLineBreak::CrLf;
+}
+
 std::string_view FirstLineBreak(std::string_view text) {
   const TFoundBreak found = FindLineBreak(text, true);
   return text.substr(found.at, found.size);
@@ -81,6 +99,18 @@ std::size_t LineOfOffset(std::string_view text, std::size_t offset) {
     if (found.size == 0 || start > offset) return line;
     ++line;
   }
+}
+
+std::size_t LineOfOffset(std::string_view text, std::size_t offset, std::string_view line_break) {
+  offset = std::min(offset, text.size());
+  std::size_t line = 1;
+  if (line_break.empty()) return line;
+  for (std::size_t at = text.find(line_break);
+       at != std::string_view::npos && at + line_break.size() <= offset;
+       at = text.find(line_break, at + line_break.size())) {
+    ++line;
+  }
+  return line;
 }
 
 std::size_t LongestLineBytes(std::string_view text) {

@@ -31,9 +31,14 @@ class TLineCrossing {
   void Append(std::string_view line, std::string& out) {
     bool lossy = false;
     const std::size_t size = out.size();
-    AppendConverted(ToCp932(line, nullptr, lossy), out, &report_);
+    const std::string_view cp932 = ToCp932(line, nullptr, lossy);
+    AppendConverted(cp932, out, &report_);
     // A line without a result stays as it was: nothing of it was misread into the text.
-    if (!report_.clean() && out.size() != size && misread_++ == 0) first_misread_ = line;
+    if (!report_.clean() && out.size() != size && misread_++ == 0) {
+      first_misread_ = line;
+      first_misread_cp932_ = cp932;
+      first_misread_report_ = report_;
+    }
   }
 
   // Append in its two steps, for a caller that acts between them (kedrow-cli warns of a line
@@ -52,10 +57,15 @@ class TLineCrossing {
 
   const TConversion& conversion() const { return conversion_; }
 
+  // The reading report of the last line given to Append.
+  const TReadingReport& report() const { return report_; }
+
   // The lines given to Append read only in part so far, and the first of them (a view of the
-  // line given).
+  // line given), in CP932 and its report.
   std::size_t misread() const { return misread_; }
   std::string_view first_misread() const { return first_misread_; }
+  const std::string& first_misread_cp932() const { return first_misread_cp932_; }
+  const TReadingReport& first_misread_report() const { return first_misread_report_; }
 
  private:
   TConversion conversion_;
@@ -66,6 +76,8 @@ class TLineCrossing {
   TReadingReport report_;
   std::size_t misread_ = 0;
   std::string_view first_misread_;
+  std::string first_misread_cp932_;
+  TReadingReport first_misread_report_;
 };
 
 }  // namespace kedrow

@@ -123,6 +123,13 @@ std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
   return out;
 }
 
+std::string DecimalSeparatorCp932(std::string_view utf8) {
+  bool lossy = false;
+  std::string separator = Utf8ToCp932(utf8, &lossy);
+  if (separator.empty() || lossy) return ".";
+  return separator;
+}
+
 void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
   if (IsAscii(cp932)) {
     out += cp932;
