@@ -63,9 +63,6 @@ class TExactDigitsReader {
     }
     if (!matched_) return;
     fraction_digits_ += point_;
-    if (!point_ && (whole_digits_ > 0 || c != '0')) ++whole_digits_;
-    if (c != '0') nonzero_ = true;
-    if (!nonzero_) ++leading_zeros_;
     if (!digits_ && gathered_ < kFastDigits) {
       fast_ = fast_ * 10 + static_cast<unsigned>(c - '0');
       ++gathered_;
@@ -78,12 +75,10 @@ class TExactDigitsReader {
   // More than kHugeDigits digits before the point (leading zeros aside): at least 10^400, so
   // far beyond the double range that no unit (the smallest is 10^-9 mm) brings it back. A
   // reader that only adds such numbers need not read their digits.
-  bool Huge() const { return matched_ && whole_digits_ > kHugeDigits; }
+  bool Huge() const;
   static constexpr long kHugeDigits = 400;
   // More than kLongDigits significant digits: such a number may be cut to them (Bound).
-  bool Long() const {
-    return matched_ && digits_ && static_cast<long>(digits_->size()) - leading_zeros_ > kLongDigits;
-  }
+  bool Long() const;
   static constexpr long kLongDigits = 60;
   // A Long number cut to its first kLongDigits significant digits P, times the power of ten
   // that puts them in place: P·10^e, or with `high` (P + 1)·10^e, between which the value lies
@@ -96,15 +91,14 @@ class TExactDigitsReader {
  private:
   static constexpr int kFastDigits = 38;  // 10^38 < 2^127
   void Spill(char c);
+  // Leading zeros are counted only for a number of more than 38 digits, where it is asked.
+  long LeadingZeros() const;
 
   TExactUint128 fast_ = 0;  // the first 38 digits, while no more came
   int gathered_ = 0;
   // Every digit, once more than 38 came; only such a number allocates.
   std::unique_ptr<std::string> digits_;
   long fraction_digits_ = 0;
-  long whole_digits_ = 0;   // significant digits before the point
-  long leading_zeros_ = 0;  // digits before the first that is not 0
-  bool nonzero_ = false;
   bool point_ = false;
   bool matched_ = true;
   int points_ = 0;
