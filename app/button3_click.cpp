@@ -4,6 +4,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <string>
 #include <string_view>
@@ -78,6 +79,7 @@ void TForm1::Button3Click() {
   // A piece driven through the converter's own boxes, as a user's click would.
   const auto through_boxes = [&](std::string_view piece) {
     input->setText(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+    const QScopedValueRollback hold(FHoldNotes, true);
     (this->*handler)();
   };
 

@@ -7,12 +7,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include "app/announcer.h"
 #include "app/main_window.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,9 +25,8 @@ void Describe(QWidget* control, const QString& name, const QString& description 
   control->setAccessibleDescription(description);
 }
 
-// A list and the label it is read by. Where Qt speaks a list's current entry as its name, as it
-// does on Linux, a screen reader names the list by its label: the label takes the list's name,
-// which says which converter it belongs to.
+// A list and the label beside it, which reads for it (Orca 43 names a control by its labels
+// before its own name) and so carries the list's name, which says which converter it belongs to.
 void DescribeList(QComboBox* list, QLabel* label, const QString& name, const QString& description) {
   Describe(list, name, description);
   label->setBuddy(list);
@@ -42,9 +41,8 @@ void NameControlsForScreenReaders(TForm1& form) {
 
   // 入力→変換: two sentences, each with its own decimals and rule.
   Describe(form.Edit1, u"長さ（mm）"_s, u"各種単位に換算するミリメートルの値"_s);
-  // The target list has no label of its own; the heading of its converter reads for it.
+  // The target list has no label of its own: its name says what it is.
   Describe(form.ComboBox1, u"換算先の単位"_s, u"換算先の単位。選ぶとすぐに換算します"_s);
-  form.Label1->setBuddy(form.ComboBox1);
   Describe(form.Edit2, u"換算結果"_s, u"mm→各種単位の結果"_s);
   DescribeList(form.ComboBox2, form.Label3, u"丸め　小数点以下桁数（mm→各種単位）"_s,
                u"丸めて残す小数点以下の桁数。選ぶとすぐに換算します"_s);
@@ -70,52 +68,11 @@ void NameControlsForScreenReaders(TForm1& form) {
   Describe(form.RichEdit1, u"エディタ"_s, u"換算する行を選択します"_s);
 }
 
-namespace {
-
-// The control that describes itself with a result, and its own description, for when the focus
-// leaves it. One per window; it lives as long as the window.
-class TResultSpeaker : public QObject {
-  Q_OBJECT
-
- public:
-  explicit TResultSpeaker(QWidget* window) : QObject(window) {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-      if (old && old == speaking_) Restore();
-    });
-  }
-
-  void Speak(QWidget* control, const QString& result) {
-    if (control != speaking_) {
-      Restore();
-      speaking_ = control;
-      own_description_ = control->accessibleDescription();
-    }
-    // The change of description is what reaches the screen reader.
-    control->setAccessibleDescription(result);
-  }
-
- private:
-  // The control has lost the focus: what it says of itself is no news now.
-  void Restore() {
-    if (speaking_) speaking_->setAccessibleDescription(own_description_);
-    speaking_ = nullptr;
-  }
-
-  QPointer<QWidget> speaking_;
-  QString own_description_;
-};
-
-}  // namespace
-
 void AnnounceResult(QLineEdit* result_box) {
-  QWidget* const window = result_box->window();
-  QWidget* const focus = window->focusWidget();
-  if (!focus || focus == result_box) return;
-  auto* speaker = window->findChild<TResultSpeaker*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!speaker) speaker = new TResultSpeaker(window);
-  speaker->Speak(focus, result_box->accessibleName() + u'：' + result_box->text());
+  if (TAnnouncer* announcer = AnnouncerOf(result_box)) {
+    announcer->Announce(result_box->accessibleName() + u'：' + result_box->text(),
+                        TAnnouncer::TKind::Result);
+  }
 }
 
 }  // namespace kedrow
-
-#include "form_accessibility.moc"

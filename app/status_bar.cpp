@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/status_bar.h"
 
+#include "app/announcer.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -57,6 +59,7 @@ QAccessibleInterface* StatusBarAccessible(const QString& class_name, QObject* ob
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
   // Before anything asks for the bar's interface, which Qt then keeps for the bar's life.
   QAccessible::installFactory(StatusBarAccessible);
+  announcer_ = new TAnnouncer(this);
   connect(this, &QStatusBar::messageChanged, this, &TStatusBar::ReportChange);
 }
 
@@ -66,6 +69,9 @@ void TStatusBar::ReportChange(const QString& message) {
   QAccessibleTextUpdateEvent event(this, 0, spoken_, message);
   spoken_ = message;
   QAccessible::updateAccessibility(&event);
+  // Orca 43 ignores both changes of a bar without the focus ("object other than the
+  // locusOfFocus"): the message is announced.
+  announcer_->Announce(message, TAnnouncer::TKind::Note);
 }
 
 }  // namespace kedrow
