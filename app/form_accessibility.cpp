@@ -3,6 +3,7 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -10,7 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "app/announcer.h"
 #include "app/main_window.h"
@@ -35,8 +38,32 @@ void DescribeList(QComboBox* list, QLabel* label, const QString& name, const QSt
 
 }  // namespace
 
+namespace {
+
+// Orca 43 speaks an unnamed ancestor the focus enters unless it is mere layout
+// (script_utilities.isLayoutOnly), and Qt 6.4 gives a tab widget's stack of pages the role of a
+// layered pane, which is not: "layered pane" was heard on every way into a page. As a client
+// area (an AT-SPI filler) it is layout.
+QAccessibleInterface* PageStackAccessible(const QString& class_name, QObject* object) {
+  if (class_name == "QStackedWidget"_L1 && qobject_cast<QTabWidget*>(object->parent())) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ReadPageStackAsLayout() {
+  QAccessible::installFactory(PageStackAccessible);
+}
+
 void NameControlsForScreenReaders(TForm1& form) {
   Describe(form.PageControl1, u"ページ"_s);
+  // Qt names the tab bar's scroll buttons in English.
+  for (auto* button : form.PageControl1->tabBar()->findChildren<QToolButton*>()) {
+    button->setAccessibleName(button->arrowType() == Qt::LeftArrow ? u"前のタブへスクロール"_s
+                                                                   : u"次のタブへスクロール"_s);
+  }
   Describe(form.StatusBar1, u"状態"_s);
 
   // 入力→変換: two sentences, each with its own decimals and rule.

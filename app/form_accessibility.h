@@ -10,6 +10,9 @@ namespace kedrow {
 
 class TForm1;
 
+// The stack of pages of a tab widget made from now on is read as layout, not as a layered pane.
+void ReadPageStackAsLayout();
+
 // Names each edit box, list, button, radio button and the editor after its caption or the label
 // beside it, unique on its page: the two converters' lists of decimals and rules say which
 // converter they belong to.

@@ -122,6 +122,7 @@ TForm1::TForm1(TErrorPresenter report, QWidget* parent, TLaunch launch)
   setWindowTitle(u"Kedrow（長さ単位変換）"_s);
   setFont(DesignFont(16));
 
+  ReadPageStackAsLayout();
   PageControl1 = new QTabWidget(this);
   setCentralWidget(PageControl1);
   StatusBar1 = new TStatusBar(this);

@@ -13,9 +13,12 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 #include <vector>
 
@@ -106,6 +109,17 @@ void TestFormAccessibility::everyControlHasANameOfItsOwnOnItsPage() {
       names.insert(name);
     }
   }
+  // No English names from Qt: the tab bar's scroll buttons.
+  const QList<QToolButton*> scrolls = f.PageControl1->tabBar()->findChildren<QToolButton*>();
+  QCOMPARE(scrolls.size(), 2);
+  for (QToolButton* button : scrolls) {
+    QVERIFY2(Spoken(button, QAccessible::Name).endsWith(u"タブへスクロール"_s),
+             qPrintable(Spoken(button, QAccessible::Name)));
+  }
+  // The stack of pages is layout, which a screen reader does not speak.
+  QStackedWidget* stack = f.PageControl1->findChild<QStackedWidget*>();
+  QVERIFY(stack);
+  QCOMPARE(QAccessible::queryAccessibleInterface(stack)->role(), QAccessible::Client);
   // A caption that says nothing by itself is not the name.
   QVERIFY(Spoken(f.Button1, QAccessible::Name) != u"→"_s);
   QVERIFY(!Spoken(f.Button1, QAccessible::Description).isEmpty());

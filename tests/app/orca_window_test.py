@@ -85,7 +85,7 @@ def run(desktop, kedrow):
     with TScreenReader(desktop) as orca:
         window = desktop.start_window(kedrow)
         session = TSession(desktop, orca, window)
-        mark = orca.mark()
+        start = mark = orca.mark()
         if WINDOW_MANAGER:  # which gives the new window the keyboard
             desktop.wait_for("a control of the window to take the focus",
                              lambda: window.focused)
@@ -169,6 +169,11 @@ def run(desktop, kedrow):
         desktop.wait_for("three lines", lambda: text_of(editor).count("\r\n") == 2)
         desktop.key("ctrl+a")
         session.act("選択部を変換 over three lines", session.key("alt+t"), ["行数：3", "（3 行目：「x」に数値がありません）"])
+        # The stack of pages is layout: nothing to say on the way into a page.
+        check("no layered pane spoken", "layered pane" not in orca.spoken(start),
+              [u for u in orca.spoken(start) if "pane" in u])
+        check("no English names", not any("Scroll" in u for u in orca.spoken(start)),
+              orca.spoken(start))
         if LOG:
             shutil.copy(orca.log, LOG)
     if failures:
