@@ -31,6 +31,19 @@ from desktop_session import TIMEOUT, Failure
 QUIET = 2.0
 
 # A line of the log: its time, then the utterance in quotes, then the voice, if any, as a dict.
+LAUNCH = """
+import sys
+from orca import debug
+debug.debugLevel = debug.LEVEL_ALL
+debug.eventDebugLevel = debug.LEVEL_OFF
+debug.debugFile = open(sys.argv[2], "w")
+from orca import orca
+manager = orca.getSettingsManager()
+manager.activate(sys.argv[1], {})
+sys.path.insert(0, manager.getPrefsDir())
+sys.exit(orca.main())
+"""
+
 SPEECH = re.compile(r"^(?:[0-9:.]+ - )?SPEECH OUTPUT: '(.*?)'\s*(?:\{.*\})?\s*$")
 
 
@@ -75,8 +88,12 @@ class TScreenReader:
         tty.setraw(slave)  # the lines as written, no echo, no CR added
         self._terminal = (master, slave)
         threading.Thread(target=self._copy, args=(master,), daemon=True).start()
+        # Orca's own launcher (/usr/bin/orca) refuses to start beside any other Orca of the user,
+        # and with --replace kills them all, a user's own screen reader and another test's
+        # included: Orca is started through its modules instead, as that launcher starts it,
+        # under the interpreter's name, which no other Orca looks for.
         self.process = self.desktop.spawn(
-            ["orca", "--replace", "--user-prefs", prefs, "--debug-file", os.ttyname(slave)],
+            ["/usr/bin/python3", "-c", LAUNCH, prefs, os.ttyname(slave)],
             LANG="C.UTF-8", LANGUAGE="", LC_ALL="C.UTF-8")
         # Orca says so when it is ready; without speech there is no such line.
         deadline = time.monotonic() + TIMEOUT
