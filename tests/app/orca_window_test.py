@@ -169,6 +169,12 @@ def run(desktop, kedrow):
         desktop.wait_for("three lines", lambda: text_of(editor).count("\r\n") == 2)
         desktop.key("ctrl+a")
         session.act("選択部を変換 over three lines", session.key("alt+t"), ["行数：3", "（3 行目：「x」に数値がありません）"])
+        # The editor read line by line as the caret moves, through its accessible text.
+        lines = text_of(editor).split("\r\n")
+        session.act("Ctrl+Home in the editor", session.key("ctrl+Home"))
+        session.act("Down in the editor", session.key("Down"), [lines[1]])
+        session.act("End in the editor", session.key("End"))
+        session.act("Shift+Home in the editor", session.key("shift+Home"), [lines[1]])
         # The stack of pages is layout: nothing to say on the way into a page.
         check("no layered pane spoken", "layered pane" not in orca.spoken(start),
               [u for u in orca.spoken(start) if "pane" in u])
