@@ -68,6 +68,15 @@ void TLimitedEditor::CountPendingInsertion() const {
   if (bytes)
     count_ +=
         static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(pending_length_)}));
+  if (in_input_method_) {
+    // The committed text comes first, then the new pre-edit text, which is no news.
+    if (commit_left_ < pending_length_) {
+      if (new_preedit_at_ < 0) new_preedit_at_ = at;
+      new_preedit_length_ += pending_length_;
+      return;
+    }
+    commit_left_ -= pending_length_;
+  }
   // Counting changes nothing a screen reader sees: the report is as good from a const editor.
   ReportInserted(const_cast<TLimitedEditor&>(*this), at, pending_length_);
 }
@@ -91,7 +100,14 @@ void TLimitedEditor::Modified(int position, int type, int length) {
         Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
     if (bytes)
       count_ -= static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(length)}));
-    ReportRemoving(*this, position, length);
+    // The old pre-edit text, taken out, is no news either.
+    const bool preedit = in_input_method_ && preedit_at_ >= 0 && position >= preedit_at_ &&
+                         position + length <= preedit_at_ + preedit_length_;
+    if (preedit) {
+      preedit_length_ -= length;
+    } else {
+      ReportRemoving(*this, position, length);
+    }
     changed_ = true;
   }
 }
@@ -177,17 +193,30 @@ void TLimitedEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void TLimitedEditor::inputMethodEvent(QInputMethodEvent* event) {
+  // QScintilla puts an input method's pre-edit text into the document as text, and takes it out
+  // again at the next step: a screen reader would echo every step. Only the committed text, and
+  // a selection it replaces, are reported; the pre-edit text's own insertion and deletion not.
   const QString commit = event->commitString();
   const std::int64_t room = Room();
+  CountPendingInsertion();
+  in_input_method_ = true;
+  new_preedit_at_ = -1;
+  new_preedit_length_ = 0;
   if (commit.size() <= room) {
+    commit_left_ = commit.toUtf8().size();
     QsciScintilla::inputMethodEvent(event);
-    return;
+  } else {
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(commit.left(CutUnits(commit, room)), event->replacementStart(),
+                        event->replacementLength());
+    commit_left_ = cut.commitString().toUtf8().size();
+    QsciScintilla::inputMethodEvent(&cut);
+    event->accept();
   }
-  QInputMethodEvent cut(event->preeditString(), event->attributes());
-  cut.setCommitString(commit.left(CutUnits(commit, room)), event->replacementStart(),
-                      event->replacementLength());
-  QsciScintilla::inputMethodEvent(&cut);
-  event->accept();
+  CountPendingInsertion();
+  in_input_method_ = false;
+  preedit_at_ = new_preedit_length_ > 0 ? new_preedit_at_ : -1;
+  preedit_length_ = new_preedit_length_;
 }
 
 void TLimitedEditor::dropEvent(QDropEvent* event) {

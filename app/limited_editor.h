@@ -66,6 +66,15 @@ class TLimitedEditor : public QsciScintilla {
   bool changed_ = false;      // unreported changes since the last update of the view
   long lines_ = 1;            // the line count at the last textChanged
   bool drag_within_ = false;  // a drop of text dragged inside the editor is under way
+  // An input method's step is under way, with these bytes of committed text still to come in;
+  // the pre-edit text in the document, never reported to screen readers, at these bytes, and
+  // the new one this step puts in.
+  bool in_input_method_ = false;
+  mutable long commit_left_ = 0;
+  long preedit_at_ = -1;
+  long preedit_length_ = 0;
+  mutable long new_preedit_at_ = -1;
+  mutable long new_preedit_length_ = 0;
 };
 
 }  // namespace kedrow
