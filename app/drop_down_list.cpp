@@ -10,6 +10,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "app/read_only_text.h"
+
 namespace kedrow {
 namespace {
 
@@ -20,7 +22,7 @@ namespace {
 // (script_utilities.getComboBoxValue, displayedText), which it has none of, and says nothing.
 // Here the name is the accessible name, and the current entry is the value and a read-only
 // text; the open list is the one child, as in Qt's own.
-class TDropDownListAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class TDropDownListAccessible : public QAccessibleWidget, public TReadOnlyText {
  public:
   explicit TDropDownListAccessible(TDropDownList* list)
       : QAccessibleWidget(list, QAccessible::ComboBox) {}
@@ -52,25 +54,6 @@ class TDropDownListAccessible : public QAccessibleWidget, public QAccessibleText
     return child && child->object() == List()->view() ? 0 : -1;
   }
 
-  // The entry as text, without caret or selection.
-  QString text(int start, int end) const override { return Entry().mid(start, end - start); }
-  int characterCount() const override { return static_cast<int>(Entry().size()); }
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int* start, int* end) const override {
-    *start = 0;
-    *end = characterCount();
-    return {};
-  }
-
   // Opening and closing the list (QAccessibleWidget is the action interface).
   QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
   void doAction(const QString& name) override {
@@ -86,6 +69,7 @@ class TDropDownListAccessible : public QAccessibleWidget, public QAccessibleText
  private:
   TDropDownList* List() const { return static_cast<TDropDownList*>(widget()); }
   QString Entry() const { return List()->currentText(); }
+  QString Shown() const override { return Entry(); }
 };
 
 QAccessibleInterface* DropDownListAccessible(const QString& class_name, QObject* object) {

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/status_bar.h"
 
-#include "app/announcer.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
+
+#include "app/announcer.h"
+#include "app/read_only_text.h"
 
 namespace kedrow {
 namespace {
 
 // The bar as a screen reader sees it: a status bar named by its message, with that message as a
 // read-only text without caret or selection.
-class TStatusBarAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class TStatusBarAccessible : public QAccessibleWidget, public TReadOnlyText {
  public:
   explicit TStatusBarAccessible(QStatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
 
@@ -25,26 +26,9 @@ class TStatusBarAccessible : public QAccessibleWidget, public QAccessibleTextInt
     return QAccessibleWidget::text(what);
   }
 
-  QString text(int start, int end) const override { return Message().mid(start, end - start); }
-  int characterCount() const override { return static_cast<int>(Message().size()); }
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int* start, int* end) const override {
-    *start = 0;
-    *end = characterCount();
-    return {};
-  }
-
  private:
   QString Message() const { return static_cast<QStatusBar*>(widget())->currentMessage(); }
+  QString Shown() const override { return Message(); }
 };
 
 QAccessibleInterface* StatusBarAccessible(const QString& class_name, QObject* object) {

@@ -42,8 +42,7 @@ def idle(desktop, pid, quiet=0.3):
     deadline = time.monotonic() + TIMEOUT
     last, since = cpu_ns(pid), time.monotonic()
     while True:
-        if desktop.buses:
-            desktop.pump()
+        desktop.pump()
         time.sleep(0.05)
         now, used = time.monotonic(), cpu_ns(pid)
         if used - last > 1_000_000:  # more than 1 ms since

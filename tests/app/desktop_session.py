@@ -123,6 +123,8 @@ class TDesktop:
 
     def pump(self):
         """Delivers what the buses have sent to this process."""
+        if not self.buses:
+            return
         while self._context.iteration(False):
             pass
 

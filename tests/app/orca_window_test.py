@@ -20,7 +20,7 @@ import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_session import Failure, TDesktop, text_of  # noqa: E402
+from desktop_session import Failure, run_window_test, text_of  # noqa: E402
 from screen_reader import TScreenReader  # noqa: E402
 
 DUMP = "--dump" in sys.argv[2:]
@@ -192,17 +192,5 @@ def units_of(window):
     return pyatspi.findDescendant(frame, lambda n: n.getRoleName() == "combo box")
 
 
-def main():
-    kedrow = os.path.abspath(sys.argv[1])
-    try:
-        with TDesktop() as desktop:
-            run(desktop, kedrow)
-    except Failure as failure:
-        print("FAIL:", failure, file=sys.stderr)
-        return 1
-    print("dumped" if DUMP else "Orca speaks the window: as expected")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_window_test(run, "dumped" if DUMP else "Orca speaks the window: as expected"))
