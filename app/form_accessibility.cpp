@@ -23,9 +23,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace kedrow {
 namespace {
 
+// A caption's words as a screen reader is to say them. speech-dispatcher 0.11 reads → by its
+// symbol's name ("right arrow", symbols.dic), not as the から it stands for in these captions.
+QString Spoken(QString words) {
+  return words.replace(u'→', u"から"_s);
+}
+
 void Describe(QWidget* control, const QString& name, const QString& description = {}) {
-  control->setAccessibleName(name);
-  control->setAccessibleDescription(description);
+  control->setAccessibleName(Spoken(name));
+  control->setAccessibleDescription(Spoken(description));
 }
 
 // A list and the label beside it, which reads for it (Orca 43 names a control by its labels
@@ -33,7 +39,7 @@ void Describe(QWidget* control, const QString& name, const QString& description 
 void DescribeList(QComboBox* list, QLabel* label, const QString& name, const QString& description) {
   Describe(list, name, description);
   label->setBuddy(list);
-  label->setAccessibleName(name);
+  label->setAccessibleName(Spoken(name));
 }
 
 }  // namespace
@@ -59,6 +65,11 @@ void ReadPageStackAsLayout() {
 
 void NameControlsForScreenReaders(TForm1& form) {
   Describe(form.PageControl1, u"ページ"_s);
+  for (int i = 0; i < form.PageControl1->count(); ++i) {
+    form.PageControl1->tabBar()->setAccessibleTabName(i, Spoken(form.PageControl1->tabText(i)));
+  }
+  for (QLabel* heading : {form.Label1, form.Label6})
+    heading->setAccessibleName(Spoken(heading->text()));
   // Qt names the tab bar's scroll buttons in English.
   for (auto* button : form.PageControl1->tabBar()->findChildren<QToolButton*>()) {
     button->setAccessibleName(button->arrowType() == Qt::LeftArrow ? u"前のタブへスクロール"_s

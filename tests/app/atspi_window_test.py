@@ -101,13 +101,13 @@ def run(desktop, kedrow):
     desktop.key("ctrl+Tab")
     pages = window.find("page tab list")
     wait(desktop, "the editor's page after Ctrl+Tab on the unit list",
-         lambda: name_of(pages) == "エディタ→変換")
+         lambda: name_of(pages) == "エディタから変換")
     check("the list's own description back", description_of(units).startswith("換算先の単位"),
           description_of(units))
     if DUMP:
         print("== events: Ctrl+Tab on the unit list")
         print_events(events)
-        if name_of(pages) != "エディタ→変換":
+        if name_of(pages) != "エディタから変換":
             return
 
     # 4. A line converted on the editor's page: the status bar's name and text follow 行数：1, and

@@ -120,6 +120,17 @@ void TestFormAccessibility::everyControlHasANameOfItsOwnOnItsPage() {
   QStackedWidget* stack = f.PageControl1->findChild<QStackedWidget*>();
   QVERIFY(stack);
   QCOMPARE(QAccessible::queryAccessibleInterface(stack)->role(), QAccessible::Client);
+  // No arrow in a name or description of either page, its tabs or headings: it is read as
+  // "right arrow".
+  for (QWidget* w : f.findChildren<QWidget*>()) {
+    QVERIFY2(!Spoken(w, QAccessible::Name).contains(u'→'),
+             qPrintable(Spoken(w, QAccessible::Name)));
+    QVERIFY2(!Spoken(w, QAccessible::Description).contains(u'→'),
+             qPrintable(Spoken(w, QAccessible::Description)));
+  }
+  for (int i = 0; i < f.PageControl1->count(); ++i) {
+    QVERIFY(!f.PageControl1->tabBar()->accessibleTabName(i).contains(u'→'));
+  }
   // A caption that says nothing by itself is not the name.
   QVERIFY(Spoken(f.Button1, QAccessible::Name) != u"→"_s);
   QVERIFY(!Spoken(f.Button1, QAccessible::Description).isEmpty());
@@ -210,8 +221,8 @@ void TestFormAccessibility::aListIsNamedByItsNameAndReadsItsEntry() {
     const char16_t* name;
   };
   for (const Case& c :
-       {Case{f.ComboBox1, u"換算先の単位"}, Case{f.ComboBox3, u"すぐ下の桁を（mm→各種単位）"},
-        Case{f.ComboBox4, u"丸め　小数点以下桁数（各種単位→mm）"}}) {
+       {Case{f.ComboBox1, u"換算先の単位"}, Case{f.ComboBox3, u"すぐ下の桁を（mmから各種単位）"},
+        Case{f.ComboBox4, u"丸め　小数点以下桁数（各種単位からmm）"}}) {
     c.list->setCurrentIndex(1);
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(c.list);
     QCOMPARE(list->role(), QAccessible::ComboBox);

@@ -98,10 +98,10 @@ def run(desktop, kedrow):
 
         # Tab onto each list of the first page, in the tab order from 長さ（mm）: its name and
         # the entry it shows. None for a control between them.
-        stops = [("換算先の単位", "　mm"), None, ("丸め　小数点以下桁数（mm→各種単位）", "0桁"),
-                 ("すぐ下の桁を（mm→各種単位）", "切り捨て"), None, None, None,
-                 ("丸め　小数点以下桁数（各種単位→mm）", "0桁"),
-                 ("すぐ下の桁を（各種単位→mm）", "切り捨て")]
+        stops = [("換算先の単位", "　mm"), None, ("丸め　小数点以下桁数（mmから各種単位）", "0桁"),
+                 ("すぐ下の桁を（mmから各種単位）", "切り捨て"), None, None, None,
+                 ("丸め　小数点以下桁数（各種単位からmm）", "0桁"),
+                 ("すぐ下の桁を（各種単位からmm）", "切り捨て")]
         for stop in stops:
             if stop is None:
                 session.act("Tab", session.tab)
@@ -180,6 +180,9 @@ def run(desktop, kedrow):
               [u for u in orca.spoken(start) if "pane" in u])
         check("no English names", not any("Scroll" in u for u in orca.spoken(start)),
               orca.spoken(start))
+        # An arrow in a name would be read as "right arrow".
+        check("no arrow in any name", not any("→" in u for u in orca.spoken(start)),
+              [u for u in orca.spoken(start) if "→" in u])
         if LOG:
             shutil.copy(orca.log, LOG)
     if failures:
