@@ -14,6 +14,7 @@ keys are pressed one after another, each once the window is idle. Prints the med
 rounds of the milliseconds per key, and the load (uptime).
 """
 import glob
+import json
 import os
 import subprocess
 import sys
@@ -106,7 +107,21 @@ def run_keys(desktop, pid, keys):
     return measure(desktop, pid, keys)
 
 
+def run_apart(kedrow, document, keys, screen_reader):
+    """run_mode in a process of its own: the AT-SPI client library keeps to the first
+    accessibility bus it meets."""
+    out = subprocess.run([sys.executable, os.path.abspath(__file__), "--mode",
+                          "orca" if screen_reader else "none", kedrow, document, str(keys)],
+                         stdout=subprocess.PIPE, text=True, check=True).stdout
+    return {tuple(k.split(" ")): v for k, v in json.loads(out).items()}
+
+
 def main():
+    if sys.argv[1] == "--mode":
+        figures = run_mode(os.path.abspath(sys.argv[3]), sys.argv[4], int(sys.argv[5]),
+                           sys.argv[2] == "orca")
+        print(json.dumps({" ".join(k): v for k, v in figures.items()}))
+        return 0
     kedrow = os.path.abspath(sys.argv[1])
     lines = int(sys.argv[2]) if len(sys.argv) > 2 else 1000000
     keys = int(sys.argv[3]) if len(sys.argv) > 3 else 20
@@ -123,7 +138,7 @@ def main():
     try:
         for _ in range(rounds):  # the two modes interleaved
             for screen_reader in (False, True):
-                results[screen_reader].append(run_mode(kedrow, document, keys, screen_reader))
+                results[screen_reader].append(run_apart(kedrow, document, keys, screen_reader))
     finally:
         os.remove(document)
         os.rmdir(folder)
