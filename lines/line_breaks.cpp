@@ -47,7 +47,10 @@ std::size_t FindLfOrCr(std::string_view bytes) {
     if (n - i >= 8) {
       std::memcpy(&word, p + i, 8);
     } else {
-      std::memcpy(&word, p + i, n - i);
+      // Byte by byte, not a memcpy of n - i: no call, so the search stays a leaf function.
+      for (std::size_t j = 0; j < n - i; ++j) {
+        word |= std::uint64_t{static_cast<unsigned char>(p[i + j])} << (8 * j);
+      }
     }
     const std::uint64_t found = ZeroBytes(word ^ (kOnes * '\n')) | ZeroBytes(word ^ (kOnes * '\r'));
     if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
