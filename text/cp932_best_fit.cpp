@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/cp932_best_fit.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -117,6 +118,21 @@ char* WriteCp932AsUtf8(char* p, std::string_view cp932) {
   const auto* s = reinterpret_cast<const unsigned char*>(cp932.data());
   const unsigned char* const end = s + cp932.size();
   while (s < end) {
+    // ASCII goes over a word at a time while eight bytes are left: all eight are stored and
+    // as many count as come before the first byte of 0x80 or more. The room allows it: with
+    // eight bytes to go, at least 25 bytes of it are left.
+    if (end - s >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s, sizeof word);
+      const std::uint64_t high = word & 0x8080808080808080u;
+      const std::size_t run = high == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(high)) / 8;
+      // Byte stores, which the compiler joins into one: a memcpy to `p` would be a checked
+      // call under _FORTIFY_SOURCE=3 wherever the room is a buffer of known size.
+      for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(word >> (8 * i));
+      p += run;
+      s += run;
+      if (run == 8) continue;
+    }
     const unsigned b = *s;
     if (b < 0x80) {
       *p++ = static_cast<char>(b);
