@@ -4,9 +4,18 @@
 namespace kedrow {
 
 char* WriteDigits(char* at, std::uint64_t n) {
-  // Counted first, then written in place: most counts have a digit or two.
-  int length = 1;
-  for (std::uint64_t power = 10; length < 20 && n >= power; power *= 10) ++length;
+  // Most counts have a digit or two: written at once, not counted first.
+  if (n < 10) {
+    *at = static_cast<char>('0' + n);
+    return at + 1;
+  }
+  if (n < 100) {
+    WriteDigitPair(at, n);
+    return at + 2;
+  }
+  // Counted first, then written in place.
+  int length = 3;
+  for (std::uint64_t power = 1000; length < 20 && n >= power; power *= 10) ++length;
   char* const end = at + length;
   WriteDigitsBackwards(end, n);
   return end;
