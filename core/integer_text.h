@@ -23,10 +23,6 @@ inline void WriteDigitPair(char* p, std::uint64_t k) {
   p[1] = kDigitPairs[2 * k + 1];
 }
 
-// Writes the decimal digits of n at `at`, which has room for 20, and returns their end.
-//   WriteDigits(buf, 1205) -> buf + 4, holding ‹1205›.
-char* WriteDigits(char* at, std::uint64_t n);
-
 // Writes the decimal digits of n backwards so that they end at `end` (room for 20 before it),
 // and returns their start: for a writer that puts more before them.
 //   WriteDigitsBackwards(buf + 24, 5) -> buf + 23, holding ‹5›.
@@ -46,6 +42,27 @@ inline char* WriteDigitsBackwards(char* end, std::uint64_t n) {
     *--p = static_cast<char>('0' + n);
   }
   return p;
+}
+
+// Writes the decimal digits of n at `at`, which has room for 20, and returns their end. Inline,
+// as the counts of every compound result are written by it.
+//   WriteDigits(buf, 1205) -> buf + 4, holding ‹1205›.
+inline char* WriteDigits(char* at, std::uint64_t n) {
+  // Most counts have a digit or two: written at once, not counted first.
+  if (n < 10) {
+    *at = static_cast<char>('0' + n);
+    return at + 1;
+  }
+  if (n < 100) {
+    WriteDigitPair(at, n);
+    return at + 2;
+  }
+  // Counted first, then written in place.
+  int length = 3;
+  for (std::uint64_t power = 1000; length < 20 && n >= power; power *= 10) ++length;
+  char* const end = at + length;
+  WriteDigitsBackwards(end, n);
+  return end;
 }
 
 // n in decimal, with '-' before a negative one, appended to `out`.
