@@ -49,6 +49,14 @@ bool AskRestore(QWidget* owner) {
                   true);
 }
 
+bool AskRestoreChanged(QWidget* owner) {
+  return AskYesNo(owner,
+                  u"前回の上書き保存は途中で中断されましたが、ファイルはその後に変更されています。"
+                  u"復元用のコピーから保存前の内容に戻すと、その後の変更は失われます。"
+                  u"戻しますか？"_s,
+                  false);
+}
+
 void ShowSaveFailure(QWidget* owner, const QString& message) {
   TMessageBox box(QMessageBox::Warning, u"Kedrow"_s, message, QMessageBox::Ok, owner);
   box.exec();

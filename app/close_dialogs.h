@@ -31,6 +31,12 @@ bool AskOverwriteWithoutCopy(QWidget* owner);
 // "はい(&Y)" is the default.
 bool AskRestore(QWidget* owner);
 
+// As AskRestore, when the file has been changed since the save was cut off (written again, or
+// another file in its place), so that restoring would overwrite later work: "前回の上書き保存は
+// 途中で中断されましたが、ファイルはその後に変更されています。…戻しますか？". "いいえ(&N)" is the
+// default.
+bool AskRestoreChanged(QWidget* owner);
+
 // A modal warning with one OK button, caption "Kedrow", centred on the screen of `owner`.
 void ShowSaveFailure(QWidget* owner, const QString& message);
 

@@ -56,6 +56,8 @@ void TForm1::OpenCommandLineDocument() {
   FDocNew = false;
   FDocNewLink = false;
   FRecovery = TInPlaceRecovery{RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))};
+  // What a save killed before its rename left beside its document, as it noted.
+  RemoveLeftTemporaries(FRecovery.folder);
   RichEdit1->clear();
 
   // 4. The first argument, as given or beside the executable; any further one is ignored. A name
@@ -124,18 +126,29 @@ void TForm1::FormClose() {
 }
 
 void TForm1::OfferRecoveryCopy() {
-  if (InspectRecoveryCopy(FRecovery.folder, FDocPath) != TRecoveryState::Torn) return;
-  const QString copy = PathText(RecoveryCopyPath(FRecovery.folder, FDocPath));
-  if (!FLaunch.ask_restore(this)) {
-    const QString kept = u"復元用のコピーを残してあります"_s;
-    ShowStatus(StatusBar1, {kept + u": "_s + QFileInfo(copy).fileName(), kept},
-               kept + u"\n"_s + copy);
+  // A yes is for the file as it was asked about: one changed while the question was open is
+  // looked at and asked about again.
+  for (;;) {
+    const TRecoveryState state = InspectRecoveryCopy(FRecovery.folder, FDocPath);
+    if (state != TRecoveryState::Torn && state != TRecoveryState::Changed) return;
+    const std::optional<TFileStamp> asked = StampFile(FDocPath);
+    // Later work is never overwritten by default.
+    const bool restore = state == TRecoveryState::Torn ? FLaunch.ask_restore(this)
+                                                       : FLaunch.ask_restore_changed(this);
+    const QString copy = PathText(RecoveryCopyPath(FRecovery.folder, FDocPath));
+    if (!restore) {
+      const QString kept = u"復元用のコピーを残してあります"_s;
+      ShowStatus(StatusBar1, {kept + u": "_s + QFileInfo(copy).fileName(), kept},
+                 kept + u"\n"_s + copy);
+      return;
+    }
+    if (StampFile(FDocPath) != asked) continue;
+    if (const std::error_code error = RestoreRecoveryCopy(FRecovery.folder, FDocPath)) {
+      const QString failed = u"保存前の内容に戻せませんでした（%1）"_s.arg(FileErrorText(error));
+      ShowStatus(StatusBar1, {failed, u"保存前の内容に戻せませんでした"_s},
+                 failed + u"\n復元用のコピー: "_s + copy);
+    }
     return;
-  }
-  if (const std::error_code error = RestoreRecoveryCopy(FRecovery.folder, FDocPath)) {
-    const QString failed = u"保存前の内容に戻せませんでした（%1）"_s.arg(FileErrorText(error));
-    ShowStatus(StatusBar1, {failed, u"保存前の内容に戻せませんでした"_s},
-               failed + u"\n復元用のコピー: "_s + copy);
   }
 }
 
@@ -161,7 +174,8 @@ bool TForm1::OfferDocumentAtClose() {
       if (FDocNewLink) {
         if (!IsExistingFile(FDocPath)) return SaveDocumentAtClose();
       } else {
-        const TSaveResult result = CreateDocument(FDocPath, EditorText(*RichEdit1), FDocForm);
+        const TSaveResult result =
+            CreateDocument(FDocPath, EditorText(*RichEdit1), FDocForm, &FRecovery);
         if (result.error != std::errc::file_exists) return result.ok() || ReportSaveFailure(result);
       }
     }

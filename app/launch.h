@@ -22,6 +22,7 @@ struct TLaunch {
   std::function<bool(QWidget* owner)> ask_create = AskCreate;
   std::function<bool(QWidget* owner)> ask_overwrite_without_copy = AskOverwriteWithoutCopy;
   std::function<bool(QWidget* owner)> ask_restore = AskRestore;
+  std::function<bool(QWidget* owner)> ask_restore_changed = AskRestoreChanged;
   std::function<void(QWidget* owner, const QString& message)> tell_save_failure = ShowSaveFailure;
 };
 

@@ -26,11 +26,12 @@ TSaveResult SaveDocument(const std::string& path, std::string_view utf8, const T
   return result;
 }
 
-TSaveResult CreateDocument(const std::string& path, std::string_view utf8, const TDocText& doc) {
+TSaveResult CreateDocument(const std::string& path, std::string_view utf8, const TDocText& doc,
+                           const TInPlaceRecovery* recovery) {
   TSaveResult result;
   std::string bytes;
   if (!EncodeDocument(utf8, doc.encoding, doc.bom, bytes, &result.unencodable)) return result;
-  result.error = CreateNewFile(path, bytes);
+  result.error = CreateNewFile(path, bytes, recovery);
   return result;
 }
 

@@ -36,6 +36,8 @@ TSaveResult SaveDocument(const std::string& path, std::string_view utf8, const T
 
 // As SaveDocument, for a document that did not exist: created under exactly the name `path`
 // while nothing is there (CreateNewFile); error file_exists when something, a link included, is.
-TSaveResult CreateDocument(const std::string& path, std::string_view utf8, const TDocText& doc);
+// `recovery`'s folder keeps the new file's hidden name until it has its own.
+TSaveResult CreateDocument(const std::string& path, std::string_view utf8, const TDocText& doc,
+                           const TInPlaceRecovery* recovery = nullptr);
 
 }  // namespace kedrow

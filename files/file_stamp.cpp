@@ -27,8 +27,17 @@ struct TStateFree {
   void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
 };
 
-// Reads the open file `fd` to its end into the hash. `expected_size`, when given, is the only size
-// worth reading: a file of another size gives nullopt at once.
+std::optional<TFileStamp> StampPath(const std::string& path,
+                                    std::optional<std::uint64_t> expected_size) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  const std::optional<TFileStamp> stamp = StampOpenFile(fd, expected_size);
+  ::close(fd);
+  return stamp;
+}
+
+}  // namespace
+
 std::optional<TFileStamp> StampOpenFile(int fd, std::optional<std::uint64_t> expected_size) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -50,17 +59,6 @@ std::optional<TFileStamp> StampOpenFile(int fd, std::optional<std::uint64_t> exp
   }
   return TFileStamp{total, XXH3_64bits_digest(state.get())};
 }
-
-std::optional<TFileStamp> StampPath(const std::string& path,
-                                    std::optional<std::uint64_t> expected_size) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  const std::optional<TFileStamp> stamp = StampOpenFile(fd, expected_size);
-  ::close(fd);
-  return stamp;
-}
-
-}  // namespace
 
 TFileStamp StampOf(std::string_view bytes) {
   return {bytes.size(), XXH3_64bits(bytes.data(), bytes.size())};

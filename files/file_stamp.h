@@ -26,6 +26,12 @@ TFileStamp StampOf(std::string_view bytes);
 // nothing is there, it cannot be read or it is no plain file.
 std::optional<TFileStamp> StampFile(const std::string& path);
 
+// The stamp of what the open regular file `fd` holds from where it is read to its end, read a
+// piece at a time; nullopt when it cannot be read or is no plain file. `expected_size`, when
+// given, is the only size worth reading: a file of another size gives nullopt at once.
+std::optional<TFileStamp> StampOpenFile(int fd,
+                                        std::optional<std::uint64_t> expected_size = std::nullopt);
+
 // True when a regular file is at `path` and holds the bytes `stamp` was made of. A file of
 // another size is told without reading it; one of the same size is read again, a piece at a time.
 // Gone, unreadable or no longer a plain file counts as changed.

@@ -90,6 +90,7 @@ class TestStartClose : public QObject {
   void fileWrittenWhileTheQuestionIsOpenIsAskedAbout();
   void linkPlantedAtANewDocumentLeadsNowhere();
   void saveCutOffLastTimeIsOfferedForRestoring();
+  void laterWorkIsNeverRestoredOverByDefault();
   void saveInPlaceWithoutARecoveryCopyIsAskedFirst();
 
  private:
@@ -152,6 +153,7 @@ TForm1& TestStartClose::Start(std::vector<std::string> arguments) {
   launch.ask_create = ask(u"create"_s);
   launch.ask_overwrite_without_copy = ask(u"without copy"_s);
   launch.ask_restore = ask(u"restore"_s);
+  launch.ask_restore_changed = ask(u"restore changed"_s);
   launch.tell_save_failure = [this](QWidget*, const QString& message) {
     failures_.push_back(message);
   };
@@ -485,6 +487,14 @@ void TestStartClose::confirmationBoxAsksWithYesAsDefault() {
   QCOMPARE(seen.caption, u"確認"_s);
   QCOMPARE(seen.text, u"ファイルがないため、新しく作成して保存します。よろしいですか？"_s);
   QCOMPARE(seen.defaultButton, u"はい(&Y)"_s);
+  // Restoring over later work is never what Enter does.
+  inspectAndPress(Qt::Key_Return);
+  QVERIFY(!kedrow::AskRestoreChanged(&f));
+  QCOMPARE(seen.text,
+           u"前回の上書き保存は途中で中断されましたが、ファイルはその後に変更されています。"
+           u"復元用のコピーから保存前の内容に戻すと、その後の変更は失われます。戻しますか？"_s);
+  QCOMPARE(seen.defaultButton, u"いいえ(&N)"_s);
+  QCOMPARE(seen.escapeButton, u"いいえ(&N)"_s);
 }
 
 void TestStartClose::documentChangedOnDiskIsKeptUnlessTheUserSaysSo_data() {
@@ -753,11 +763,15 @@ void TestStartClose::saveCutOffLastTimeIsOfferedForRestoring() {
   const std::string path = work_->Path("doc.txt");
   const std::string old = "\x82\xA0old\r\n";
   const std::string folder = kedrow::RecoveryFolder(qgetenv("XDG_STATE_HOME").constData(), "");
+  // Cut off at the end: the new bytes written, the old end not cut yet.
+  const std::string newBytes = "new\r\n";
+  const std::string torn = newBytes + old.substr(newBytes.size());
   const auto cutOff = [&] {
     WriteBytes(path, old);
-    QVERIFY(kedrow::WriteRecoveryCopy(folder, path, old, kedrow::StampOf("new\r\n")) ==
-            std::error_code());
-    WriteBytes(path, "new\r\nd\r\n");
+    struct stat st {};
+    QCOMPARE(::stat(path.c_str(), &st), 0);
+    QVERIFY(kedrow::WriteRecoveryCopy(folder, path, st, old, newBytes) == std::error_code());
+    WriteBytes(path, torn);
   };
   WriteBytes(path, old);
   QCOMPARE(::link(path.c_str(), work_->Path("other.txt").c_str()), 0);
@@ -766,7 +780,7 @@ void TestStartClose::saveCutOffLastTimeIsOfferedForRestoring() {
   answer_ = false;
   TForm1& f = Start({"doc.txt"});
   QCOMPARE(asked_, QStringList{u"restore"_s});
-  QCOMPARE(f.RichEdit1->text(), u"new\r\nd\r\n"_s);
+  QCOMPARE(f.RichEdit1->text(), u"new\r\n\r\n"_s);
   QVERIFY2(f.StatusBar1->currentMessage().startsWith(u"復元用のコピーを残してあります: doc.txt."_s),
            qPrintable(f.StatusBar1->currentMessage()));
   QVERIFY(f.close());
@@ -786,6 +800,52 @@ void TestStartClose::saveCutOffLastTimeIsOfferedForRestoring() {
   Start({"doc.txt"});
   QVERIFY(form_->close());
   QCOMPARE(asked_, QStringList{u"overwrite"_s});
+}
+
+void TestStartClose::laterWorkIsNeverRestoredOverByDefault() {
+  // A save through doc.txt cut off at the end; doc.link, the same file, has no copy of its own.
+  const std::string path = work_->Path("doc.txt");
+  const std::string link = work_->Path("doc.link");
+  const std::string old = "old text, somewhat longer\r\n";
+  const std::string newBytes = "new text\r\n";
+  const std::string folder = kedrow::RecoveryFolder(qgetenv("XDG_STATE_HOME").constData(), "");
+  WriteBytes(path, old);
+  QCOMPARE(::link(path.c_str(), link.c_str()), 0);
+  struct stat st {};
+  QCOMPARE(::stat(path.c_str(), &st), 0);
+  QVERIFY(kedrow::WriteRecoveryCopy(folder, path, st, old, newBytes) == std::error_code());
+  WriteBytes(path, newBytes + old.substr(newBytes.size()));
+
+  // Opened and saved through the other name: later work, written in place.
+  answer_ = true;
+  TForm1& f = Start({"doc.link"});
+  QCOMPARE(asked_, QStringList());
+  f.RichEdit1->setText(u"LATER WORK"_s);
+  QVERIFY(f.close());
+  QCOMPARE(asked_, QStringList{u"overwrite"_s});
+  QCOMPARE(ReadBytes(path), std::string("LATER WORK"));
+
+  // Then through doc.txt: the question whose Enter keeps the file, and the copy stays.
+  asked_.clear();
+  answer_ = false;
+  TForm1& g = Start({"doc.txt"});
+  QCOMPARE(asked_, QStringList{u"restore changed"_s});
+  QCOMPARE(g.RichEdit1->text(), u"LATER WORK"_s);
+  QVERIFY(g.StatusBar1->currentMessage().startsWith(u"復元用のコピーを残してあります"_s));
+  QVERIFY(g.close());
+  QCOMPARE(ReadBytes(link), std::string("LATER WORK"));
+
+  // Another program puts a file of its own in the place (a new inode with the torn bytes): the
+  // same question, and a yes the user gives restores.
+  std::filesystem::remove(path);
+  WriteBytes(path, newBytes + old.substr(newBytes.size()));
+  asked_.clear();
+  answers_ = {true, false};
+  TForm1& h = Start({"doc.txt"});
+  QCOMPARE(asked_, QStringList{u"restore changed"_s});
+  QCOMPARE(ReadBytes(path), old);
+  QVERIFY(std::filesystem::is_empty(folder));
+  QVERIFY(h.close());
 }
 
 void TestStartClose::saveInPlaceWithoutARecoveryCopyIsAskedFirst() {

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/whole_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "files/recovery_copy.h"
 #include "tests/files/temp_dir.h"
 
 namespace kedrow {
@@ -244,6 +248,99 @@ TEST(ReplaceWholeFile, FollowsNoOtherUsersLinkInASharedFolder) {
   ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
   EXPECT_FALSE(ReplaceWholeFile(link, "typed"));
   EXPECT_EQ(ReadBytes(planted), "typed");
+}
+
+// alice's file in the team's folder, as a save must keep it: her user and the team's group, 0660,
+// a note of hers in an extended attribute and an ACL that lets one more user read it.
+struct TTeamFile {
+  static constexpr uid_t kAlice = 4321;
+  static constexpr gid_t kTeam = 4242;
+  static constexpr uid_t kBob = 65534;  // nobody, in the team for the test
+  TTempDir dir;
+  std::string folder = dir.Path("team");
+  std::string file = folder + "/doc.txt";
+  std::string state = dir.Path("bob");
+  bool attributes = true;
+
+  TTeamFile() {
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(::chmod(dir.Dir().c_str(), 0755), 0);
+    EXPECT_EQ(::chown(folder.c_str(), kAlice, kTeam), 0);
+    EXPECT_EQ(::chmod(folder.c_str(), 0775), 0);
+    WriteBytes(file, "alice's text");
+    EXPECT_EQ(::chown(file.c_str(), kAlice, kTeam), 0);
+    EXPECT_EQ(::chmod(file.c_str(), 0660), 0);
+    // With the tools a user has, as a user would.
+    attributes = std::system(("setfattr -n user.note -v 'keep me' '" + file + "'").c_str()) == 0 &&
+                 std::system(("setfacl -m u:12345:r '" + file + "'").c_str()) == 0;
+    std::filesystem::create_directory(state);
+    EXPECT_EQ(::chown(state.c_str(), kBob, kBob), 0);
+  }
+};
+
+struct TKept {
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+  std::string note, acl;
+  friend bool operator==(const TKept&, const TKept&) = default;
+};
+
+std::string Attribute(const std::string& path, const char* name) {
+  std::string value(4096, '\0');
+  const ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
+  return n < 0 ? "(none)" : value.substr(0, static_cast<std::size_t>(n));
+}
+
+TKept KeptOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0);
+  return {st.st_uid, st.st_gid, st.st_mode & 07777, Attribute(path, "user.note"),
+          Attribute(path, "system.posix_acl_access")};
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0);
+  return st.st_ino;
+}
+
+// Root's save by rename gives the new file everything the old one had; bob, in the team but not
+// alice, cannot give a new file to her, so his save is written in place, with a recovery copy,
+// and her file stays hers.
+TEST(ReplaceWholeFile, KeepsOwnerGroupModeAttributesAndACLs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make another user's file";
+  TTeamFile f;
+  if (!f.attributes)
+    GTEST_SKIP() << "SKIPPED LOUDLY: this file system refuses user attributes or ACLs "
+                    "(setfattr/setfacl from the attr and acl packages)";
+  const TKept before = KeptOf(f.file);
+  ASSERT_NE(before.note, "(none)");
+  ASSERT_NE(before.acl, "(none)");
+
+  const ino_t inode = InodeOf(f.file);
+  EXPECT_FALSE(ReplaceWholeFile(f.file, "root's save"));
+  EXPECT_NE(InodeOf(f.file), inode);  // renamed
+  EXPECT_EQ(ReadBytes(f.file), "root's save");
+  EXPECT_TRUE(KeptOf(f.file) == before);
+
+  const ino_t renamed = InodeOf(f.file);
+  const int status = InChild([&] {
+    const gid_t team = TTeamFile::kTeam;
+    if (::setgroups(1, &team) != 0 || ::setgid(TTeamFile::kBob) != 0 ||
+        ::setuid(TTeamFile::kBob) != 0)
+      return 2;
+    const TInPlaceRecovery recovery{f.state + "/kedrow"};
+    return ReplaceWholeFile(f.file, "bob's save", &recovery) ? 1 : 0;
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(InodeOf(f.file), renamed);  // in place
+  EXPECT_EQ(ReadBytes(f.file), "bob's save");
+  EXPECT_TRUE(KeptOf(f.file) == before);
+  EXPECT_EQ(CountEntries(f.folder), 1u);
+  EXPECT_EQ(CountEntries(f.state + "/kedrow"),
+            0u);  // the copy went once the bytes were on the disk
 }
 
 }  // namespace
