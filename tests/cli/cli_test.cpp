@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -113,9 +115,10 @@ struct TMeasuredRun : TRun {
 // file), both outputs captured;
 // `in_child` runs in the child before the program starts (limits, another user).
 TMeasuredRun RunCliOn(int in_fd, const std::vector<std::string>& args,
-                      const std::function<void()>& in_child = {}) {
+                      const std::function<void()>& in_child = {},
+                      const std::string& program = KEDROW_CLI) {
   TTempFile out(""), err("");
-  std::vector<char*> argv{const_cast<char*>(KEDROW_CLI)};
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const pid_t pid = fork();
@@ -125,7 +128,7 @@ TMeasuredRun RunCliOn(int in_fd, const std::vector<std::string>& args,
     dup2(out.fd(), STDOUT_FILENO);
     dup2(err.fd(), STDERR_FILENO);
     if (in_child) in_child();
-    execv(KEDROW_CLI, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   TMeasuredRun run;
@@ -693,21 +696,101 @@ TEST(CliJobs, BlocksEndWhereOneThreadEndsLines) {
   }
 }
 
+constexpr uid_t kNobody = 65534;
+
+// Becomes the user nobody (from root); in a child, which ends with 125 where it cannot.
+void BecomeNobody() {
+  if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(125);
+}
+
+// A copy of kedrow-cli that the user nobody can run, in a folder of its own under a temporary
+// folder, removed with the object: the build's may sit where that user cannot enter (a home folder
+// of mode 0700, a clone under mktemp -d). The program needs nothing beside it for what the tests
+// ask of it under LC_ALL=C. `path()` is empty, and `why()` says why, where no folder will do.
+class TCopyForNobody {
+ public:
+  explicit TCopyForNobody(const std::string& program) {
+    std::vector<std::string> roots;
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (!error) roots.push_back(temp.string());
+    for (const char* root : {"/tmp", "/var/tmp", "/dev/shm"}) {
+      if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.emplace_back(root);
+    }
+    for (const std::string& root : roots) {
+      std::string folder = root + "/kedrow-cli-nobody-XXXXXX";
+      if (mkdtemp(folder.data()) == nullptr) {
+        why_ += (why_.empty() ? "" : "; ") + root + ": no folder can be made there";
+        continue;
+      }
+      const std::string copy = folder + "/kedrow-cli";
+      namespace fs = std::filesystem;
+      fs::copy_file(program, copy, error);
+      if (!error) fs::permissions(folder, fs::perms::owner_all | fs::perms::others_exec, error);
+      if (!error) {
+        fs::permissions(
+            copy, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec, error);
+      }
+      if (!error && NobodyCanRun(copy)) {
+        folder_ = folder;
+        path_ = copy;
+        return;
+      }
+      why_ += (why_.empty() ? "" : "; ") + root +
+              (error ? ": " + error.message() : ": the user nobody cannot run a program there");
+      fs::remove_all(folder, error);
+    }
+  }
+  ~TCopyForNobody() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  TCopyForNobody(const TCopyForNobody&) = delete;
+  TCopyForNobody& operator=(const TCopyForNobody&) = delete;
+
+  const std::string& path() const { return path_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  // Asked of the kernel as nobody, which also refuses a file system mounted noexec.
+  static bool NobodyCanRun(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+      BecomeNobody();
+      _exit(access(path.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+  }
+
+  std::string folder_, path_, why_;
+};
+
 // Where no thread can start (a user at its limit of processes), -j converts all the same, on
 // the threads it could start or on the one it runs on, and writes what -j 1 writes. Root, whom
-// the limit does not hold, runs kedrow-cli as nobody.
+// the limit does not hold, runs kedrow-cli as nobody, from a copy that user can reach.
 TEST(CliJobs, ThreadsThatCannotStartLeaveTheirWorkToTheOthers) {
 #ifdef KEDROW_TESTS_UNDER_EMULATOR
   GTEST_SKIP() << "the limits would reach the emulator, not kedrow-cli";
 #endif
+  const bool root = geteuid() == 0;
+  std::optional<TCopyForNobody> copy;
+  if (root) {
+    copy.emplace(KEDROW_CLI);
+    if (copy->path().empty()) {
+      GTEST_SKIP() << "as root this runs kedrow-cli as nobody, and no temporary folder holds a "
+                      "program the user nobody can run: "
+                   << copy->why();
+    }
+  }
   std::string input;
   for (int i = 0; i < 300000; ++i) input += std::to_string(i) + (i % 7 ? ".5\n" : "ft\n");
   TTempFile in(input);
   const TMeasuredRun one = RunCliOn(in.fd(), {"to-mm", "-j", "1"});
   ASSERT_EQ(one.status, 0);
-  const TMeasuredRun many = RunCliOn(in.fd(), {"to-mm", "-j", "4"}, [] {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-      _exit(125);
+  const auto at_one_process = [root] {
+    if (root) BecomeNobody();
     const rlimit one_process{1, 1};
     if (setrlimit(RLIMIT_NPROC, &one_process) != 0) _exit(126);
     // LeakSanitizer's check at exit needs a thread of its own too.
@@ -717,7 +800,9 @@ TEST(CliJobs, ThreadsThatCannotStartLeaveTheirWorkToTheOthers) {
              ((options != nullptr ? std::string(options) + ":" : "") + "detect_leaks=0").c_str(),
              1);
     }
-  });
+  };
+  const TMeasuredRun many =
+      RunCliOn(in.fd(), {"to-mm", "-j", "4"}, at_one_process, root ? copy->path() : KEDROW_CLI);
   EXPECT_EQ(many.status, 0) << many.err;
   EXPECT_TRUE(many.out == one.out);
   EXPECT_EQ(many.err, "");
@@ -772,6 +857,53 @@ TEST(CliJobs, OutOfMemoryEndsAsWithOneThread) {
     if (expected.empty()) expected = run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 20000) << jobs;
     EXPECT_TRUE(run.out == expected) << jobs;
+  }
+}
+
+// Under any limit of address space -j ends as -j 1 does: the same output, messages and status.
+// A thread that runs out of memory in the middle of a block (its results, its messages) leaves
+// the rest of it, and of the input, to the reading thread. The lines bring messages, characters
+// CP932 lacks (crossed into CP932 where they stand) and all three line breaks.
+TEST(CliJobs, UnderEveryMemoryLimitEndsAsWithOneThread) {
+#ifdef KEDROW_TESTS_UNDER_EMULATOR
+  GTEST_SKIP() << "the limits would reach the emulator, not kedrow-cli";
+#endif
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space";
+  const char* const kTails[] = {"mm\n", "1\xE5\xB0\xBA\r\n", " furlongs\n", "\xC2\xBDin\r",
+                                "ft\n", "banana\n",          "cm\n",        "\n"};
+  std::string mixed;
+  for (int i = 0; i < 200000; ++i) mixed += std::to_string(i * 7919 % 100003) + kTails[i % 8];
+  std::string plain;  // the report's own input: a million lines of "Nmm"
+  for (int i = 1; i <= 1000000; ++i) plain += std::to_string(i) + "mm\n";
+  const TTempFile mixed_in(mixed), plain_in(plain);
+  const struct {
+    const TTempFile& in;
+    std::vector<std::string> args;
+    std::vector<int> megabytes;
+  } kRuns[] = {
+      {mixed_in, {"to-mm", "-d", "1"}, {12, 16, 24, 32, 48, 64, 100}},
+      {mixed_in, {"from-mm", "-t", "shaku-mo", "-d", "3", "--strict"}, {14, 28, 56}},
+      {plain_in, {"to-mm", "-d", "1"}, {12, 20, 50, 60, 100}},
+  };
+  for (const auto& run : kRuns) {
+    for (const int megabytes : run.megabytes) {
+      const auto limited = [megabytes] {
+        const rlimit address_space{std::size_t(megabytes) << 20, std::size_t(megabytes) << 20};
+        if (setrlimit(RLIMIT_AS, &address_space) != 0) _exit(126);
+      };
+      std::vector<std::string> args = run.args;
+      args.insert(args.end(), {"-j", "1"});
+      const TMeasuredRun one = RunCliOn(run.in.fd(), args, limited);
+      for (const char* jobs : {"0", "2", "8"}) {
+        args.back() = jobs;
+        const TMeasuredRun many = RunCliOn(run.in.fd(), args, limited);
+        const std::string where =
+            run.args[0] + " at " + std::to_string(megabytes) + " MB, -j " + jobs;
+        EXPECT_EQ(many.status, one.status) << where << ": " << many.err.substr(0, 200);
+        EXPECT_TRUE(many.out == one.out) << where;
+        EXPECT_TRUE(many.err == one.err) << where;
+      }
+    }
   }
 }
 
