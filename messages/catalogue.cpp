@@ -7,7 +7,7 @@
 
 #include <clocale>
 
-#include "files/document_path.h"
+#include "files/path_names.h"
 #include "messages/translation.h"
 
 namespace kedrow::messages {
