@@ -8,32 +8,20 @@
 #include "files/retry_interrupted.h"
 
 namespace kedrow::cli {
-namespace {
-
-// False with errno set when the descriptor refuses the bytes.
-bool WriteBytes(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = RetryInterrupted([&] { return write(fd, p, n); });
-    if (w < 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-}  // namespace
 
 bool TOutput::Flush() {
-  if (!failed_ && !buffer_.empty() && !WriteBytes(fd_, buffer_.data(), buffer_.size())) {
-    failed_ = true;
-    error_ = errno;
+  if (!failed_ && !buffer_.empty()) {
+    if (const int error = WriteEveryByte(fd_, buffer_)) {
+      failed_ = true;
+      error_ = error;
+    }
   }
   buffer_.clear();
   return !failed_;
 }
 
-void WriteAll(int fd, std::string_view s) {
-  WriteBytes(fd, s.data(), s.size());
+void WriteMessage(int fd, std::string_view s) {
+  WriteEveryByte(fd, s);
 }
 
 }  // namespace kedrow::cli

@@ -122,7 +122,7 @@ bool TParallelFilter::WriteOldest(bool wait) {
   pending_bytes_ -= block->cut;
   out_.Append(block->output);
   for (const TLineMessage& m : block->messages) {
-    WriteAll(diagnostics_fd_, FormatLineMessage(lines_written_ + m.line, m.what));
+    WriteMessage(diagnostics_fd_, FormatLineMessage(lines_written_ + m.line, m.what));
   }
   lines_written_ += block->lines;
   failed_ = failed_ || block->failed;
