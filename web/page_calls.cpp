@@ -36,6 +36,25 @@ std::int32_t detail[7];
 // the module's life because the page sets it once, from the browser's locale, as the window
 // reads its locale once; every call's other choices are its parameters.
 std::string separator = ".";
+// What the last WebConvert read only in part, for WebBoxNote: the page asks for the note right
+// after the conversion, naming the box, so the reading is kept until the next conversion.
+struct TLastReading {
+  bool misread = false;
+  kedrow::TDirection direction = kedrow::TDirection::FromMm;
+  std::string cp932;
+  kedrow::TReadingReport report;
+} last_reading;
+
+// A note as the page reads it: each text, the most detailed first, each followed by a NUL, then
+// the details.
+std::string NoteBytes(const kedrow::TReadingNoteText& note) {
+  std::string bytes;
+  for (const std::string& text : note.texts) {
+    bytes += text;
+    bytes += '\0';
+  }
+  return bytes + note.details;
+}
 
 std::string_view Input() {
   return input;
@@ -146,12 +165,26 @@ EMSCRIPTEN_KEEPALIVE int WebConvert(int direction, int target, int digits, int r
   try {
     kedrow::TLineCrossing crossing(
         conversion, utf8 != 0 ? kedrow::TLineEncoding::Utf8 : kedrow::TLineEncoding::Cp932);
+    last_reading.misread = false;
     crossing.Append(Input(), output);
+    if (crossing.misread() > 0) {
+      last_reading = {true, conversion.direction(), crossing.first_misread_cp932(),
+                      crossing.first_misread_report()};
+    }
   } catch (const kedrow::FloatOverflow&) {
     output.clear();
     return 1;
   }
   return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int WebBoxNote() {
+  output.clear();
+  if (!last_reading.misread) return 0;
+  const kedrow::TReadingNoteText note = kedrow::BoxReadingNoteText(
+      Input(), last_reading.direction, last_reading.cp932, last_reading.report);
+  output = NoteBytes(note);
+  return static_cast<int>(note.texts.size());
 }
 
 EMSCRIPTEN_KEEPALIVE int WebConvertSelection(int direction, int target, int digits, int rule) {
@@ -182,15 +215,10 @@ EMSCRIPTEN_KEEPALIVE int WebConvertSelection(int direction, int target, int digi
   detail[6] = static_cast<std::int32_t>(result.text.size());
   output = std::move(result.text);
   if (result.misread != 0) {
-    // The window's note, in its words: each text, the most detailed first, then the details.
-    const kedrow::TReadingNoteText note = kedrow::SelectionReadingNoteText(
+    // The window's note, in its words.
+    output += NoteBytes(kedrow::SelectionReadingNoteText(
         result.line_count, result.misread, result.first_misread_line, conversion.direction(),
-        result.first_misread_cp932, result.first_misread_report);
-    for (const std::string& text : note.texts) {
-      output += text;
-      output += '\0';
-    }
-    output += note.details;
+        result.first_misread_cp932, result.first_misread_report));
   }
   return static_cast<int>(result.line_count);
 }

@@ -51,6 +51,11 @@ int WebTargetAlias(int index);
 // output is then empty), or 2 for a request outside the lists.
 int WebConvert(int direction, int target, int digits, int rule, int utf8);
 
+// The window's note on the text the last WebConvert read only in part, for the box whose name
+// (as screen readers name it) is the input: its texts, the most detailed first, each followed by
+// a NUL, then the details, in the output. Returns the number of texts, 0 for a text read whole.
+int WebBoxNote();
+
 // Converts every line of the input, the editor's selection in UTF-8 with LF between lines, as
 // the window's 選択部を変換 does, once (ConvertSelectedLines). Returns the line count; details 0
 // and 1 are the byte offset and size of the last non-empty line in the input (the one the first

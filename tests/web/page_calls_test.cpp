@@ -60,6 +60,30 @@ TEST(WebConvert, OverflowAndRequestsOutsideTheListsGiveNoText) {
   }
 }
 
+TEST(WebBoxNote, TheWindowsNoteOnTheLastTextReadOnlyInPart) {
+  Put("2\u9593\u534A");  // 2間半: 間半 is no unit, 2 is read as millimetres
+  ASSERT_EQ(WebConvert(kToMm, 0, 1, 0, 1), 0);
+  EXPECT_EQ(Output(), "2.0");
+  Put("\u5358\u4F4D\u4ED8\u304D\u306E\u9577\u3055");  // the box: 単位付きの長さ
+  EXPECT_GE(WebBoxNote(), 1);
+  const std::string note = Output();
+  EXPECT_EQ(note.rfind("\u5358\u4F4D\u4ED8\u304D\u306E\u9577\u3055\uFF1A", 0), 0u) << note;
+  EXPECT_NE(note.find('\0'), std::string::npos);
+
+  // A text read whole, or one that overflows, leaves no note behind.
+  Put("1m");
+  ASSERT_EQ(WebConvert(kToMm, 0, 1, 0, 1), 0);
+  Put("x");
+  EXPECT_EQ(WebBoxNote(), 0);
+  EXPECT_EQ(Output(), "");
+  Put("2\u9593\u534A");
+  ASSERT_EQ(WebConvert(kToMm, 0, 1, 0, 1), 0);
+  Put("9" + std::string(320, '9') + "km");
+  ASSERT_EQ(WebConvert(kToMm, 0, 1, 0, 1), 1);
+  Put("x");
+  EXPECT_EQ(WebBoxNote(), 0);
+}
+
 TEST(WebConvert, TheDecimalSeparatorIsTheUsersWhenCp932HoldsIt) {
   Put(",");
   WebSetDecimalSeparator();

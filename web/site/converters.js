@@ -56,6 +56,8 @@ export class Converters {
   #engine;
   #aliases;
   #typing = new Map();  // converter → its pending answer to typing
+  #noteShown = false;  // the status line holds a box's reading note
+  #pendingNote = 0;  // a typed answer's note, waiting as its spoken result does
 
   constructor(engine, aliases) {
     this.#engine = engine;
@@ -83,6 +85,22 @@ export class Converters {
       return;
     }
     result.value = text;
+    // The window's note when the entry was read only in part (2間半 is read as 2) goes to the
+    // status line, itself a live region, which speaks it after the result; a clean reading
+    // takes a note away. While typing it waits as the spoken result does.
+    const note = this.#engine.boxNote($(c.entry).getAttribute('aria-label'));
+    const showNote = () => {
+      if (note !== null) {
+        showStatus(note.texts[0], note.details);
+        this.#noteShown = true;
+      } else if (this.#noteShown) {
+        showStatus('');
+        this.#noteShown = false;
+      }
+    };
+    clearTimeout(this.#pendingNote);
+    if (how === 'typed') this.#pendingNote = setTimeout(showNote, kTypedAnnouncementPause);
+    else showNote();
     if (how === 'quiet') return;
     announce(`換算結果 ${text}${c.unit}`, how === 'typed' ? kTypedAnnouncementPause : undefined);
   }
@@ -177,6 +195,7 @@ export class Converters {
       });
       entry.addEventListener('input', (event) => {
         cancelAnnouncement();
+        clearTimeout(this.#pendingNote);
         clearTimeout(this.#typing.get(c));
         if (event.isComposing) return;  // the input method's reading is not the text yet
         this.#typing.set(c, setTimeout(() => this.#convert(c, 'typed'), kTypingPause));

@@ -23,9 +23,10 @@ function formText(form) {
 // The lone surrogates of `text` (from a paste or a script), which no encoding holds: how many,
 // the first one and its line. Null when there is none.
 function loneSurrogates(text) {
-  if (text.isWellFormed()) return null;
+  if (text.isWellFormed?.() === true) return null;  // the quick answer, where the browser has it
   const lone = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
   const found = [...text.matchAll(lone)];
+  if (found.length === 0) return null;
   const first = found[0].index;
   let line = 1;
   for (let at = text.indexOf('\n'); at !== -1 && at < first; at = text.indexOf('\n', at + 1)) line++;
@@ -83,6 +84,7 @@ export class EditorPage {
   #drafts = null;
   #draftTimer = 0;
   #draftWritten = true;  // the draft holds the editor's text, or there are no edits
+  #saving = false;
 
   // `loadEditor`: loads the editor's code, which defines <kedrow-editor>.
   constructor(engine, converters, loadEditor) {
@@ -304,7 +306,18 @@ export class EditorPage {
     return ask(kChangedOnDisk, false);
   }
 
+  // One save at a time: a second press while the first writes or asks is the same save.
   async #save() {
+    if (this.#saving) return;
+    this.#saving = true;
+    try {
+      await this.#saveOnce();
+    } finally {
+      this.#saving = false;
+    }
+  }
+
+  async #saveOnce() {
     const doc = this.#doc;
     const bytes = this.#bytesToSave((await this.editor()).value);
     if (bytes === null) return;

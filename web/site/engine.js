@@ -40,6 +40,17 @@ export class Engine {
     return this.#encoder.encode(string);
   }
 
+  // The texts one of the module's list calls gives, in the lists' order.
+  #list(call) {
+    const texts = [];
+    const count = call(-1);
+    for (let i = 0; i < count; i++) {
+      call(i);
+      texts.push(this.#decoder.decode(this.#output()));
+    }
+    return texts;
+  }
+
   // The window's sentences about `count` characters `encoding` cannot hold, the first of them
   // `character` on line `line`.
   unencodableText(encoding, count, line, character) {
@@ -55,24 +66,12 @@ export class Engine {
 
   // The 44 target labels as the window's list shows them, each after a full-width space.
   targetLabels() {
-    const labels = [];
-    const count = this.#m._WebTargetLabel(-1);
-    for (let i = 0; i < count; i++) {
-      this.#m._WebTargetLabel(i);
-      labels.push(this.#decoder.decode(this.#output()));
-    }
-    return labels;
+    return this.#list((i) => this.#m._WebTargetLabel(i));
   }
 
   // The targets' ASCII names as kedrow-cli takes them (ft-in-1/16), in the lists' order.
   targetAliases() {
-    const aliases = [];
-    const count = this.#m._WebTargetAlias(-1);
-    for (let i = 0; i < count; i++) {
-      this.#m._WebTargetAlias(i);
-      aliases.push(this.#decoder.decode(this.#output()));
-    }
-    return aliases;
+    return this.#list((i) => this.#m._WebTargetAlias(i));
   }
 
   setDecimalSeparator(separator) {
@@ -88,6 +87,19 @@ export class Engine {
       request.direction, request.target, request.digits, request.rule, utf8 ? 1 : 0);
     if (status === 2) throw new RangeError('no such list entry');
     return status === 0 ? this.#output() : null;
+  }
+
+  // A note's bytes from the module: {texts, details}, the texts the most detailed first.
+  #note(bytes) {
+    const parts = this.#decoder.decode(bytes).split('\0');
+    return { texts: parts.slice(0, -1), details: parts.at(-1) };
+  }
+
+  // The window's note on what the last convertText read only in part, for the box named `box`
+  // (as screen readers name it), or null for a text read whole.
+  boxNote(box) {
+    this.#put(this.#text(box));
+    return this.#m._WebBoxNote() === 0 ? null : this.#note(this.#output());
   }
 
   // The result text of `text`, or null for a floating-point overflow.
@@ -119,11 +131,7 @@ export class Engine {
       };
     }
     const size = d(6);
-    let note = null;
-    if (d(4) !== 0) {
-      const parts = this.#decoder.decode(output.subarray(size)).split('\0');
-      note = { texts: parts.slice(0, -1), details: parts.at(-1) };
-    }
+    const note = d(4) === 0 ? null : this.#note(output.subarray(size));
     return {
       text: this.#decoder.decode(output.subarray(0, size)),
       lineCount: count,

@@ -39,6 +39,7 @@ export function showError(message) {
 // answers いいえ. Resolves true for はい.
 export function ask(message, yesByDefault) {
   const box = $('AskBox');
+  if (box.open) return Promise.resolve(false);  // one question at a time; the first stands
   $('AskText').textContent = message;
   box.returnValue = '';
   return new Promise((resolve) => {

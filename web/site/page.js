@@ -70,13 +70,14 @@ async function followUpdates() {
     navigator.serviceWorker.addEventListener('controllerchange', () => location.reload(), { once: true });
     worker.postMessage('take-over');
   };
-  if (registration.waiting !== null) offer(registration.waiting);
-  registration.addEventListener('updatefound', () => {
-    const worker = registration.installing;
+  const watch = (worker) => {
     worker?.addEventListener('statechange', () => {
       if (worker.state === 'installed') offer(worker);
     });
-  });
+  };
+  if (registration.waiting !== null) offer(registration.waiting);
+  watch(registration.installing);  // one that began to install before this page asked
+  registration.addEventListener('updatefound', () => watch(registration.installing));
 }
 
 async function start() {
@@ -100,7 +101,8 @@ async function start() {
   performance.mark('kedrow-ready');  // from navigation to a page that answers
   // The editor's code in idle time, after the first answer; sooner when its page is opened or
   // a draft is waiting.
-  requestIdleCallback(() => editorPage.editor(), { timeout: 5000 });
+  const idle = window.requestIdleCallback ?? ((run) => setTimeout(run, 2000));  // Safari has none
+  idle(() => editorPage.editor(), { timeout: 5000 });
   editorPage.restoreDraft();
   followUpdates();
 }

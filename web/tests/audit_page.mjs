@@ -14,13 +14,13 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import lighthouse from 'lighthouse';
 import desktopConfig from 'lighthouse/core/config/desktop-config.js';
-import { launchBrowser, startServer } from './browser.mjs';
+import { cases, launchBrowser, startServer } from './browser.mjs';
 
 const site = process.argv[2];
 const kAxe = fileURLToPath(new URL('../node_modules/axe-core/axe.min.js', import.meta.url));
-// What a first visit may transfer, compressed (92 KiB today): the page, the module and the
-// editor's code.
-const kFirstVisitBudget = 120 * 1024;
+// What a first visit may transfer, compressed: 92 KiB for the page and the module, 165 KiB
+// when the editor's code, which loads in idle time, comes within Lighthouse's run.
+const kFirstVisitBudget = 180 * 1024;
 const kPhone = { width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 const kDesktop = { width: 1280, height: 800 };
 
@@ -29,16 +29,7 @@ const served = await startServer(site);
 const url = `${served.origin}/`;
 const browser = await launchBrowser(join(work, 'profile'));
 
-let failures = 0;
-async function check(name, body) {
-  try {
-    await body();
-    console.log(`ok    ${name}`);
-  } catch (error) {
-    failures++;
-    console.log(`FAIL  ${name}\n      ${String(error.stack ?? error).split('\n').slice(0, 12).join('\n      ')}`);
-  }
-}
+const { check, finish } = cases();
 
 async function axeViolations(page) {
   if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: kAxe });
@@ -132,5 +123,4 @@ for (const line of figures) console.log(`      ${line}`);
 await browser.close();
 await served.stop();
 rmSync(work, { recursive: true, force: true });
-console.log(failures === 0 ? 'audit: all passed' : `audit: ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+finish('audit');

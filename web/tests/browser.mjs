@@ -26,3 +26,24 @@ export async function startServer(root) {
     }),
   };
 }
+
+// The tests' cases: each named, run in turn, a failure printed with its place and counted.
+// `finish(label)` prints the outcome and ends the process with it.
+export function cases() {
+  let failures = 0;
+  return {
+    async check(name, body) {
+      try {
+        await body();
+        console.log(`ok    ${name}`);
+      } catch (error) {
+        failures++;
+        console.log(`FAIL  ${name}\n      ${String(error.stack ?? error).split('\n').slice(0, 14).join('\n      ')}`);
+      }
+    },
+    finish(label) {
+      console.log(failures === 0 ? `${label}: all passed` : `${label}: ${failures} failed`);
+      process.exit(failures === 0 ? 0 : 1);
+    },
+  };
+}

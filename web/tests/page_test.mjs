@@ -14,7 +14,7 @@ import { createHash } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { writeWorker } from '../worker_files.mjs';
-import { launchBrowser, startServer } from './browser.mjs';
+import { cases, launchBrowser, startServer } from './browser.mjs';
 
 const site = process.argv[2];
 const screenshotsAt = process.argv.indexOf('--screenshots');
@@ -30,16 +30,7 @@ const browser = await launchBrowser(join(work, 'profile'));
 await browser.defaultBrowserContext().overridePermissions(served.origin,
   ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
 
-let failures = 0;
-async function check(name, body) {
-  try {
-    await body();
-    console.log(`ok    ${name}`);
-  } catch (error) {
-    failures++;
-    console.log(`FAIL  ${name}\n      ${String(error.stack ?? error).split('\n').slice(0, 14).join('\n      ')}`);
-  }
-}
+const { check, finish } = cases();
 
 async function openPage(viewport = { width: 1024, height: 768 }, prepare = null, address = url) {
   const page = await browser.newPage();
@@ -239,8 +230,8 @@ await check('each entry answers about 300 ms after the last key; the live region
     ['ComboBox4', '0桁'], ['ComboBox5', '四捨五入'], ['ComboBox6', '　mm'], ['ComboBox7', '1桁'], ['ComboBox8', '四捨五入']]) {
     await pick(page, list, entry);
   }
-  const cases = [['Edit1', '25.4', 'Edit2', '25.4mm'], ['Edit3', '1尺', 'Edit4', '303'], ['Edit5', '1in', 'Edit6', '25.4mm']];
-  for (const [entry, text, result, answer] of cases) {
+  const typed = [['Edit1', '25.4', 'Edit2', '25.4mm'], ['Edit3', '1尺', 'Edit4', '303'], ['Edit5', '1in', 'Edit6', '25.4mm']];
+  for (const [entry, text, result, answer] of typed) {
     await page.evaluate(() => { window.written = []; window.spoken = []; });
     await typeInto(page, entry, text);
     await page.waitForFunction((id, a) => document.getElementById(id).value === a, {}, result, answer);
@@ -260,6 +251,25 @@ await check('each entry answers about 300 ms after the last key; the live region
   }
   await page.reload();
   await page.waitForSelector('body[data-ready="true"]');
+});
+
+await check('a text read only in part: the window\'s note in the status line, its details as the tooltip', async () => {
+  await pick(page, 'ComboBox4', '1桁');
+  for (const [entry, text, note] of [
+    ['Edit3', '2間半', /^単位付きの長さ：「間半」は単位ではないため、mm とみなしました/],
+    ['Edit1', 'abc', /^長さ（mm）：/],
+  ]) {
+    await setValue(page, entry, text);
+    await page.focus(`#${entry}`);
+    await page.keyboard.press('Enter');
+    assert.match(await status(page), note, entry);
+    assert.notEqual(await page.$eval('#StatusBar1', (e) => e.title), '');
+  }
+  // A text read whole takes the note away.
+  await setValue(page, 'Edit3', '1m');
+  await page.focus('#Edit3');
+  await page.keyboard.press('Enter');
+  assert.equal(await status(page), '');
 });
 
 await check('a copy button beside each result copies the result text only', async () => {
@@ -776,7 +786,7 @@ if (screenshots !== null) {
   const desktop = await openPage({ width: 960, height: 640 });
   await desktop.screenshot({ path: join(screenshots, 'web-desktop.png') });
   // The editor page after converting the lines of a cutting list to millimetres.
-  await desktop.click('#TabSheet2');
+  await showEditor(desktop);
   await desktop.$eval('#RichEdit1', (e) => {
     e.value = '木取り表\n1尺2寸\n5′-3 1/2″\n1m50cm\n3間\n';
     e.setSelectionRange(5, e.textLength);
@@ -871,5 +881,4 @@ await check('after the first visit the page opens and converts with the server s
 
 await browser.close();
 rmSync(work, { recursive: true, force: true });
-console.log(failures === 0 ? 'page-test: all passed' : `page-test: ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+finish('page-test');
