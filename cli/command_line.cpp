@@ -8,6 +8,7 @@
 #include "core/reader_chars.h"
 #include "core/target_units.h"
 #include "messages/translation.h"
+#include "text/ascii_case.h"
 #include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
@@ -37,17 +38,6 @@ bool LooksLikeOption(std::string_view arg) {
   if (arg.size() < 2 || arg[0] != '-') return false;
   if (arg[1] != '-') return IsLetter(arg[1]);
   return arg.size() == 2 || IsLetter(arg[2]);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 // The one reader of a whole number in an argument: 1 to `max_digits` ASCII digits (a leading 0
@@ -98,10 +88,10 @@ std::optional<char> ParseDelimiter(std::string_view s) {
 
 std::optional<TEncoding> ParseEncoding(std::string_view s) {
   for (const std::string_view name : {"utf-8", "utf8"}) {
-    if (EqualsIgnoringCase(s, name)) return TEncoding::Utf8;
+    if (EqualsIgnoringAsciiCase(s, name)) return TEncoding::Utf8;
   }
   for (const std::string_view name : {"cp932", "windows-31j", "shift_jis", "sjis"}) {
-    if (EqualsIgnoringCase(s, name)) return TEncoding::Cp932;
+    if (EqualsIgnoringAsciiCase(s, name)) return TEncoding::Cp932;
   }
   return std::nullopt;
 }
@@ -148,7 +138,10 @@ std::string ReadRule(std::string_view value, TOptionReading& reading) {
 std::string ReadEncoding(std::string_view value, TOptionReading& reading) {
   const auto encoding = ParseEncoding(value);
   if (!encoding) {
-    return FormatMessage(Translate("ENCODING must be utf-8 or cp932, not %s"), {Quoted(value)});
+    return FormatMessage(
+        Translate("ENCODING must be utf-8 (or utf8) or cp932 (or windows-31j, shift_jis, sjis), "
+                  "not %s"),
+        {Quoted(value)});
   }
   reading.options.encoding = *encoding;
   return {};
@@ -226,8 +219,11 @@ constexpr TOption kOptions[] = {
         "5 or more); default truncate"),
      ReadRule},
     {'\0', "encoding", "ENC", kEveryCommand,
-     N_("utf-8 (default): texts are UTF-8 and cross into CP932 and\n"
-        "back; cp932: texts are CP932 bytes, passed unchanged"),
+     N_("utf-8 (default; also utf8): texts are UTF-8 and cross\n"
+        "into CP932 and back; cp932 (also windows-31j, shift_jis,\n"
+        "sjis): texts are CP932 bytes, passed unchanged. Results\n"
+        "are in ENC whatever the locale; messages are in the\n"
+        "locale's character set (EUC-JP, Shift_JIS, ...)"),
      ReadEncoding},
     {'\0', "field", "N", kConverting,
      N_("convert field N (from 1) of each record of a delimited\n"
@@ -318,6 +314,10 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
   const std::string_view first = args[0];
   const std::optional<TCommand> command = ParseCommand(first);
   if (!command) {
+    // "--help=x": a command that takes no value, as the options --help and --version do.
+    const std::string_view name = first.substr(0, first.find('='));
+    if (name.size() < first.size() && name.starts_with("--") && ParseCommand(name))
+      return fail(FormatMessage(Translate("option %s takes no value"), {Quoted(name)}));
     return fail(FormatMessage(
         LooksLikeOption(first) ? Translate("unknown option %s") : Translate("unknown command %s"),
         {Quoted(first)}));
@@ -337,36 +337,47 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
       continue;
     }
 
-    // Split "-tcm", "-t cm", "--target=cm" and "--target cm" into name and value.
-    std::string_view name;
-    std::optional<std::string_view> value;
+    // Takes the option `name` stands for, with its value when it has one ("--target=cm", or
+    // "cm" after "-t"), else the next argument when it needs one.
+    std::string fault;
+    bool ended = false;
+    const auto take = [&](std::string_view name, std::optional<std::string_view> value) {
+      const TOption* option = FindOption(name);
+      if (option == nullptr) {
+        fault = FormatMessage(Translate("unknown option %s"), {Quoted(name)});
+      } else if (option->value_name.empty() && value) {
+        fault = FormatMessage(Translate("option %s takes no value"), {Quoted(name)});
+      } else if (!value && !option->value_name.empty() && i + 1 == args.size()) {
+        fault = FormatMessage(Translate("option %s needs a value"), {Quoted(name)});
+      } else if ((option->commands & TakenBy(o.command)) == 0) {
+        fault = FormatMessage(Translate("%1$s takes no %2$s"), {Quoted(first), option->long_name});
+      } else {
+        if (!value) value = option->value_name.empty() ? std::string_view() : args[++i];
+        fault = option->read(*value, reading);
+        ended = EndsCommandLine(*option);
+      }
+      return !fault.empty() || ended;
+    };
     if (arg.starts_with("--")) {
       const std::size_t eq = arg.find('=');
-      name = arg.substr(0, eq);
+      std::optional<std::string_view> value;
       if (eq != std::string_view::npos) value = arg.substr(eq + 1);
+      take(arg.substr(0, eq), value);
     } else {
-      name = arg.substr(0, 2);
-      if (arg.size() > 2) value = arg.substr(2);
-    }
-    const TOption* option = FindOption(name);
-    // Help and version stand alone: "--help=x" and "-hx" name no option.
-    if (option == nullptr || (value && EndsCommandLine(*option)))
-      return fail(FormatMessage(Translate("unknown option %s"), {Quoted(name)}));
-    if (option->value_name.empty()) {
-      if (value) return fail(FormatMessage(Translate("option %s takes no value"), {Quoted(name)}));
-      value = std::string_view();
-    } else if (!value) {
-      if (i + 1 == args.size()) {
-        return fail(FormatMessage(Translate("option %s needs a value"), {Quoted(name)}));
+      // Short options bundle as getopt reads them: "-qd1" is "-q -d1" and "-qd 1" "-q -d 1".
+      // A flag followed by anything but a letter is given a value ("-q1").
+      for (std::size_t at = 1; at < arg.size();) {
+        const std::string name{'-', arg[at++]};
+        const TOption* option = FindOption(name);
+        const bool flag = option != nullptr && option->value_name.empty();
+        const bool more = at < arg.size();
+        std::optional<std::string_view> value;
+        if (more && !(flag && IsLetter(arg[at]))) value = arg.substr(at);
+        if (take(name, value) || value) break;
       }
-      value = args[++i];
     }
-    if ((option->commands & TakenBy(o.command)) == 0)
-      return fail(
-          FormatMessage(Translate("%1$s takes no %2$s"), {Quoted(first), option->long_name}));
-    std::string fault = option->read(*value, reading);
     if (!fault.empty()) return fail(std::move(fault));
-    if (EndsCommandLine(*option)) return parsed;
+    if (ended) return parsed;
   }
 
   if (o.command == TCommand::Targets && !o.texts.empty()) {

@@ -97,15 +97,24 @@ void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool e
   ConvertAt(line, nullptr, out);
 }
 
-void TLineConverter::ConvertLine(std::span<char> line, std::string& out) {
+void TLineConverter::ConvertLine(std::span<char> line, std::string& out, TLineProgress& progress) {
   const std::string_view text(line.data(), line.size());
-  ++line_number_;
+  if (!progress.counted) {
+    ++line_number_;
+    progress.counted = true;
+  }
   if (line_number_ == 1 && header_ && at_input_start_) {
     out += text;
     return;
   }
   if (text.empty()) return;
-  ConvertAt(text, line.data(), out);
+  if (progress.crossed == TLineProgress::kNotCrossed) {
+    bool lossy = false;
+    // Over the line's own bytes: the CP932 text begins where the line does.
+    progress.crossed = crossing_.ToCp932(text, line.data(), lossy).size();
+    progress.lossy = lossy;
+  }
+  ConvertCp932(std::string_view(line.data(), progress.crossed), progress.lossy, out);
 }
 
 void TLineConverter::ConvertText(std::string_view line, long long line_number, std::string& out) {
@@ -116,7 +125,12 @@ void TLineConverter::ConvertText(std::string_view line, long long line_number, s
 void TLineConverter::ConvertAt(std::string_view line, char* writable, std::string& out) {
   // Into CP932. ASCII is the same in both encodings, and most lines are ASCII.
   bool lossy = false;
-  const std::string_view cp932 = crossing_.ToCp932(line, writable, lossy);
+  ConvertCp932(crossing_.ToCp932(line, writable, lossy), lossy, out);
+}
+
+// Inlined into its two callers: one call more per line cost 2% of -j 1's time on short lines.
+[[gnu::always_inline]] inline void TLineConverter::ConvertCp932(std::string_view cp932, bool lossy,
+                                                                std::string& out) {
   if (lossy && ReadInPart(Words().not_cp932)) return;
 
   // The report costs a look at the line's text; nobody reads it under --quiet alone.

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "files/retry_interrupted.h"
+#include "messages/terminal_codeset.h"
 
 namespace kedrow::cli {
 
@@ -20,8 +21,21 @@ bool TOutput::Flush() {
   return !failed_;
 }
 
+void TOutput::Write(std::string_view s) {
+  if (Flush()) {
+    if (const int error = WriteEveryByte(fd_, s)) {
+      failed_ = true;
+      error_ = error;
+    }
+  }
+}
+
 void WriteMessage(int fd, std::string_view s) {
-  WriteEveryByte(fd, s);
+  if (messages::TerminalCodeset() == messages::TTerminalCodeset::kUtf8) {
+    WriteEveryByte(fd, s);
+    return;
+  }
+  WriteEveryByte(fd, messages::ForTerminal(s));
 }
 
 }  // namespace kedrow::cli

@@ -901,6 +901,53 @@ TEST(CliJobs, OutOfMemoryEndsAsWithOneThread) {
   }
 }
 
+// Under any limit of address space -j ends as -j 1 does: the same output, messages and status.
+// A thread that runs out of memory in the middle of a block (its results, its messages) leaves
+// the rest of it, and of the input, to the reading thread. The lines bring messages, characters
+// CP932 lacks (crossed into CP932 where they stand) and all three line breaks.
+TEST(CliJobs, UnderEveryMemoryLimitEndsAsWithOneThread) {
+#ifdef KEDROW_TESTS_UNDER_EMULATOR
+  GTEST_SKIP() << "the limits would reach the emulator, not kedrow-cli";
+#endif
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space";
+  const char* const kTails[] = {"mm\n", "1\xE5\xB0\xBA\r\n", " furlongs\n", "\xC2\xBDin\r",
+                                "ft\n", "banana\n",          "cm\n",        "\n"};
+  std::string mixed;
+  for (int i = 0; i < 200000; ++i) mixed += std::to_string(i * 7919 % 100003) + kTails[i % 8];
+  std::string plain;  // the report's own input: a million lines of "Nmm"
+  for (int i = 1; i <= 1000000; ++i) plain += std::to_string(i) + "mm\n";
+  const TTempFile mixed_in(mixed), plain_in(plain);
+  const struct {
+    const TTempFile& in;
+    std::vector<std::string> args;
+    std::vector<int> megabytes;
+  } kRuns[] = {
+      {mixed_in, {"to-mm", "-d", "1"}, {12, 16, 24, 32, 48, 64, 100}},
+      {mixed_in, {"from-mm", "-t", "shaku-mo", "-d", "3", "--strict"}, {14, 28, 56}},
+      {plain_in, {"to-mm", "-d", "1"}, {12, 20, 50, 60, 100}},
+  };
+  for (const auto& run : kRuns) {
+    for (const int megabytes : run.megabytes) {
+      const auto limited = [megabytes] {
+        const rlimit address_space{std::size_t(megabytes) << 20, std::size_t(megabytes) << 20};
+        if (setrlimit(RLIMIT_AS, &address_space) != 0) _exit(126);
+      };
+      std::vector<std::string> args = run.args;
+      args.insert(args.end(), {"-j", "1"});
+      const TMeasuredRun one = RunCliOn(run.in.fd(), args, limited);
+      for (const char* jobs : {"0", "2", "8"}) {
+        args.back() = jobs;
+        const TMeasuredRun many = RunCliOn(run.in.fd(), args, limited);
+        const std::string where =
+            run.args[0] + " at " + std::to_string(megabytes) + " MB, -j " + jobs;
+        EXPECT_EQ(many.status, one.status) << where << ": " << many.err.substr(0, 200);
+        EXPECT_TRUE(many.out == one.out) << where;
+        EXPECT_TRUE(many.err == one.err) << where;
+      }
+    }
+  }
+}
+
 // One long line takes its length in memory once with -j as with -j 1 (read in place, not
 // copied into blocks that grow), and gives the same output. (The peak of a child counts what
 // it shared with this process before it started kedrow-cli: the line is not held here.)
