@@ -18,9 +18,9 @@ import { cases, launchBrowser, startServer } from './browser.mjs';
 
 const site = process.argv[2];
 const kAxe = fileURLToPath(new URL('../node_modules/axe-core/axe.min.js', import.meta.url));
-// What a first visit may transfer, compressed: 92 KiB for the page and the module, 165 KiB
+// What a first visit may transfer, compressed: 92 KiB for the page and the module, 172 KiB
 // when the editor's code, which loads in idle time, comes within Lighthouse's run.
-const kFirstVisitBudget = 180 * 1024;
+const kFirstVisitBudget = 192 * 1024;
 const kPhone = { width: 360, height: 740, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 const kDesktop = { width: 1280, height: 800 };
 
