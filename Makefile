@@ -2,7 +2,7 @@
 # Thin wrapper over the CMake presets: `make run` and `make test` do all the set-up.
 PRESET ?= dev
 
-.PHONY: all deps configure build run test test-asan test-debug test-soft test-arm64 bench fuzz screenshots \
+.PHONY: all deps configure build run test test-orca test-asan test-debug test-soft test-arm64 bench fuzz screenshots \
 	install deb clean web test-web screenshots-web
 
 all: build
@@ -25,6 +25,12 @@ TEST_JOBS ?= $(or $(CTEST_PARALLEL_LEVEL),$(shell nproc))
 
 test: build
 	@ctest --preset $(PRESET) -j $(TEST_JOBS)
+
+# What Orca, Debian's screen reader, says of the window, without a window manager and under
+# openbox: each takes a few minutes of waiting for speech to settle.
+test-orca: build
+	@tests/app/orca_window_test.py build/$(PRESET)/app/kedrow
+	@tests/app/orca_window_test.py build/$(PRESET)/app/kedrow --window-manager=openbox
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
