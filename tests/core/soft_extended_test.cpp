@@ -550,13 +550,44 @@ TEST(SoftExtendedTest, SchoolbookDivisionMatchesTheWideOne) {
     const std::uint64_t high = pick() % divisor;
     const TUint128 numerator = TUint128{high} << 64 | pick();
     std::uint64_t quotient, remainder;
-    soft_extended_detail::SchoolbookDivide(numerator, divisor, quotient, remainder);
+    soft_extended_detail::SchoolbookDivide(high, static_cast<std::uint64_t>(numerator), divisor,
+                                           quotient, remainder);
     division.Check(quotient == static_cast<std::uint64_t>(numerator / divisor) &&
                        remainder == static_cast<std::uint64_t>(numerator % divisor),
                    [&] {
                      return Show(0, high) + " " + Show(0, static_cast<std::uint64_t>(numerator)) +
                             " / " + Show(0, divisor);
                    });
+  }
+}
+
+// The product in four 32-bit pieces that Multiply uses where no instruction gives a product's
+// high half, against the compiler's 128-bit product: operands weighted toward all ones and
+// all zeros in either half, where the carries between the pieces are at their largest.
+TEST(SoftExtendedTest, ProductInPiecesMatchesTheWideOne) {
+  using soft_extended_detail::TUint128;
+  const std::uint64_t cases = RandomCases();
+  TRandom random(Seed(5));
+  TMismatches product("64-by-64 product");
+  const auto pick = [&] {
+    const std::uint64_t r = random.Next();
+    switch (random.Below(4)) {
+      case 0:
+        return ~std::uint64_t{0} - (r >> random.Below(64));  // many ones
+      case 1:
+        return r >> random.Below(64);  // many zeros
+      default:
+        return r;
+    }
+  };
+  for (std::uint64_t i = 0; i < cases; ++i) {
+    const std::uint64_t a = pick(), b = pick();
+    std::uint64_t high, low;
+    soft_extended_detail::ProductInPieces(a, b, high, low);
+    const TUint128 wide = TUint128{a} * b;
+    product.Check(
+        high == static_cast<std::uint64_t>(wide >> 64) && low == static_cast<std::uint64_t>(wide),
+        [&] { return Show(0, a) + " * " + Show(0, b); });
   }
 }
 
