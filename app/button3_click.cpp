@@ -4,6 +4,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <string>
 #include <string_view>
@@ -59,6 +60,8 @@ void TForm1::Button3Click() {
   const auto show = [&](std::string_view piece, const QString* converted,
                         const TReadingReport& report) {
     input->setText(QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size())));
+    // The piece's own note is not the run's: only the summary below is shown and spoken.
+    const QScopedValueRollback hold(FHoldNotes, true);
     if (!PrepareConverter(direction)) return;
     if (converted == nullptr) {
       ShowReadingNote({});

@@ -129,6 +129,7 @@ TForm1::TForm1(TErrorPresenter report, QWidget* parent, TLaunch launch)
   setWindowTitle(FromUtf8(kTitle));
   setFont(DesignFont(16));
 
+  ReadPageStackAsLayout();
   PageControl1 = new QTabWidget(this);
   setCentralWidget(PageControl1);
   StatusBar1 = new TStatusBar(this);
@@ -234,13 +235,12 @@ void TForm1::SetTabOrder() {
 void TForm1::ConnectHandlers() {
   // `activated` is the user's pick only (also of the entry already shown); a selection set from
   // code, as at start, converts nothing. Typing converts nothing either.
+  // A failure's box says what happened; an empty result is no news.
   const auto to_unit = [this] {
-    RunHandler(&TForm1::ComboBox1Click);
-    emit ResultShown(Edit2);
+    if (RunHandler(&TForm1::ComboBox1Click)) emit ResultShown(Edit2);
   };
   const auto to_mm = [this] {
-    RunHandler(&TForm1::Button1Click);
-    emit ResultShown(Edit4);
+    if (RunHandler(&TForm1::Button1Click)) emit ResultShown(Edit4);
   };
   for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
     connect(list, &QComboBox::activated, this, to_unit);
@@ -253,11 +253,13 @@ void TForm1::ConnectHandlers() {
   }
 }
 
-void TForm1::RunHandler(void (TForm1::*handler)()) {
+bool TForm1::RunHandler(void (TForm1::*handler)()) {
   try {
     (this->*handler)();
+    return true;
   } catch (const std::exception& failure) {
     ReportFailure(FReport, this, failure);
+    return false;
   }
 }
 
@@ -345,6 +347,7 @@ void TForm1::ShowConverted(TDirection direction, const QString& result, std::str
 }
 
 void TForm1::ShowReadingNote(const TReadingNote& note) {
+  if (FHoldNotes) return;
   if (note.texts.isEmpty()) {
     // Only the note goes: a message about the document stays until something replaces it.
     if (!FReadingNote.isEmpty() && StatusBar1->currentMessage() == FReadingNote) {

@@ -119,7 +119,8 @@ class TForm1 : public QMainWindow {
   void CreateSecondPage();
   void SetTabOrder();
   void ConnectHandlers();
-  void RunHandler(void (TForm1::*handler)());
+  // Runs `handler`; false when it failed, and the failure was reported.
+  bool RunHandler(void (TForm1::*handler)());
   // The first page's choices for one converter, with the locale's decimal separator. A list of
   // decimals or rules with nothing selected counts as its first entry; a target list with
   // nothing selected gives target -1, which converts to the empty text.
@@ -143,6 +144,9 @@ class TForm1 : public QMainWindow {
   TErrorPresenter FReport;
   bool FShown = false;
   QString FReadingNote;  // the status text the last note showed; empty for none
+  // While Button3Click drives the boxes with a line, the line's own note is not shown: the
+  // selection's summary follows.
+  bool FHoldNotes = false;
 
   // Start-up and closing: form_settings.cpp, form_document.cpp.
   void ReadSettings();

@@ -12,10 +12,17 @@ bool FilterLines(int in_fd, TLineConverter& converter, TOutput& out) {
   TLineReader reader(in_fd);
   std::span<char> line;
   std::string_view line_break;
-  // Nothing more to convert until the next read, so the results go out before it.
-  while (reader.Next(line, line_break, [&out] { return out.Flush(); })) {
+  // Nothing more to convert until the next read, so the results go out before it. Made once:
+  // a std::function built for every line costs more than the line's reading.
+  const std::function<bool()> flush = [&out] { return out.Flush(); };
+  while (reader.Next(line, line_break, flush)) {
     converter.ConvertLine(line, out.pending());
-    out.pending() += line_break;
+    // A break of one byte, most are, as one byte: not a copy through the library's append.
+    if (line_break.size() == 1) {
+      out.pending().push_back(line_break[0]);
+    } else {
+      out.pending() += line_break;
+    }
     out.FlushIfFull();
   }
   return !reader.failed();  // a write error is the caller's to report

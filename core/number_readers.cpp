@@ -153,24 +153,32 @@ double StrToFloatOrZero(std::string_view text) {
 }
 
 bool ReadPlainMillimetres(std::string_view text, double& mm) {
+  // 19 digits and a point at most: a longer text has more digits, or a second point.
+  const char* const p = text.data();
+  const std::size_t n = text.size();
+  if (n > 20) return false;
+  // The digits before the point, then those after it, each one compare: a character that is
+  // no digit wraps around to more than 9.
   std::uint64_t whole = 0;
-  int digits = 0;
-  long fraction_digits = 0;
-  bool point = false;
-  for (const char c : text) {
-    if (IsAsciiDigit(c)) {
-      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-      ++digits;
-      fraction_digits += point;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
+  std::size_t i = 0;
+  for (; i < n; ++i) {
+    const unsigned digit = static_cast<unsigned char>(p[i]) - unsigned{'0'};
+    if (digit > 9) break;
+    whole = whole * 10 + digit;
+  }
+  const std::size_t point = i;
+  if (point < n) {
+    if (p[point] != '.') return false;
+    for (i = point + 1; i < n; ++i) {
+      const unsigned digit = static_cast<unsigned char>(p[i]) - unsigned{'0'};
+      if (digit > 9) return false;
+      whole = whole * 10 + digit;
     }
   }
+  const std::size_t digits = point < n ? n - 1 : n;
   // Below 10^19 every step of the extended accumulation is exact, so the integer is it.
   if (digits == 0 || digits > 19) return false;
-  mm = ScaledWhole(whole, fraction_digits);
+  mm = ScaledWhole(whole, point < n ? static_cast<long>(n - 1 - point) : 0);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/conversion.h"
+#include "text/utf8_text.h"
 
 namespace kedrow {
 
@@ -47,10 +48,20 @@ class TLineCrossing {
   // character grows, so a line of a hundred megabytes needs no second hundred), or into a
   // buffer kept here, valid until the next call. `lossy` is set when a character CP932 cannot
   // hold became '?'.
-  std::string_view ToCp932(std::string_view line, char* writable, bool& lossy);
+  // ASCII, most lines, is decided here, inline: it is the whole work of the crossing for them.
+  std::string_view ToCp932(std::string_view line, char* writable, bool& lossy) {
+    if (!utf8_ || IsAscii(line)) return line;
+    return Utf8LineToCp932(line, writable, lossy);
+  }
   // Then the conversion of that CP932 text, appended to `out` in the line's encoding, with the
   // reading report when `report` is not nullptr. Throws FloatOverflow, `out` as it was.
-  void AppendConverted(std::string_view cp932, std::string& out, TReadingReport* report);
+  void AppendConverted(std::string_view cp932, std::string& out, TReadingReport* report) {
+    const std::size_t size = out.size();
+    AppendConvert(out, conversion_, cp932, report);  // on FloatOverflow, `out` as it was
+    if (utf8_ && !IsAscii(std::string_view(out.data() + size, out.size() - size))) {
+      ResultToUtf8(out, size);
+    }
+  }
 
   // Every line so far was ASCII, and so was every result: a character to a byte.
   bool ascii() const { return ascii_; }
@@ -68,6 +79,9 @@ class TLineCrossing {
   const TReadingReport& first_misread_report() const { return first_misread_report_; }
 
  private:
+  std::string_view Utf8LineToCp932(std::string_view line, char* writable, bool& lossy);
+  void ResultToUtf8(std::string& out, std::size_t from);
+
   TConversion conversion_;
   bool utf8_;
   std::string cp932_;   // a line that is not ASCII, in CP932
