@@ -516,6 +516,21 @@ constexpr TSoftExtended::operator double() const {
   using namespace soft_extended_detail;
   const std::uint64_t sign = Negative() ? std::uint64_t{1} << 63 : 0;
   const std::uint64_t infinity = std::uint64_t{0x7FF} << 52;
+  // The common case first: a normal value (integer bit set) whose double is normal too, 11
+  // bits dropped. The same steps as below, without the tests that cannot fire here.
+  if (static_cast<unsigned>(Field() - (kBias - 1022)) <= 2045 && (significand_ >> 63)) {
+    std::uint64_t kept = significand_ >> 11;
+    const std::uint64_t dropped = significand_ & 0x7FF;
+    if (dropped > 0x400 || (dropped == 0x400 && (kept & 1))) ++kept;
+    int exponent = Field() - kBias;
+    if (kept >> 53) {  // rounded up to 2^53
+      kept >>= 1;
+      ++exponent;
+      if (exponent > 1023) return __builtin_bit_cast(double, sign | infinity);
+    }
+    const std::uint64_t biased = static_cast<std::uint64_t>(exponent + 1023) << 52;
+    return __builtin_bit_cast(double, sign | biased | (kept & ((std::uint64_t{1} << 52) - 1)));
+  }
   if (Field() == kMaxField) {
     if (significand_ == kIntegerBit) return __builtin_bit_cast(double, sign | infinity);
     // A NaN keeps the top of its fraction and comes out quiet.
