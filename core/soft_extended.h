@@ -267,6 +267,12 @@ class TSoftExtended {
   constexpr bool IsZero() const { return Field() == 0 && significand_ == 0; }
 
   constexpr TUnpacked Unpack() const;
+  // Both finite, non-zero and of a field from 1 (not subnormal): no special case applies, and
+  // Unpack gives the bits as they are.
+  static constexpr bool BothOrdinary(TSoftExtended a, TSoftExtended b) {
+    return static_cast<unsigned>(a.Field() - 1) < soft_extended_detail::kMaxField - 1 &&
+           static_cast<unsigned>(b.Field() - 1) < soft_extended_detail::kMaxField - 1;
+  }
   static constexpr TSoftExtended PropagateNan(TSoftExtended a, TSoftExtended b);
   static constexpr TSoftExtended RoundAndPack(bool negative, int exponent, std::uint64_t high,
                                               std::uint64_t low);
@@ -342,19 +348,24 @@ constexpr TSoftExtended TSoftExtended::RoundAndPack(bool negative, int exponent,
 
 constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, bool subtract) {
   using namespace soft_extended_detail;
-  if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);  // a NaN keeps its sign in a - NaN
-  if (subtract) b.sign_exponent_ ^= kSignBit;
-  if (IsInf(a)) return IsInf(b) && a.Negative() != b.Negative() ? DefaultNan() : a;
-  if (IsInf(b)) return b;
-  if (b.IsZero()) {
-    // Two zeros: -0 only when both are -0 (round to nearest).
-    if (a.IsZero()) return FromBits(SignBits(a.Negative() && b.Negative()), 0);
-    return a;
+  const bool ordinary = BothOrdinary(a, b);
+  if (!ordinary) {
+    if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);  // a NaN keeps its sign in a - NaN
   }
-  if (a.IsZero()) return b;
+  if (subtract) b.sign_exponent_ ^= kSignBit;
+  if (!ordinary) {
+    if (IsInf(a)) return IsInf(b) && a.Negative() != b.Negative() ? DefaultNan() : a;
+    if (IsInf(b)) return b;
+    if (b.IsZero()) {
+      // Two zeros: -0 only when both are -0 (round to nearest).
+      if (a.IsZero()) return FromBits(SignBits(a.Negative() && b.Negative()), 0);
+      return a;
+    }
+    if (a.IsZero()) return b;
+  }
 
-  TUnpacked x = a.Unpack();
-  TUnpacked y = b.Unpack();
+  TUnpacked x = ordinary ? TUnpacked{a.significand_, a.Field(), a.Negative()} : a.Unpack();
+  TUnpacked y = ordinary ? TUnpacked{b.significand_, b.Field(), b.Negative()} : b.Unpack();
   if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) {
     const TUnpacked t = x;
     x = y;
@@ -394,14 +405,17 @@ constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, boo
 constexpr TSoftExtended TSoftExtended::Multiply(TSoftExtended a, TSoftExtended b) {
   using namespace soft_extended_detail;
   const bool negative = a.Negative() != b.Negative();
-  if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);
-  if (IsInf(a) || IsInf(b)) {
-    if (a.IsZero() || b.IsZero()) return DefaultNan();
-    return Infinity(negative);
+  const bool ordinary = BothOrdinary(a, b);
+  if (!ordinary) {
+    if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);
+    if (IsInf(a) || IsInf(b)) {
+      if (a.IsZero() || b.IsZero()) return DefaultNan();
+      return Infinity(negative);
+    }
+    if (a.IsZero() || b.IsZero()) return FromBits(SignBits(negative), 0);
   }
-  if (a.IsZero() || b.IsZero()) return FromBits(SignBits(negative), 0);
-  const TUnpacked x = a.Unpack();
-  const TUnpacked y = b.Unpack();
+  const TUnpacked x = ordinary ? TUnpacked{a.significand_, a.Field(), a.Negative()} : a.Unpack();
+  const TUnpacked y = ordinary ? TUnpacked{b.significand_, b.Field(), b.Negative()} : b.Unpack();
   // The product of two significands in [2^63, 2^64) is exact in 128 bits and lies in
   // [2^126, 2^128): at most one shift puts its leading bit at 127. Its value is
   // product * 2^(x.exponent + y.exponent - 2 kBias - 126).
