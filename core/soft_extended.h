@@ -267,6 +267,17 @@ class TSoftExtended {
   constexpr bool IsZero() const { return Field() == 0 && significand_ == 0; }
 
   constexpr TUnpacked Unpack() const;
+  // The normal double with this sign bit, power of two and rounded significand (53 bits, or
+  // 2^53 when the rounding carried: one binary place up, an infinity past the range).
+  static constexpr double NormalDouble(std::uint64_t sign, int exponent, std::uint64_t kept) {
+    if (kept >> 53) {
+      kept >>= 1;
+      ++exponent;
+      if (exponent > 1023) return __builtin_bit_cast(double, sign | std::uint64_t{0x7FF} << 52);
+    }
+    const std::uint64_t field = static_cast<std::uint64_t>(exponent + 1023) << 52;
+    return __builtin_bit_cast(double, sign | field | (kept & ((std::uint64_t{1} << 52) - 1)));
+  }
   // Both finite, non-zero and of a field from 1 (not subnormal): no special case applies, and
   // Unpack gives the bits as they are.
   static constexpr bool BothOrdinary(TSoftExtended a, TSoftExtended b) {
@@ -536,14 +547,7 @@ constexpr TSoftExtended::operator double() const {
     std::uint64_t kept = significand_ >> 11;
     const std::uint64_t dropped = significand_ & 0x7FF;
     if (dropped > 0x400 || (dropped == 0x400 && (kept & 1))) ++kept;
-    int exponent = Field() - kBias;
-    if (kept >> 53) {  // rounded up to 2^53
-      kept >>= 1;
-      ++exponent;
-      if (exponent > 1023) return __builtin_bit_cast(double, sign | infinity);
-    }
-    const std::uint64_t biased = static_cast<std::uint64_t>(exponent + 1023) << 52;
-    return __builtin_bit_cast(double, sign | biased | (kept & ((std::uint64_t{1} << 52) - 1)));
+    return NormalDouble(sign, Field() - kBias, kept);
   }
   if (Field() == kMaxField) {
     if (significand_ == kIntegerBit) return __builtin_bit_cast(double, sign | infinity);
@@ -569,14 +573,7 @@ constexpr TSoftExtended::operator double() const {
     // smallest normal double, whose bits are the same.
     return __builtin_bit_cast(double, sign | kept);
   }
-  int exponent = unbiased;
-  if (kept >> 53) {  // rounded up to 2^53
-    kept >>= 1;
-    ++exponent;
-    if (exponent > 1023) return __builtin_bit_cast(double, sign | infinity);
-  }
-  const std::uint64_t field = static_cast<std::uint64_t>(exponent + 1023) << 52;
-  return __builtin_bit_cast(double, sign | field | (kept & ((std::uint64_t{1} << 52) - 1)));
+  return NormalDouble(sign, unbiased, kept);
 }
 
 }  // namespace kedrow

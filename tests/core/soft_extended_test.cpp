@@ -526,6 +526,20 @@ TEST(SoftExtendedTest, ConversionsMatchTheHardware) {
 
 #endif
 
+// A random 64-bit word, as often one of many leading ones or many leading zeros as any: where
+// the 32-bit pieces of a division or product carry most.
+std::uint64_t WeightedWord(TRandom& random) {
+  const std::uint64_t r = random.Next();
+  switch (random.Below(4)) {
+    case 0:
+      return ~std::uint64_t{0} - (r >> random.Below(64));  // many ones
+    case 1:
+      return r >> random.Below(64);  // many zeros
+    default:
+      return r;
+  }
+}
+
 // The two-step division that Divide uses where no instruction divides 128 bits by 64, against
 // the compiler's 128-bit division: divisors with the top bit set, high halves below them,
 // weighted toward the corrections (digits of all ones, divisors just above 2^63).
@@ -534,17 +548,7 @@ TEST(SoftExtendedTest, SchoolbookDivisionMatchesTheWideOne) {
   const std::uint64_t cases = RandomCases();
   TRandom random(Seed(4));
   TMismatches division("128-by-64 division");
-  const auto pick = [&] {
-    const std::uint64_t r = random.Next();
-    switch (random.Below(4)) {
-      case 0:
-        return ~std::uint64_t{0} - (r >> random.Below(64));  // many ones
-      case 1:
-        return r >> random.Below(64);  // many zeros
-      default:
-        return r;
-    }
-  };
+  const auto pick = [&] { return WeightedWord(random); };
   for (std::uint64_t i = 0; i < cases; ++i) {
     const std::uint64_t divisor = pick() | std::uint64_t{1} << 63;
     const std::uint64_t high = pick() % divisor;
@@ -569,17 +573,7 @@ TEST(SoftExtendedTest, ProductInPiecesMatchesTheWideOne) {
   const std::uint64_t cases = RandomCases();
   TRandom random(Seed(5));
   TMismatches product("64-by-64 product");
-  const auto pick = [&] {
-    const std::uint64_t r = random.Next();
-    switch (random.Below(4)) {
-      case 0:
-        return ~std::uint64_t{0} - (r >> random.Below(64));  // many ones
-      case 1:
-        return r >> random.Below(64);  // many zeros
-      default:
-        return r;
-    }
-  };
+  const auto pick = [&] { return WeightedWord(random); };
   for (std::uint64_t i = 0; i < cases; ++i) {
     const std::uint64_t a = pick(), b = pick();
     std::uint64_t high, low;
