@@ -27,8 +27,11 @@ inline TExtended TruncExtended(TExtended t) {
 }
 
 // A whole number from 0 to 2^53 as an integer: exact through a double, which an SSE
-// instruction converts without the x87 control word.
+// instruction converts without the x87 control word. In software the integer is the
+// significand shifted, which Llrint gives (a whole number rounds to itself) without the
+// store's rounding steps.
 inline std::uint64_t WholeToInteger(TExtended whole) {
+  if constexpr (kSoftExtended) return static_cast<std::uint64_t>(Llrint(whole));
   return static_cast<std::uint64_t>(static_cast<double>(whole));
 }
 

@@ -40,16 +40,14 @@ struct TUnpacked {
   bool sign;
 };
 
-// numerator = quotient * divisor + remainder, for a divisor with its top bit set and a
-// numerator whose high half is below it, so that the quotient fits 64 bits: two steps of
+// numerator = quotient * divisor + remainder, for a numerator high * 2^64 + low, a divisor
+// with its top bit set and high below it, so that the quotient fits 64 bits: two steps of
 // schoolbook division in base 2^32 (Knuth's algorithm D), each a 64-bit division and at most
 // two corrections. The compiler's 128-bit division is a library call that loops over the
 // bits where no instruction divides 128 bits by 64 (WebAssembly, arm64).
-constexpr void SchoolbookDivide(TUint128 numerator, std::uint64_t divisor, std::uint64_t& quotient,
-                                std::uint64_t& remainder) {
+constexpr void SchoolbookDivide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                std::uint64_t& quotient, std::uint64_t& remainder) {
   constexpr std::uint64_t kBase = std::uint64_t{1} << 32;
-  const auto high = static_cast<std::uint64_t>(numerator >> 64);
-  const auto low = static_cast<std::uint64_t>(numerator);
   const std::uint64_t d1 = divisor >> 32, d0 = divisor & (kBase - 1);
   // One quotient digit of (top, next digit) / divisor, where top < divisor: estimated from the
   // divisor's upper digit, which its top bit makes at most two too large, and corrected.
@@ -71,10 +69,62 @@ constexpr void SchoolbookDivide(TUint128 numerator, std::uint64_t divisor, std::
   remainder = (middle << 32 | (low & (kBase - 1))) - q0 * divisor;
 }
 
+// a * b = high * 2^64 + low from four 32-bit products: what the compiler's 128-bit product
+// becomes where no instruction gives the high half, without its library call (WebAssembly).
+constexpr void ProductInPieces(std::uint64_t a, std::uint64_t b, std::uint64_t& high,
+                               std::uint64_t& low) {
+  constexpr std::uint64_t kLow32 = (std::uint64_t{1} << 32) - 1;
+  const std::uint64_t a1 = a >> 32, a0 = a & kLow32, b1 = b >> 32, b0 = b & kLow32;
+  const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  // Below 3 * 2^32: no carry is lost.
+  const std::uint64_t middle = (p00 >> 32) + (p01 & kLow32) + (p10 & kLow32);
+  low = middle << 32 | (p00 & kLow32);
+  high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+}
+
+// a * b = high * 2^64 + low: one instruction on x86-64 and arm64, in pieces elsewhere.
+constexpr void Product(std::uint64_t a, std::uint64_t b, std::uint64_t& high, std::uint64_t& low) {
+#if defined(__x86_64__) || defined(__aarch64__)
+  const TUint128 p = TUint128{a} * b;
+  high = static_cast<std::uint64_t>(p >> 64);
+  low = static_cast<std::uint64_t>(p);
+#else
+  ProductInPieces(a, b, high, low);
+#endif
+}
+
+// The 128-bit value high * 2^64 + low shifted right by n >= 1 places, the bits that fall off
+// folded into bit 0 (sticky). In 64-bit words: a 128-bit shift is a library call in WebAssembly.
+constexpr void ShiftRightSticky(std::uint64_t& high, std::uint64_t& low, int n) {
+  if (n >= 128) {
+    low = (high | low) != 0;
+    high = 0;
+  } else if (n >= 64) {
+    const int m = n - 64;
+    const bool lost = low != 0 || (m > 0 && (high << (64 - m)) != 0);
+    low = (m == 0 ? high : high >> m) | lost;
+    high = 0;
+  } else {
+    const bool lost = (low << (64 - n)) != 0;
+    low = (low >> n | high << (64 - n)) | lost;
+    high >>= n;
+  }
+}
+
+// high * 2^64 + low shifted left by n, 0 <= n < 128, the bits above 127 dropped.
+constexpr void ShiftLeft(std::uint64_t& high, std::uint64_t& low, int n) {
+  if (n >= 64) {
+    high = low << (n - 64);
+    low = 0;
+  } else if (n > 0) {
+    high = high << n | low >> (64 - n);
+    low <<= n;
+  }
+}
+
 }  // namespace soft_extended_detail
 
 class TSoftExtended {
-  using TUint128 = soft_extended_detail::TUint128;
   using TUnpacked = soft_extended_detail::TUnpacked;
 
  public:
@@ -217,12 +267,30 @@ class TSoftExtended {
   constexpr bool IsZero() const { return Field() == 0 && significand_ == 0; }
 
   constexpr TUnpacked Unpack() const;
+  // The normal double with this sign bit, power of two and rounded significand (53 bits, or
+  // 2^53 when the rounding carried: one binary place up, an infinity past the range).
+  static constexpr double NormalDouble(std::uint64_t sign, int exponent, std::uint64_t kept) {
+    if (kept >> 53) {
+      kept >>= 1;
+      ++exponent;
+      if (exponent > 1023) return __builtin_bit_cast(double, sign | std::uint64_t{0x7FF} << 52);
+    }
+    const std::uint64_t field = static_cast<std::uint64_t>(exponent + 1023) << 52;
+    return __builtin_bit_cast(double, sign | field | (kept & ((std::uint64_t{1} << 52) - 1)));
+  }
+  // Both finite, non-zero and of a field from 1 (not subnormal): no special case applies, and
+  // Unpack gives the bits as they are.
+  static constexpr bool BothOrdinary(TSoftExtended a, TSoftExtended b) {
+    return static_cast<unsigned>(a.Field() - 1) < soft_extended_detail::kMaxField - 1 &&
+           static_cast<unsigned>(b.Field() - 1) < soft_extended_detail::kMaxField - 1;
+  }
   static constexpr TSoftExtended PropagateNan(TSoftExtended a, TSoftExtended b);
-  static constexpr TSoftExtended RoundAndPack(bool negative, int exponent, TUint128 significand);
+  static constexpr TSoftExtended RoundAndPack(bool negative, int exponent, std::uint64_t high,
+                                              std::uint64_t low);
   static constexpr TSoftExtended Add(TSoftExtended a, TSoftExtended b, bool subtract);
   static constexpr TSoftExtended Multiply(TSoftExtended a, TSoftExtended b);
   static constexpr TSoftExtended Divide(TSoftExtended a, TSoftExtended b);
-  static constexpr void DivideWide(TUint128 numerator, std::uint64_t divisor,
+  static constexpr void DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
                                    std::uint64_t& quotient, std::uint64_t& remainder);
   static constexpr int Compare(TSoftExtended a, TSoftExtended b);
 
@@ -259,28 +327,24 @@ constexpr TSoftExtended TSoftExtended::PropagateNan(TSoftExtended a, TSoftExtend
   return r;
 }
 
-// The value (-1)^negative * significand * 2^(exponent - kBias - 127), the significand's
-// bit 127 set, rounded once to 64 bits, nearest, ties to even. The 64 bits below the kept
-// ones decide the rounding: above half, exactly half, below. Below the normal range
-// (exponent < 1) the significand is first shifted to the subnormal step, its lost bits
-// folded into the lowest one (a sticky bit): they are all below the half-way bit, so
+// The value (-1)^negative * significand * 2^(exponent - kBias - 127), the significand
+// high * 2^64 + low with its bit 127 set, rounded once to 64 bits, nearest, ties to even. The
+// 64 bits below the kept ones decide the rounding: above half, exactly half, below. Below the
+// normal range (exponent < 1) the significand is first shifted to the subnormal step, its lost
+// bits folded into the lowest one (a sticky bit): they are all below the half-way bit, so
 // they only tell "exactly half" from "above half" and "zero" from "below half", which the
 // one bit still does. Beyond the range the result is an infinity (masked overflow).
-constexpr TSoftExtended TSoftExtended::RoundAndPack(bool negative, int exponent,
-                                                    TUint128 significand) {
+constexpr TSoftExtended TSoftExtended::RoundAndPack(bool negative, int exponent, std::uint64_t high,
+                                                    std::uint64_t low) {
   using namespace soft_extended_detail;
   bool subnormal = false;
   if (exponent < 1) {
-    const int shift = 1 - exponent;
-    significand = shift < 128
-                      ? (significand >> shift) | ((significand & ((TUint128{1} << shift) - 1)) != 0)
-                      : TUint128{significand != 0};
+    ShiftRightSticky(high, low, 1 - exponent);
     exponent = 1;
     subnormal = true;
   }
-  std::uint64_t kept = static_cast<std::uint64_t>(significand >> 64);
-  const std::uint64_t rest = static_cast<std::uint64_t>(significand);
-  if (rest > kIntegerBit || (rest == kIntegerBit && (kept & 1))) {
+  std::uint64_t kept = high;
+  if (low > kIntegerBit || (low == kIntegerBit && (kept & 1))) {
     ++kept;
     if (kept == 0) {  // 2^64: one binary place up
       kept = kIntegerBit;
@@ -295,19 +359,24 @@ constexpr TSoftExtended TSoftExtended::RoundAndPack(bool negative, int exponent,
 
 constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, bool subtract) {
   using namespace soft_extended_detail;
-  if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);  // a NaN keeps its sign in a - NaN
-  if (subtract) b.sign_exponent_ ^= kSignBit;
-  if (IsInf(a)) return IsInf(b) && a.Negative() != b.Negative() ? DefaultNan() : a;
-  if (IsInf(b)) return b;
-  if (b.IsZero()) {
-    // Two zeros: -0 only when both are -0 (round to nearest).
-    if (a.IsZero()) return FromBits(SignBits(a.Negative() && b.Negative()), 0);
-    return a;
+  const bool ordinary = BothOrdinary(a, b);
+  if (!ordinary) {
+    if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);  // a NaN keeps its sign in a - NaN
   }
-  if (a.IsZero()) return b;
+  if (subtract) b.sign_exponent_ ^= kSignBit;
+  if (!ordinary) {
+    if (IsInf(a)) return IsInf(b) && a.Negative() != b.Negative() ? DefaultNan() : a;
+    if (IsInf(b)) return b;
+    if (b.IsZero()) {
+      // Two zeros: -0 only when both are -0 (round to nearest).
+      if (a.IsZero()) return FromBits(SignBits(a.Negative() && b.Negative()), 0);
+      return a;
+    }
+    if (a.IsZero()) return b;
+  }
 
-  TUnpacked x = a.Unpack();
-  TUnpacked y = b.Unpack();
+  TUnpacked x = ordinary ? TUnpacked{a.significand_, a.Field(), a.Negative()} : a.Unpack();
+  TUnpacked y = ordinary ? TUnpacked{b.significand_, b.Field(), b.Negative()} : b.Unpack();
   if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) {
     const TUnpacked t = x;
     x = y;
@@ -321,51 +390,55 @@ constexpr TSoftExtended TSoftExtended::Add(TSoftExtended a, TSoftExtended b, boo
   // odd, never a tie); with d >= 64 the result keeps its leading bit at 126 or 125
   // (x - y > 2^126 - 2^63), so its rounding place lies at bit 62 or above, a multiple
   // of 2 bit-0 units: both values round alike.
-  const TUint128 big = TUint128{x.significand} << 63;
-  TUint128 small = TUint128{y.significand} << 63;
+  const std::uint64_t big_high = x.significand >> 1, big_low = x.significand << 63;
+  std::uint64_t small_high = y.significand >> 1, small_low = y.significand << 63;
   const int d = x.exponent - y.exponent;
-  if (d >= 127) {
-    small = 1;
-  } else if (d > 0) {
-    small = (small >> d) | ((small & ((TUint128{1} << d) - 1)) != 0);
-  }
+  if (d > 0) ShiftRightSticky(small_high, small_low, d);  // from d = 127 on, 1
   // Step 2: the sum or difference of the magnitudes, then normalised to bit 127. A
   // difference loses more than one leading bit only when d <= 1, where it is exact.
-  TUint128 sum;
+  std::uint64_t high, low;
   if (x.sign == y.sign) {
-    sum = big + small;  // below 2^128: each term is below 2^127
+    // Below 2^128: each term is below 2^127.
+    low = big_low + small_low;
+    high = big_high + small_high + (low < big_low);
   } else {
-    sum = big - small;                     // |x| >= |y|, so not negative
-    if (sum == 0) return TSoftExtended();  // x - x is +0 under round to nearest
+    // |x| >= |y|, so not negative.
+    low = big_low - small_low;
+    high = big_high - small_high - (big_low < small_low);
+    if ((high | low) == 0) return TSoftExtended();  // x - x is +0 under round to nearest
   }
-  const int high = static_cast<std::uint64_t>(sum >> 64) != 0
-                       ? std::countl_zero(static_cast<std::uint64_t>(sum >> 64))
-                       : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
-  // The value is sum * 2^(x.exponent - kBias - 126).
-  return RoundAndPack(x.sign, x.exponent + 1 - high, sum << high);
+  const int leading = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(low);
+  ShiftLeft(high, low, leading);
+  // The value was (high, low) * 2^(x.exponent - kBias - 126).
+  return RoundAndPack(x.sign, x.exponent + 1 - leading, high, low);
 }
 
 constexpr TSoftExtended TSoftExtended::Multiply(TSoftExtended a, TSoftExtended b) {
   using namespace soft_extended_detail;
   const bool negative = a.Negative() != b.Negative();
-  if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);
-  if (IsInf(a) || IsInf(b)) {
-    if (a.IsZero() || b.IsZero()) return DefaultNan();
-    return Infinity(negative);
+  const bool ordinary = BothOrdinary(a, b);
+  if (!ordinary) {
+    if (IsNan(a) || IsNan(b)) return PropagateNan(a, b);
+    if (IsInf(a) || IsInf(b)) {
+      if (a.IsZero() || b.IsZero()) return DefaultNan();
+      return Infinity(negative);
+    }
+    if (a.IsZero() || b.IsZero()) return FromBits(SignBits(negative), 0);
   }
-  if (a.IsZero() || b.IsZero()) return FromBits(SignBits(negative), 0);
-  const TUnpacked x = a.Unpack();
-  const TUnpacked y = b.Unpack();
+  const TUnpacked x = ordinary ? TUnpacked{a.significand_, a.Field(), a.Negative()} : a.Unpack();
+  const TUnpacked y = ordinary ? TUnpacked{b.significand_, b.Field(), b.Negative()} : b.Unpack();
   // The product of two significands in [2^63, 2^64) is exact in 128 bits and lies in
   // [2^126, 2^128): at most one shift puts its leading bit at 127. Its value is
   // product * 2^(x.exponent + y.exponent - 2 kBias - 126).
-  TUint128 product = TUint128{x.significand} * y.significand;
+  std::uint64_t high, low;
+  Product(x.significand, y.significand, high, low);
   int exponent = x.exponent + y.exponent - kBias + 1;
-  if (!(product >> 127)) {
-    product <<= 1;
+  if (!(high >> 63)) {
+    high = high << 1 | low >> 63;
+    low <<= 1;
     --exponent;
   }
-  return RoundAndPack(negative, exponent, product);
+  return RoundAndPack(negative, exponent, high, low);
 }
 
 constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) {
@@ -382,9 +455,10 @@ constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) 
   // [2^63, 2^64): by 63 places when x >= y (their ratio is in [1, 2)), by 64 otherwise
   // (ratio in (1/2, 1)). The numerator's high half is then below the divisor.
   const bool shift64 = x.significand < y.significand;
-  const TUint128 numerator = TUint128{x.significand} << (shift64 ? 64 : 63);
+  const std::uint64_t high = shift64 ? x.significand : x.significand >> 1;
+  const std::uint64_t low = shift64 ? 0 : x.significand << 63;
   std::uint64_t quotient, remainder;
-  DivideWide(numerator, y.significand, quotient, remainder);
+  DivideWide(high, low, y.significand, quotient, remainder);
   // Step 2: the remainder, a fraction r / divisor of the quotient's last place, stands
   // for all the bits below it: compared with half of the divisor it tells above half,
   // exactly half or below half, and non-zero tells inexact: all the rounding needs,
@@ -396,24 +470,24 @@ constexpr TSoftExtended TSoftExtended::Divide(TSoftExtended a, TSoftExtended b) 
   }
   // The value is quotient * 2^(x.exponent - y.exponent - 63 or 64).
   const int exponent = x.exponent - y.exponent + kBias - (shift64 ? 1 : 0);
-  return RoundAndPack(negative, exponent, TUint128{quotient} << 64 | below);
+  return RoundAndPack(negative, exponent, quotient, below);
 }
 
-// numerator = quotient * divisor + remainder, for a numerator whose high half is below the
-// divisor (so the quotient fits 64 bits) and a divisor with its top bit set, as a significand
-// has. On x86-64 one divq; elsewhere, and at compile time, in two 64-bit steps.
-constexpr void TSoftExtended::DivideWide(TUint128 numerator, std::uint64_t divisor,
-                                         std::uint64_t& quotient, std::uint64_t& remainder) {
+// high * 2^64 + low = quotient * divisor + remainder, for high below the divisor (so the
+// quotient fits 64 bits) and a divisor with its top bit set, as a significand has. On x86-64
+// one divq; elsewhere, and at compile time, in two 64-bit steps.
+constexpr void TSoftExtended::DivideWide(std::uint64_t high, std::uint64_t low,
+                                         std::uint64_t divisor, std::uint64_t& quotient,
+                                         std::uint64_t& remainder) {
 #if defined(__x86_64__)
   if (!__builtin_is_constant_evaluated()) {
     asm("divq %[divisor]"
         : "=a"(quotient), "=d"(remainder)
-        : [divisor] "rm"(divisor), "a"(static_cast<std::uint64_t>(numerator)),
-          "d"(static_cast<std::uint64_t>(numerator >> 64)));
+        : [divisor] "rm"(divisor), "a"(low), "d"(high));
     return;
   }
 #endif
-  soft_extended_detail::SchoolbookDivide(numerator, divisor, quotient, remainder);
+  soft_extended_detail::SchoolbookDivide(high, low, divisor, quotient, remainder);
 }
 
 // -1, 0, 1, or 2 when unordered (a NaN).
@@ -467,6 +541,14 @@ constexpr TSoftExtended::operator double() const {
   using namespace soft_extended_detail;
   const std::uint64_t sign = Negative() ? std::uint64_t{1} << 63 : 0;
   const std::uint64_t infinity = std::uint64_t{0x7FF} << 52;
+  // The common case first: a normal value (integer bit set) whose double is normal too, 11
+  // bits dropped. The same steps as below, without the tests that cannot fire here.
+  if (static_cast<unsigned>(Field() - (kBias - 1022)) <= 2045 && (significand_ >> 63)) {
+    std::uint64_t kept = significand_ >> 11;
+    const std::uint64_t dropped = significand_ & 0x7FF;
+    if (dropped > 0x400 || (dropped == 0x400 && (kept & 1))) ++kept;
+    return NormalDouble(sign, Field() - kBias, kept);
+  }
   if (Field() == kMaxField) {
     if (significand_ == kIntegerBit) return __builtin_bit_cast(double, sign | infinity);
     // A NaN keeps the top of its fraction and comes out quiet.
@@ -491,14 +573,7 @@ constexpr TSoftExtended::operator double() const {
     // smallest normal double, whose bits are the same.
     return __builtin_bit_cast(double, sign | kept);
   }
-  int exponent = unbiased;
-  if (kept >> 53) {  // rounded up to 2^53
-    kept >>= 1;
-    ++exponent;
-    if (exponent > 1023) return __builtin_bit_cast(double, sign | infinity);
-  }
-  const std::uint64_t field = static_cast<std::uint64_t>(exponent + 1023) << 52;
-  return __builtin_bit_cast(double, sign | field | (kept & ((std::uint64_t{1} << 52) - 1)));
+  return NormalDouble(sign, unbiased, kept);
 }
 
 }  // namespace kedrow

@@ -10,15 +10,21 @@ namespace kedrow {
 namespace {
 
 // ConvertSelection into `result`, which a failing piece leaves as it was before that piece.
-void CutAndConvert(std::string_view selection, const TPieceConverter& convert,
-                   std::string_view line_break, TSelectionConversion& result) {
+// A template, so that the line crossing's call is made directly, not through a std::function
+// per line.
+template <typename TConvert>
+void CutAndConvert(std::string_view selection, const TConvert& convert, std::string_view line_break,
+                   TSelectionConversion& result) {
   // Most conversions are about as long as their pieces; growth beyond is amortised.
   result.text.reserve(selection.size() + line_break.size());
 
+  // A break of one byte (LF, the page's and the window's) is looked for and written as a byte.
+  const bool one_byte = line_break.size() == 1;
   std::size_t start = 0;  // the rest begins here
   for (;;) {
-    const std::size_t pair =
-        line_break.empty() ? std::string_view::npos : selection.find(line_break, start);
+    const std::size_t pair = line_break.empty() ? std::string_view::npos
+                             : one_byte         ? selection.find(line_break[0], start)
+                                                : selection.find(line_break, start);
     const bool last = pair == std::string_view::npos;
     const std::string_view piece =
         selection.substr(start, last ? std::string_view::npos : pair - start);
@@ -31,7 +37,11 @@ void CutAndConvert(std::string_view selection, const TPieceConverter& convert,
       result.last_result_size = result.text.size() - size;
       if (result.last_result_size == 0) result.text += piece;
       result.last = piece;
-      result.text += line_break;
+      if (one_byte) {
+        result.text.push_back(line_break[0]);
+      } else {
+        result.text += line_break;
+      }
     }
     if (last) break;
     start = pair + line_break.size();

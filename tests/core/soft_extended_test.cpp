@@ -526,6 +526,20 @@ TEST(SoftExtendedTest, ConversionsMatchTheHardware) {
 
 #endif
 
+// A random 64-bit word, as often one of many leading ones or many leading zeros as any: where
+// the 32-bit pieces of a division or product carry most.
+std::uint64_t WeightedWord(TRandom& random) {
+  const std::uint64_t r = random.Next();
+  switch (random.Below(4)) {
+    case 0:
+      return ~std::uint64_t{0} - (r >> random.Below(64));  // many ones
+    case 1:
+      return r >> random.Below(64);  // many zeros
+    default:
+      return r;
+  }
+}
+
 // The two-step division that Divide uses where no instruction divides 128 bits by 64, against
 // the compiler's 128-bit division: divisors with the top bit set, high halves below them,
 // weighted toward the corrections (digits of all ones, divisors just above 2^63).
@@ -534,29 +548,40 @@ TEST(SoftExtendedTest, SchoolbookDivisionMatchesTheWideOne) {
   const std::uint64_t cases = RandomCases();
   TRandom random(Seed(4));
   TMismatches division("128-by-64 division");
-  const auto pick = [&] {
-    const std::uint64_t r = random.Next();
-    switch (random.Below(4)) {
-      case 0:
-        return ~std::uint64_t{0} - (r >> random.Below(64));  // many ones
-      case 1:
-        return r >> random.Below(64);  // many zeros
-      default:
-        return r;
-    }
-  };
+  const auto pick = [&] { return WeightedWord(random); };
   for (std::uint64_t i = 0; i < cases; ++i) {
     const std::uint64_t divisor = pick() | std::uint64_t{1} << 63;
     const std::uint64_t high = pick() % divisor;
     const TUint128 numerator = TUint128{high} << 64 | pick();
     std::uint64_t quotient, remainder;
-    soft_extended_detail::SchoolbookDivide(numerator, divisor, quotient, remainder);
+    soft_extended_detail::SchoolbookDivide(high, static_cast<std::uint64_t>(numerator), divisor,
+                                           quotient, remainder);
     division.Check(quotient == static_cast<std::uint64_t>(numerator / divisor) &&
                        remainder == static_cast<std::uint64_t>(numerator % divisor),
                    [&] {
                      return Show(0, high) + " " + Show(0, static_cast<std::uint64_t>(numerator)) +
                             " / " + Show(0, divisor);
                    });
+  }
+}
+
+// The product in four 32-bit pieces that Multiply uses where no instruction gives a product's
+// high half, against the compiler's 128-bit product: operands weighted toward all ones and
+// all zeros in either half, where the carries between the pieces are at their largest.
+TEST(SoftExtendedTest, ProductInPiecesMatchesTheWideOne) {
+  using soft_extended_detail::TUint128;
+  const std::uint64_t cases = RandomCases();
+  TRandom random(Seed(5));
+  TMismatches product("64-by-64 product");
+  const auto pick = [&] { return WeightedWord(random); };
+  for (std::uint64_t i = 0; i < cases; ++i) {
+    const std::uint64_t a = pick(), b = pick();
+    std::uint64_t high, low;
+    soft_extended_detail::ProductInPieces(a, b, high, low);
+    const TUint128 wide = TUint128{a} * b;
+    product.Check(
+        high == static_cast<std::uint64_t>(wide >> 64) && low == static_cast<std::uint64_t>(wide),
+        [&] { return Show(0, a) + " * " + Show(0, b); });
   }
 }
 
