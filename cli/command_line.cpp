@@ -109,6 +109,7 @@ std::optional<TCommand> ParseCommand(std::string_view s) {
   if (s == "from-mm") return TCommand::FromMm;
   if (s == "to-mm") return TCommand::ToMm;
   if (s == "convert") return TCommand::Convert;
+  if (s == "calc") return TCommand::Calc;
   if (s == "targets") return TCommand::Targets;
   if (s == "--help" || s == "-h" || s == "help") return TCommand::Help;
   if (s == "--version") return TCommand::Version;
@@ -206,9 +207,11 @@ std::string ShowVersion(std::string_view, TOptionReading& reading) {
 }
 
 constexpr unsigned kEveryCommand = TakenBy(TCommand::FromMm) | TakenBy(TCommand::ToMm) |
-                                   TakenBy(TCommand::Convert) | TakenBy(TCommand::Targets);
+                                   TakenBy(TCommand::Convert) | TakenBy(TCommand::Calc) |
+                                   TakenBy(TCommand::Targets);
 constexpr unsigned kConverting = kEveryCommand & ~TakenBy(TCommand::Targets);
-constexpr unsigned kWithTarget = TakenBy(TCommand::FromMm) | TakenBy(TCommand::Convert);
+constexpr unsigned kWithTarget =
+    TakenBy(TCommand::FromMm) | TakenBy(TCommand::Convert) | TakenBy(TCommand::Calc);
 
 // The help's text of each option is one literal, so that a translation replaces it whole; HelpText
 // translates it.
@@ -216,7 +219,7 @@ constexpr TOption kOptions[] = {
     {'t', "target", "TARGET", kWithTarget,
      N_("index 0-43, label as 'targets' shows it (cm, \u2032-\u20331/16,\n"
         "\u5C3A\u5BF8\u5206\u5398\u6BDB) or ASCII alias (cm, ft-in-1/16, shaku-mo);\n"
-        "default 0 (mm); from-mm and convert only"),
+        "default 0 (mm); from-mm, convert and calc only"),
      ReadTarget},
     {'d', "digits", "DIGITS", kConverting, N_("decimals 0-9; default 0"), ReadDigits},
     {'r', "rule", "RULE", kConverting,

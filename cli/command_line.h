@@ -12,7 +12,7 @@
 
 namespace kedrow::cli {
 
-enum class TCommand { FromMm, ToMm, Convert, Targets, Help, Version };
+enum class TCommand { FromMm, ToMm, Convert, Calc, Targets, Help, Version };
 
 // How texts cross the program's boundary: UTF-8 converted to CP932 and back, or
 // CP932 bytes passed through unchanged.

@@ -5,6 +5,7 @@
 #include "cli/terminal_text.h"
 #include "core/float_store.h"
 #include "core/integer_text.h"
+#include "core/length_expression.h"
 #include "core/number_readers.h"
 #include "core/reported_piece.h"
 #include "messages/translation.h"
@@ -31,6 +32,15 @@ struct TLineWords {
   const char* not_a_unit = Translate("%s is not a unit; read as millimetres");
   const char* spaced_unit = Translate("%s after a space is not a unit; read as millimetres");
   const char* unused_number = Translate("number %s is not used");
+  const char* no_operand_before = Translate("%s has no number or length before it");
+  const char* no_operand_after = Translate("%s has no number or length after it");
+  const char* missing_operator = Translate("an operator is missing before %s");
+  const char* unclosed = Translate("%s is not closed");
+  const char* unopened = Translate("%s closes no parenthesis");
+  const char* division_by_zero = Translate("%s divides by zero");
+  const char* length_times_length = Translate("%s multiplies two lengths; an area is no length");
+  const char* plain_by_length = Translate("%s divides a number by a length; that is no length");
+  const char* too_large = Translate("the exact value grows too large at %s");
 };
 
 const TLineWords& Words() {
@@ -44,6 +54,8 @@ TDirection DirectionOf(TCommand command) {
       return TDirection::ToMm;
     case TCommand::Convert:
       return TDirection::ToTarget;
+    case TCommand::Calc:
+      return TDirection::Calc;
     default:
       return TDirection::FromMm;
   }
@@ -115,6 +127,10 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
     failed_ = true;  // nothing of the line is in `out`
     Report(Words().overflow);
     return;
+  } catch (const TExpressionError& error) {
+    failed_ = true;  // as an overflow: nothing of the line is in `out`
+    Report(ExpressionMessage(error, cp932));
+    return;
   }
   if (report != nullptr && !report->clean() && ReadInPart(ReadingMessage(cp932))) {
     out.resize(out_size);
@@ -162,6 +178,33 @@ std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
                       {m, IntegerText(r.count - 1)});
   }
   return m;
+}
+
+std::string TLineConverter::ExpressionMessage(const TExpressionError& error,
+                                              std::string_view cp932) {
+  const std::string piece = Shown(cp932.substr(error.begin(), error.size()));
+  const TLineWords& w = Words();
+  switch (error.fault()) {
+    case TExpressionFault::NoOperandBefore:
+      return FormatMessage(w.no_operand_before, {piece});
+    case TExpressionFault::NoOperandAfter:
+      return FormatMessage(w.no_operand_after, {piece});
+    case TExpressionFault::MissingOperator:
+      return FormatMessage(w.missing_operator, {piece});
+    case TExpressionFault::UnclosedParenthesis:
+      return FormatMessage(w.unclosed, {piece});
+    case TExpressionFault::UnopenedParenthesis:
+      return FormatMessage(w.unopened, {piece});
+    case TExpressionFault::DivisionByZero:
+      return FormatMessage(w.division_by_zero, {piece});
+    case TExpressionFault::LengthTimesLength:
+      return FormatMessage(w.length_times_length, {piece});
+    case TExpressionFault::PlainByLength:
+      return FormatMessage(w.plain_by_length, {piece});
+    case TExpressionFault::TooLarge:
+      return FormatMessage(w.too_large, {piece});
+  }
+  return {};
 }
 
 void TLineConverter::CopiedUnchanged(long long line_number, std::string_view message) {

@@ -9,6 +9,7 @@
 
 #include "cli/command_line.h"
 #include "core/conversion.h"
+#include "core/length_expression.h"
 #include "lines/line_crossing.h"
 
 namespace kedrow::cli {
@@ -75,6 +76,8 @@ class TLineConverter {
   void Report(std::string_view what);
   // ConvertText, with the text's bytes at `writable` to convert in place when not nullptr.
   void ConvertAt(std::string_view text, char* writable, std::string& out);
+  // Why the expression `cp932` has no value, naming the piece the error is about.
+  static std::string ExpressionMessage(const TExpressionError& error, std::string_view cp932);
   // The message for what the reading of `cp932` left unused.
   std::string ReadingMessage(std::string_view cp932) const;
   // A line read only in part: a warning, or under --strict an error that empties it.

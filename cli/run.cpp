@@ -128,6 +128,7 @@ int Run(std::span<const char* const> args) {
     case TCommand::FromMm:
     case TCommand::ToMm:
     case TCommand::Convert:
+    case TCommand::Calc:
       return Convert(options, out);
   }
   return kExitUsage;

@@ -7,6 +7,7 @@
 #include "core/convert_from_mm.h"
 #include "core/exact_length_text.h"
 #include "core/exact_notation.h"
+#include "core/length_expression.h"
 #include "core/millimetre_text_report.h"
 #include "core/number_readers.h"
 #include "core/quantity_text.h"
@@ -18,6 +19,26 @@ namespace {
 
 bool ShowsNonZeroDigit(std::string_view text) {
   return text.find_first_of("123456789") != std::string_view::npos;
+}
+
+// An exact length in the request's target, with a minus in front of a result that shows a digit
+// other than 0; the rule acts on the magnitude.
+void AppendExactLength(std::string& out, const TConversion& c, const TExact& mm, bool negative) {
+  if (c.target() == TConversion::kNoTarget) return;
+  const std::size_t start = out.size();
+  AppendExactInTarget(out, mm, c.target(), c.digits(), c.rule(), c.decimal_separator());
+  // The unit labels hold no digit, so a digit other than 0 means a value other than 0.
+  if (negative && ShowsNonZeroDigit(std::string_view(out).substr(start))) {
+    out.insert(start, 1, '-');
+  }
+}
+
+// A plain count: the millimetres' notation without its unit, so that it rounds as they do.
+void AppendExactCount(std::string& out, const TConversion& c, const TExact& count, bool negative) {
+  const TConversion mm(c.direction(), 0, c.digits(), c.rule(), c.decimal_separator());
+  AppendExactLength(out, mm, count, negative);
+  constexpr std::string_view kUnit = "mm";
+  if (std::string_view(out).ends_with(kUnit)) out.resize(out.size() - kUnit.size());
 }
 
 }  // namespace
@@ -60,15 +81,19 @@ void AppendConvert(std::string& out, const TConversion& conversion, std::string_
       AppendEvaluateQuantityText(out, cp932_text, c.digits(), c.rule(), c.decimal_separator(),
                                  report);
       return;
+    case TDirection::Calc:
+      if (TExpressionValue value; EvaluateLengthExpression(cp932_text, value, report)) {
+        if (value.plain) {
+          AppendExactCount(out, c, value.magnitude, value.negative);
+        } else {
+          AppendExactLength(out, c, value.magnitude, value.negative);
+        }
+        return;
+      }
+      [[fallthrough]];
     case TDirection::ToTarget: {
       const TExactLength length = ReadExactLengthText(cp932_text, report);
-      if (c.target() == TConversion::kNoTarget) return;
-      const std::size_t start = out.size();
-      AppendExactInTarget(out, length.mm, c.target(), c.digits(), c.rule(), c.decimal_separator());
-      // The unit labels hold no digit, so a digit other than 0 means a value other than 0.
-      if (length.negative && ShowsNonZeroDigit(std::string_view(out).substr(start))) {
-        out.insert(start, 1, '-');
-      }
+      AppendExactLength(out, c, length.mm, length.negative);
       return;
     }
   }

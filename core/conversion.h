@@ -16,6 +16,7 @@ enum class TDirection {
   FromMm,    // millimetres into the target notation (ConvertFromMm)
   ToMm,      // a length with unit suffixes into millimetres (EvaluateQuantityText)
   ToTarget,  // a length with unit suffixes into the target notation, rounded once at the end
+  Calc,      // an expression of lengths (length_expression.h), exactly, rounded once at the end
 };
 
 // A request is checked once, where it is made: every TConversion holds choices that the lists
@@ -60,6 +61,11 @@ class TConversion {
 // than 0 (‹-5′-3 1/2″›), and the rule acts on the magnitude, as in ToMm. kNoTarget gives the
 // empty text, as ConvertFromMm does. Throws FloatOverflow when a value leaves the double range
 // (for ToTarget: the final value, in millimetres or in the target's unit).
+//
+// Calc evaluates the text as an expression (EvaluateLengthExpression) and writes a length as
+// ToTarget does, and a plain count (‹3間 ÷ 2尺› -> ‹9›) with the digits and the rule but no unit;
+// a text without an operator is ToTarget's. Throws TExpressionError for an expression without a
+// value.
 //
 // With `report`, also says what the reading could not use (ReportMillimetreText for FromMm,
 // ReadQuantityText's report otherwise); the result never depends on it.

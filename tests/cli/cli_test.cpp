@@ -528,6 +528,72 @@ TEST(CliConvert, AnyNotationToAnyTarget) {
   });
 }
 
+// calc: the lines of a cutting list, computed exactly; an expression without a value is an
+// empty line and a message, as an overflow is, and the other lines still convert.
+TEST(CliCalc, ComputesLengthsAndFailsLikeAnOverflow) {
+  std::vector<TCase> cases = {
+      {{"-d", "2"}, "3間 - 2尺", "4848.48mm"},
+      {{"-t", "ft-in-1/16"}, "5′ 3 1/2″ + 2′ 7/8″", "7′-4 3/8″"},
+      {{"-t", "shaku"}, "(1間 + 3尺) × 2", "18尺"},
+      {{"-t", "shaku-mo"}, "6尺 ÷ 4", "1尺 5寸 "},
+      {{}, "3間 ÷ 2尺", "9"},
+      {{"-d", "2"}, "3間 - 2尺 + 1/2in", "4861.18mm"},
+      {{"-t", "cm", "-d", "1"}, "1m + 12 furlongs", "101.2cm", kWarned},
+      // No operator: convert's bytes.
+      {{"-t", "cm", "-d", "1"}, "5′-3 1/2″", "161.2cm"},
+      {{"-t", "cm", "-d", "1"}, "1/2", "0.2cm", kWarned},
+  };
+  for (auto& c : cases) c.options.insert(c.options.begin(), "calc");
+  ExpectRows(cases);
+
+  ExpectRuns({
+      {{"calc"},
+       "1尺 × 2尺\n1尺 + 1尺\n(1\n1 ÷ 0\n",
+       "\n606mm\n\n\n",
+       "kedrow-cli: line 1: '×' multiplies two lengths; an area is no length\n"
+       "kedrow-cli: line 3: '(' is not closed\n"
+       "kedrow-cli: line 4: '÷' divides by zero\n",
+       1,
+       "errors empty their lines"},
+      {{"calc", "-q", "2 ÷ 1尺"},
+       "",
+       "\n",
+       "kedrow-cli: line 1: '÷' divides a number by a length; that is no length\n",
+       1,
+       "-q silences no error"},
+      {{"calc", "--strict", "1m + 1 m", "1m + 1m"},
+       "",
+       "\n2000mm\n",
+       "kedrow-cli: line 1: 'm' after a space is not a unit; read as millimetres\n",
+       1,
+       "--strict"},
+      {{"calc", "-t", "pm", "1" + std::string(200, '0') + " * 1" + std::string(200, '0')},
+       "",
+       "\n",
+       "kedrow-cli: line 1: floating-point overflow\n",
+       1,
+       "an overflow of the final value"},
+      {{"calc", "--field", "2", "--delimiter", ",", "-t", "shaku"},
+       "a,1間+1尺,b\n",
+       "a,7尺,b\n",
+       "",
+       0,
+       "--field"},
+  });
+
+  // Several threads give what one gives, messages and status too.
+  std::string input;
+  for (int i = 0; i < 20000; ++i) {
+    input += i % 1000 == 7 ? std::string("1尺×1尺\n") : "1間 - " + std::to_string(i) + "\n";
+  }
+  const TRun one = RunCli({"calc", "-d", "1"}, input);
+  const TRun many = RunCli({"calc", "-d", "1", "-j", "4"}, input);
+  EXPECT_EQ(one.out, many.out);
+  EXPECT_EQ(one.err, many.err);
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(many.status, 1);
+}
+
 // --field converts one column and copies every other byte as it came.
 TEST(CliField, ConvertsOneColumnAndCopiesTheRest) {
   const std::vector<std::string> csv = {"convert", "-t", "cm",          "-d", "1",
