@@ -224,7 +224,9 @@ class TEvaluator final : public TTokenSink {
 
   bool Close(std::size_t begin, std::size_t size) override {
     if (expect_operand_) {
-      // ‹()›, ‹(1 +)›: what the parenthesis closes has no last operand.
+      // ‹()›, ‹(1 +)›: what the parenthesis closes has no last operand; ‹)› at the start
+      // follows nothing at all.
+      if (last_.size == 0) throw TExpressionError(TExpressionFault::NoOperandBefore, begin, size);
       throw TExpressionError(TExpressionFault::NoOperandAfter, last_.begin, last_.size);
     }
     while (!operators_.empty() && operators_.back().op != TOperator::Open) Apply();

@@ -158,6 +158,7 @@ TEST(LengthExpression, AnExpressionWithoutValueSaysWhyAndWhere) {
       {"(1)2", TExpressionFault::MissingOperator, "2"},
       {"(1)(2)", TExpressionFault::MissingOperator, "("},
       {"/", TExpressionFault::NoOperandBefore, "/"},
+      {") ÷", TExpressionFault::NoOperandBefore, ")"},
   };
   for (const TErrorRow& row : rows) {
     const std::string text = Cp932(row.text);
