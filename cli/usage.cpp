@@ -52,6 +52,12 @@ std::string HelpBeforeOptions() {
       "a division by zero or a missing operand leaves the line empty with a\n"
       "message, as an overflow does. A text without an operator gives convert's\n"
       "result.\n");
+  help += Translate(
+      "convert and calc also read the vulgar fractions (\u00BD, \u215C ...: "
+      "\"5\u20323\u00BD\u2033\" is\n"
+      "5\u2032-3 1/2\u2033) and the kinds of \u9593: \u4EAC\u9593 (6\u5C3A5\u5BF8), "
+      "\u4E2D\u4EAC\u9593 (6\u5C3A3\u5BF8) and \u6C5F\u6238\u9593 (6\u5C3A),\n"
+      "which to-mm and the window do not.\n");
   help += '\n';
   help += Translate(
       "Each TEXT gives one output line (an empty TEXT converts like an empty box).\n"

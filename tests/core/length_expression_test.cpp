@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         {"10 ÷ 4", "mm", 2, "2.50", "a count divided is a count"},
         {"1m ÷ 1ft", "mm", 3, "3.280", "truncated where the notation rounds"},
         {"1尺 ÷ 3 × 3", "shaku", 0, "1尺", "exact: no third is lost"},
+        // The kinds of 間, which to-mm does not know.
+        {"1京間", "shaku", 1, "6.5尺", ""},
+        {"1中京間 + 1江戸間", "shaku", 1, "12.3尺", ""},
+        {"2京間 ÷ 1尺", "mm", 0, "13", ""},
         // Written in the target's unit, rounded once.
         {"10尺 ÷ 3", "mm", 2, "1010.10mm", ""},
         {"1 ÷ 3 + 1 ÷ 3 + 1 ÷ 3", "mm", 9, "1.000000000", "rounded at the end only"},

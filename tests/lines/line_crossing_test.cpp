@@ -20,7 +20,10 @@ using test::TargetIndex;
 
 // What each line gave when it took a string of its own on every step.
 std::string ByWholeStrings(const TConversion& conversion, std::string_view piece) {
-  return Cp932ToUtf8(Convert(conversion, Utf8ToCp932(piece)));
+  std::string spelled(piece);
+  const TDirection d = conversion.direction();
+  if (d == TDirection::ToTarget || d == TDirection::Calc) SpellVulgarFractions(piece, spelled);
+  return Cp932ToUtf8(Convert(conversion, Utf8ToCp932(spelled)));
 }
 
 // ASCII and not, characters with a best fit, characters CP932 cannot hold, bytes that are not
@@ -66,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"MmToFeetInch", {TDirection::FromMm, TargetIndex("ft-in"), 1, rmRoundUp, "."}},
         Row{"UnitToMm", {TDirection::ToMm, 0, 1, rmHalfUp, "."}},
         Row{"UnitToSun", {TDirection::ToTarget, TargetIndex("sun"), 2, rmTruncate, "."}},
+        Row{"ExpressionToInch", {TDirection::Calc, TargetIndex("in"), 3, rmHalfUp, "."}},
         // No result at all: the caller keeps the piece.
         Row{"NoTarget", {TDirection::FromMm, -1, 2, rmTruncate, "."}}));
 
@@ -85,6 +89,29 @@ TEST(TLineCrossing, SaysWhetherAllWasAscii) {
     std::string out;
     for (const std::string& piece : c.pieces) convert.Append(piece, out);
     EXPECT_EQ(convert.ascii(), c.ascii) << Printable(out);
+  }
+}
+
+// convert and calc read a vulgar fraction, which CP932 cannot hold; to-mm and from-mm, the
+// window's converters, see a '?' as before.
+TEST(TLineCrossing, VulgarFractionsAreReadByConvertAndCalcOnly) {
+  struct Case {
+    TConversion conversion;
+    const char* line;
+    const char* expected;
+  };
+  const TConversion convert{TDirection::ToTarget, 0, 2, rmTruncate, "."};
+  const TConversion calc{TDirection::Calc, 0, 2, rmTruncate, "."};
+  const TConversion to_mm{TDirection::ToMm, 0, 1, rmTruncate, "."};
+  for (const Case& c : {Case{calc, "5′3½″", "1612.90mm"}, Case{convert, "3¼in", "82.55mm"},
+                        Case{convert, "½in", "12.70mm"}, Case{convert, "1 ⅜ in", "1.37mm"},
+                        Case{calc, "⅞in × 8", "177.80mm"}, Case{calc, "6尺 ÷ ½", "3636.36mm"},
+                        Case{convert, "½½in", "63.50mm"}, Case{to_mm, "5′3½″", "1527.0"},
+                        Case{convert, "⅟2in", "50.80mm"}}) {
+    TLineCrossing crossing(c.conversion);
+    std::string out;
+    crossing.Append(c.line, out);
+    EXPECT_EQ(out, c.expected) << c.line;
   }
 }
 
