@@ -55,9 +55,12 @@ std::string HelpBeforeOptions() {
   help += Translate(
       "convert and calc also read the vulgar fractions (\u00BD, \u215C ...: "
       "\"5\u20323\u00BD\u2033\" is\n"
-      "5\u2032-3 1/2\u2033) and the kinds of \u9593: \u4EAC\u9593 (6\u5C3A5\u5BF8), "
+      "5\u2032-3 1/2\u2033), the kinds of \u9593: \u4EAC\u9593 (6\u5C3A5\u5BF8), "
       "\u4E2D\u4EAC\u9593 (6\u5C3A3\u5BF8) and \u6C5F\u6238\u9593 (6\u5C3A),\n"
-      "which to-mm and the window do not.\n");
+      "kanji numerals below 10^8 as their digits (\u4E09\u5C3A\u4E94\u5BF8, "
+      "\u4E8C\u5343\u4E94\u767E, \u4E8C\u3007; not\n"
+      "mixed with Arabic digits in one number) and \u534A after a unit (2\u9593\u534A) or\n"
+      "before one (\u534A\u9593), which to-mm and the window do not.\n");
   help += '\n';
   help += Translate(
       "Each TEXT gives one output line (an empty TEXT converts like an empty box).\n"

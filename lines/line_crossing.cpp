@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lines/line_crossing.h"
 
+#include "core/japanese_numerals.h"
 #include "text/cp932_best_fit.h"
 #include "text/utf8_text.h"
 
@@ -58,22 +59,28 @@ bool SpellVulgarFractions(std::string_view line, std::string& out) {
 }
 
 std::string_view TLineCrossing::ToCp932(std::string_view line, char* writable, bool& lossy) {
-  if (!utf8_ || IsAscii(line)) return line;
-  ascii_ = false;
-  // convert and calc read the vulgar fractions; to-mm, from-mm and the window do not.
+  if (IsAscii(line)) return line;
+  // convert and calc read the vulgar fractions, the kanji numerals and 半; to-mm, from-mm and
+  // the window do not.
   const TDirection direction = conversion_.direction();
-  if ((direction == TDirection::ToTarget || direction == TDirection::Calc) &&
-      SpellVulgarFractions(line, fractions_)) {
-    cp932_.clear();
-    AppendUtf8ToCp932(cp932_, fractions_, &lossy);
-    return cp932_;
+  const bool beyond_window = direction == TDirection::ToTarget || direction == TDirection::Calc;
+  std::string_view cp932 = line;
+  if (utf8_) {
+    ascii_ = false;
+    if (beyond_window && SpellVulgarFractions(line, fractions_)) {
+      cp932_.clear();
+      AppendUtf8ToCp932(cp932_, fractions_, &lossy);
+      cp932 = cp932_;
+    } else if (writable != nullptr) {
+      cp932 = std::string_view(writable, Utf8ToCp932InPlace(writable, line.size(), &lossy));
+    } else {
+      cp932_.clear();
+      AppendUtf8ToCp932(cp932_, line, &lossy);
+      cp932 = cp932_;
+    }
   }
-  if (writable != nullptr) {
-    return std::string_view(writable, Utf8ToCp932InPlace(writable, line.size(), &lossy));
-  }
-  cp932_.clear();
-  AppendUtf8ToCp932(cp932_, line, &lossy);
-  return cp932_;
+  if (beyond_window && SpellJapaneseNumerals(cp932, numerals_)) return numerals_;
+  return cp932;
 }
 
 void TLineCrossing::AppendConverted(std::string_view cp932, std::string& out,

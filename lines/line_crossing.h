@@ -29,12 +29,12 @@ class TLineCrossing {
 
   // Appends to `out` exactly the bytes of Cp932ToUtf8(Convert(conversion, Utf8ToCp932(line)))
   // (in CP932, Convert(conversion, line); for ToTarget and Calc, of the line's vulgar fractions
-  // spelled out by SpellVulgarFractions), with the best fits and the '?' of
-  // text/cp932_best_fit.h. ASCII, the same in both encodings and most lines, crosses neither
-  // way; other lines cross through two buffers kept from line to line. Throws FloatOverflow as
-  // Convert does, leaving `out` as it was.
-  // It also counts the lines with a result that the core's reading report finds read only in
-  // part, and keeps the first, so that the window can say so; the results do not depend on it.
+  // spelled out by SpellVulgarFractions and its numerals by SpellJapaneseNumerals), with the best
+  // fits and the '?' of text/cp932_best_fit.h. ASCII, the same in both encodings and most lines,
+  // crosses neither way; other lines cross through two buffers kept from line to line. Throws
+  // FloatOverflow as Convert does, leaving `out` as it was. It also counts the lines with a result
+  // that the core's reading report finds read only in part, and keeps the first, so that the window
+  // can say so; the results do not depend on it.
   void Append(std::string_view line, std::string& out) {
     bool lossy = false;
     const std::size_t size = out.size();
@@ -49,7 +49,9 @@ class TLineCrossing {
   // character grows, so a line of a hundred megabytes needs no second hundred), or into a
   // buffer kept here, valid until the next call. `lossy` is set when a character CP932 cannot
   // hold became '?'. For convert and calc (ToTarget, Calc) a vulgar fraction (½, ⅜ …), which
-  // CP932 cannot hold, is first spelled as the fraction it is: ‹5′3½″› crosses as ‹5′3 1/2″›.
+  // CP932 cannot hold, is first spelled as the fraction it is: ‹5′3½″› crosses as ‹5′3 1/2″›;
+  // and in either encoding the kanji numerals and 半 are spelled in digits and units
+  // (SpellJapaneseNumerals): ‹三尺五寸› as ‹3尺5寸›.
   std::string_view ToCp932(std::string_view line, char* writable, bool& lossy);
   // Then the conversion of that CP932 text, appended to `out` in the line's encoding, with the
   // reading report when `report` is not nullptr. Throws FloatOverflow, `out` as it was.
@@ -70,6 +72,7 @@ class TLineCrossing {
   bool utf8_;
   std::string cp932_;      // a line that is not ASCII, in CP932
   std::string fractions_;  // a line with vulgar fractions spelled out, before it crosses
+  std::string numerals_;   // a CP932 line with kanji numerals and 半 spelled out
   std::string result_;     // a result that is not ASCII, before it crosses back
   bool ascii_ = true;
   TReadingReport report_;

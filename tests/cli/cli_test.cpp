@@ -539,6 +539,14 @@ TEST(CliCalc, ComputesLengthsAndFailsLikeAnOverflow) {
       {{}, "3間 ÷ 2尺", "9"},
       {{"-d", "2"}, "3間 - 2尺 + 1/2in", "4861.18mm"},
       {{"-t", "cm", "-d", "1"}, "1m + 12 furlongs", "101.2cm", kWarned},
+      // Kanji numerals and 半, in both encodings; the rows.
+      {{"-d", "1"}, "2間半", "4545.4mm"},
+      {{"-d", "1"}, "三尺五寸", "1060.6mm"},
+      {{"-d", "1"}, "1寸五分", "45.4mm"},
+      {{"-d", "1"}, "一間半", "2727.2mm"},
+      {{"-d", "1"}, "半間", "909.0mm"},
+      {{"-t", "shaku", "-d", "1"}, "1京間", "6.5尺"},
+      {{"-t", "shaku", "-d", "1"}, "三尺 + 半間", "6.0尺"},
       // No operator: convert's bytes.
       {{"-t", "cm", "-d", "1"}, "5′-3 1/2″", "161.2cm"},
       {{"-t", "cm", "-d", "1"}, "1/2", "0.2cm", kWarned},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/float_store.h"
+#include "core/japanese_numerals.h"
 #include "tests/core/table_rows.h"
 #include "tests/printable.h"
 #include "text/cp932_best_fit.h"
@@ -22,8 +23,13 @@ using test::TargetIndex;
 std::string ByWholeStrings(const TConversion& conversion, std::string_view piece) {
   std::string spelled(piece);
   const TDirection d = conversion.direction();
-  if (d == TDirection::ToTarget || d == TDirection::Calc) SpellVulgarFractions(piece, spelled);
-  return Cp932ToUtf8(Convert(conversion, Utf8ToCp932(spelled)));
+  if (d != TDirection::ToTarget && d != TDirection::Calc) {
+    return Cp932ToUtf8(Convert(conversion, Utf8ToCp932(piece)));
+  }
+  SpellVulgarFractions(piece, spelled);
+  std::string cp932 = Utf8ToCp932(spelled);
+  SpellJapaneseNumerals(cp932, cp932);
+  return Cp932ToUtf8(Convert(conversion, cp932));
 }
 
 // ASCII and not, characters with a best fit, characters CP932 cannot hold, bytes that are not
@@ -32,7 +38,7 @@ const std::vector<std::string> kPieces = {
     "15",         "1,234.5",   "2.675",     "-1.21mm",     "1m50cm",   "1尺",
     "５．５ｃｍ", "5′-3 1/2″", "1丈2尺3寸", "1尺 2寸",     "5µm",      "1Å",
     "−3mm",       "😀Ω½",       "½mm",       "12\xFF\xFEm", "\xE5\xB0", std::string("1\0002", 3),
-    "abc",        "  ",
+    "abc",        "  ",        "三尺五寸",  "一間半",      "半間",
 };
 
 struct Row {
@@ -107,7 +113,8 @@ TEST(TLineCrossing, VulgarFractionsAreReadByConvertAndCalcOnly) {
                         Case{convert, "½in", "12.70mm"}, Case{convert, "1 ⅜ in", "1.37mm"},
                         Case{calc, "⅞in × 8", "177.80mm"}, Case{calc, "6尺 ÷ ½", "3636.36mm"},
                         Case{convert, "½½in", "63.50mm"}, Case{to_mm, "5′3½″", "1527.0"},
-                        Case{convert, "⅟2in", "50.80mm"}}) {
+                        Case{convert, "⅟2in", "50.80mm"}, Case{convert, "三尺五寸", "1060.60mm"},
+                        Case{calc, "2間半 - 半間", "3636.36mm"}, Case{to_mm, "三尺五寸", "0.0"}}) {
     TLineCrossing crossing(c.conversion);
     std::string out;
     crossing.Append(c.line, out);
