@@ -206,6 +206,13 @@ void WithRounded(const TExact& mm, const TExact& scale, TRoundMode rule, F&& wri
   WithFloor(mm * scale + RuleConstant(rule), write);
 }
 
+// v × scale (v in some unit, scale 10^d of the written unit per that unit) rounded by the
+// rule and written with its d decimals.
+void AppendRoundedNumber(std::string& out, const TExact& v, const TExact& scale, int d,
+                         TRoundMode rule, std::string_view separator) {
+  WithRounded(v, scale, rule, [&](const auto& w) { AppendScaled(out, w, d, separator); });
+}
+
 bool BeyondDoubles(const TExact& v) {
   static const TExact kLargest = TExact::Integer(TBigInt(DBL_MAX));
   return v.general() && v > kLargest;
@@ -291,8 +298,7 @@ void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, 
   try {
     switch (unit.kind) {
       case TTargetKind::Single:
-        WithRounded(mm, Scale(target, d), rule,
-                    [&](const auto& w) { AppendScaled(out, w, d, separator); });
+        AppendRoundedNumber(out, mm, Scale(target, d), d, rule, separator);
         out += unit.label.substr(kFullWidthSpace.size());
         return;
       case TTargetKind::YardPound:
@@ -322,6 +328,11 @@ void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, 
     out.resize(size);
     throw;
   }
+}
+
+void AppendExactNumber(std::string& out, const TExact& v, int d, TRoundMode rule,
+                       std::string_view separator) {
+  AppendRoundedNumber(out, v, TExact::PowerOfTen(d), d, rule, separator);
 }
 
 std::string FormatExactInTarget(const TExact& mm, int target, int d, TRoundMode rule,

@@ -32,6 +32,12 @@ TExact ExactTargetUnitMm(int target);
 // unit is beyond the largest double.
 void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, TRoundMode rule,
                          std::string_view decimal_separator = ".");
+// A number v (0 or more) alone, rounded to `d` decimals by `rule` and written as the single
+// units write their number (no unit after it): the form of a plain count.
+//   (1/3, 4, rmHalfUp) -> ‹0.3333›;  (10^15, 0, rmTruncate) -> ‹1E15›.
+void AppendExactNumber(std::string& out, const TExact& v, int d, TRoundMode rule,
+                       std::string_view decimal_separator = ".");
+
 std::string FormatExactInTarget(const TExact& mm, int target, int d, TRoundMode rule,
                                 std::string_view decimal_separator = ".");
 

@@ -440,12 +440,4 @@ std::size_t TExact::Bits() const {
   return bits(numerator_) + bits(denominator_);
 }
 
-TExact TExact::InGeneralForm() const {
-  if (big_ || IsZero()) return *this;
-  TExact v;
-  v.big_ = std::make_unique<TBig>();
-  ToBig(v.big_->numerator, v.big_->denominator);
-  return v;
-}
-
 }  // namespace kedrow

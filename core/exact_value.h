@@ -7,7 +7,7 @@
 // unsigned __int128 without allocating. An operation whose result does not fit moves to
 // Boost.Multiprecision's cpp_int, and a result that fits again comes back. Both forms give the
 // same value: the value never depends on the form (tests/core/exact_value_test.cpp proves the
-// fast one against the general one).
+// fast one against Boost's own cpp_rational).
 //
 // Nothing here rounds: every operation is exact, and the one place a caller rounds is a Floor.
 //   TExact::Fraction(1, 3) + TExact::Fraction(1, 6) -> 1/2;
@@ -106,11 +106,12 @@ class TExact {
   // The bits of the numerator and the denominator together (at most 254 in the fast form): what
   // a caller that chains operations bounds, since each step costs about this much.
   std::size_t Bits() const;
-  // The value in lowest terms as text, ‹-125000/33›, ‹3›: for tests and messages.
+  // The value in lowest terms as text, ‹-125000/33›, ‹3›, as cpp_rational writes it.
   std::string ToString() const;
 
-  // The same value held in the general form, for the tests that prove the fast one.
-  TExact InGeneralForm() const;
+  // Whether the value is held in the general form: it then does not fit the fast one (a
+  // numerator or denominator of 2^127 or more in lowest terms, or a number of more than 16384
+  // bits, which is not reduced).
   bool general() const { return big_ != nullptr; }
 
  private:

@@ -3,9 +3,8 @@
 //
 // Input: byte 0 picks the target (0 to 43), byte 1 the decimals (0 to 9), byte 2 the rule; the
 // rest is the entry. The checks: the only failure is FloatOverflow; the reading report is
-// to-mm's; the general form of the value writes the same bytes as the fast one; a leading minus
-// negates; and a result without an E form reads back as itself (for ft-in an inch part of 12 as
-// one foot more, which then reads back as itself).
+// to-mm's; a leading minus negates; and a result without an E form reads back as itself (for ft-in
+// an inch part of 12 as one foot more, which then reads back as itself).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "convert: the reading report is to-mm's");
   }
 
-  // The general form of the value writes the same bytes as the fast one.
+  // The writer alone gives convert's bytes, but for the sign.
   const auto read = Outcome([&] { return kedrow::ReadExactLengthText(entry); });
   if (!read) {  // a huge number counted in a unit
     Check(!result.has_value(), "convert: an overflow of the reading is convert's");
@@ -68,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
   };
   const auto fast = written(length.mm);
-  Check(fast == written(length.mm.InGeneralForm()), "convert: both forms write the same bytes");
   Check(result.has_value() == fast.has_value(), "convert: the reading overflowed, or the writer");
   if (!result) return 0;
   Check(*result == ((length.negative && ShowsNonZeroDigit(*fast)) ? "-" + *fast : *fast),

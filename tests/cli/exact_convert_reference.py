@@ -261,7 +261,7 @@ def random_text(r):
     return "".join(pieces)
 
 
-# The rows of the table, and a few more whose doubles come out one step short.
+# The rows where to-mm's doubles and from-mm came out one step short.
 ROWS = [
     ("1尺", 31, 0, "truncate", "1尺"),
     ("12in", 14, 1, "truncate", "1.0ft"),

@@ -173,6 +173,18 @@ TEST(ExactLengthText, ReadsThePiecesToMmReads) {
   }
 }
 
+TEST(ExactNumber, APlainNumberRoundedAsTheSingleUnitsRoundIt) {
+  std::string out;
+  AppendExactNumber(out, TExact::Fraction(1, 3), 4, rmHalfUp);
+  EXPECT_EQ(out, "0.3333");
+  out.clear();
+  AppendExactNumber(out, TExact::PowerOfTen(15), 0, rmTruncate);
+  EXPECT_EQ(out, "1E15");
+  out.clear();
+  AppendExactNumber(out, TExact::Fraction(9, 1), 2, rmRoundUp, ",");
+  EXPECT_EQ(out, "9,00");
+}
+
 TEST(ExactTargetUnit, SizesComeFromTheSuffixTable) {
   EXPECT_EQ(ExactTargetUnitMm(TargetIndex("in")).ToString(), "127/5");
   EXPECT_EQ(ExactTargetUnitMm(TargetIndex("ft-in-1/16")).ToString(), "127/5");

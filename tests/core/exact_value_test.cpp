@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The exact rational: worked examples, and the fast 128-bit form against the general cpp_int
-// form on random operands (every operation, both forms, the same value).
+// The exact rational: worked examples, and every operation on random operands, in the fast
+// 128-bit form and in the general cpp_int one, against Boost's cpp_rational.
 #include "core/exact_value.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/multiprecision/cpp_int.hpp>
 
 #include <random>
 #include <string>
@@ -71,46 +73,76 @@ TEST(ExactValue, LeavesTheFastFormAndComesBack) {
   EXPECT_EQ((a * b).ToString(), "3");
 }
 
-TExact RandomValue(std::mt19937_64& random) {
+// A random operand, as a TExact and as Boost's cpp_rational, built from the same integers.
+struct TOperand {
+  TExact exact;
+  boost::multiprecision::cpp_rational reference;
+};
+
+TOperand RandomOperand(std::mt19937_64& random) {
+  using boost::multiprecision::cpp_rational;
   const int kind = static_cast<int>(random() % 4);
   const std::uint64_t n = random() >> (random() % 64);
   const std::uint64_t d = (random() >> (random() % 64)) | 1;
-  TExact v;
+  TOperand v;
   switch (kind) {
     case 0:
-      v = TExact::Fraction(n, d);
+      v = {TExact::Fraction(n, d), cpp_rational(TBigInt(n), TBigInt(d))};
       break;
     case 1:
-      v = TExact::Fraction(n % 100000, 1 + d % 1000);
+      v = {TExact::Fraction(n % 100000, 1 + d % 1000),
+           cpp_rational(TBigInt(n % 100000), TBigInt(1 + d % 1000))};
       break;
-    case 2:
-      v = TExact::Ratio((TExactUint128{n} << 60) | d, (TExactUint128{d} << (random() % 60)));
+    case 2: {  // beyond 64 bits
+      const int shift = static_cast<int>(random() % 60);
+      const TExactUint128 wide = (TExactUint128{n} << 60) | d;
+      v = {TExact::Ratio(wide, TExactUint128{d} << shift),
+           cpp_rational((TBigInt(n) << 60) | d, TBigInt(d) << shift)};
       break;
-    default:
-      v = TExact::Decimal(std::to_string(n), static_cast<long>(random() % 30));
+    }
+    default: {
+      const long decimals = static_cast<long>(random() % 30);
+      v = {TExact::Decimal(std::to_string(n), decimals),
+           cpp_rational(TBigInt(n),
+                        boost::multiprecision::pow(TBigInt(10), static_cast<unsigned>(decimals)))};
       break;
+    }
   }
-  return random() % 2 ? -v : v;
+  if (random() % 2) v = {-v.exact, -v.reference};
+  return v;
 }
 
-// Every operation in the fast form against the same operation in the general form.
-TEST(ExactValue, FastFormAgreesWithTheGeneralForm) {
+std::string Text(const boost::multiprecision::cpp_rational& r) {
+  return r.str();
+}
+
+// Every operation, in whichever form its operands and result take, against cpp_rational.
+TEST(ExactValue, AgreesWithBoostRationals) {
   std::mt19937_64 random(34);
   for (int i = 0; i < KEDROW_RANDOM_CASES; ++i) {
-    const TExact a = RandomValue(random), b = RandomValue(random);
-    const TExact ga = a.InGeneralForm(), gb = b.InGeneralForm();
-    ASSERT_EQ((a + b).ToString(), (ga + gb).ToString()) << a.ToString() << " + " << b.ToString();
-    ASSERT_EQ((a - b).ToString(), (ga - gb).ToString()) << a.ToString() << " - " << b.ToString();
-    ASSERT_EQ((a * b).ToString(), (ga * gb).ToString()) << a.ToString() << " * " << b.ToString();
-    if (!b.IsZero()) {
-      ASSERT_EQ((a / b).ToString(), (ga / gb).ToString()) << a.ToString() << " / " << b.ToString();
+    const TOperand a = RandomOperand(random), b = RandomOperand(random);
+    const std::string operands = a.exact.ToString() + ", " + b.exact.ToString();
+    ASSERT_EQ(a.exact.ToString(), Text(a.reference)) << operands;
+    ASSERT_EQ((a.exact + b.exact).ToString(), Text(a.reference + b.reference)) << operands;
+    ASSERT_EQ((a.exact - b.exact).ToString(), Text(a.reference - b.reference)) << operands;
+    const TExact product = a.exact * b.exact;
+    ASSERT_EQ(product.ToString(), Text(a.reference * b.reference)) << operands;
+    // Back from a product that may have left the fast form.
+    if (!b.exact.IsZero()) {
+      ASSERT_EQ((a.exact / b.exact).ToString(), Text(a.reference / b.reference)) << operands;
+      ASSERT_EQ(product / b.exact, a.exact) << operands;
     }
-    ASSERT_EQ(a <=> b, ga <=> gb) << a.ToString() << " <=> " << b.ToString();
-    ASSERT_EQ(a.Floor(), ga.Floor()) << a.ToString();
-    ASSERT_EQ(a.Sign(), ga.Sign()) << a.ToString();
-    if (TExactUint128 whole; a.FloorFits(whole)) {
-      ASSERT_EQ(TExact::Ratio(whole, 1), TExact::Integer(a.Floor())) << a.ToString();
+    ASSERT_EQ(a.exact < b.exact, a.reference < b.reference) << operands;
+    ASSERT_EQ(a.exact == b.exact, a.reference == b.reference) << operands;
+    const TBigInt floor = numerator(a.reference) / denominator(a.reference);
+    const bool exact_division = floor * denominator(a.reference) == numerator(a.reference);
+    ASSERT_EQ(a.exact.Floor(), a.reference < 0 && !exact_division ? floor - 1 : floor) << operands;
+    if (TExactUint128 whole; a.exact.FloorFits(whole)) {
+      ASSERT_EQ(TExact::Ratio(whole, 1), TExact::Integer(a.exact.Floor())) << operands;
     }
+    TExact sum = a.exact;
+    sum.AddProduct(b.exact, 254, 10);
+    ASSERT_EQ(sum.ToString(), Text(a.reference + b.reference * 254 / 10)) << operands;
   }
 }
 
