@@ -189,6 +189,11 @@ std::string SetStrict(std::string_view, TOptionReading& reading) {
   return {};
 }
 
+std::string SetAll(std::string_view, TOptionReading& reading) {
+  reading.options.all = true;
+  return {};
+}
+
 std::string ReadJobs(std::string_view value, TOptionReading& reading) {
   const auto jobs = ParseJobs(value);
   if (!jobs) return FormatMessage(Translate("JOBS must be 0 to 256, not %s"), {Quoted(value)});
@@ -245,6 +250,12 @@ constexpr TOption kOptions[] = {
      N_("a line read only in part gives an empty line and exit\n"
         "status 1, as an overflowing line does"),
      SetStrict},
+    {'\0', "all", "", kWithTarget,
+     N_("write the result in every target, a line each: the label\n"
+        "as 'targets' shows it, a tab, the result; a block per\n"
+        "text, the blocks separated by an empty line; not with\n"
+        "--target or --field, and standard input on one thread"),
+     SetAll},
     {'j', "jobs", "N", kConverting,
      N_("convert standard input on N threads (0: one per\n"
         "processor); the output, the messages and the exit\n"
@@ -387,6 +398,8 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
         FormatMessage(Translate("with cp932 the delimiter must be below '@' (0x40), not %s"),
                       {Quoted(std::string(1, o.delimiter))}));
   }
+  if (o.all && reading.target_name) return fail(Translate("--all takes no --target"));
+  if (o.all && o.field > 0) return fail(Translate("--all takes no --field"));
   // The encoding decides how a label is compared, so the target is resolved last.
   if (reading.target_name) {
     o.target = ResolveTarget(*reading.target_name, o.encoding);

@@ -30,6 +30,7 @@ struct TCliOptions {
   int field = 0;          // 1-based field of a delimited record to convert; 0: the whole line
   char delimiter = '\t';  // between the fields of a record
   int jobs = 1;           // threads converting standard input; 0: one per processor
+  bool all = false;       // every target, one line each (from-mm, convert, calc)
   std::vector<std::string_view> texts;  // TEXT arguments; none: read standard input
 };
 

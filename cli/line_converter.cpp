@@ -8,6 +8,7 @@
 #include "core/length_expression.h"
 #include "core/number_readers.h"
 #include "core/reported_piece.h"
+#include "core/target_units.h"
 #include "messages/translation.h"
 #include "text/cp932_best_fit.h"
 
@@ -41,6 +42,7 @@ struct TLineWords {
   const char* length_times_length = Translate("%s multiplies two lengths; an area is no length");
   const char* plain_by_length = Translate("%s divides a number by a length; that is no length");
   const char* too_large = Translate("the exact value grows too large at %s");
+  const char* in_target = Translate("target %1$s: %2$s");
 };
 
 const TLineWords& Words() {
@@ -82,6 +84,8 @@ TLineConverter::TLineConverter(const TCliOptions& options, int diagnostics_fd)
       quiet_(options.quiet),
       strict_(options.strict),
       header_(options.header),
+      all_(options.all),
+      encoding_(options.encoding),
       diagnostics_fd_(diagnostics_fd) {}
 
 void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool empty_stays_empty) {
@@ -115,6 +119,10 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
   bool lossy = false;
   const std::string_view cp932 = crossing_.ToCp932(line, writable, lossy);
   if (lossy && ReadInPart(Words().not_cp932)) return;
+  if (all_) {
+    ConvertInEveryTarget(cp932, out);
+    return;
+  }
 
   // The report costs a look at the line's text; nobody reads it under --quiet alone.
   TReadingReport* report = quiet_ && !strict_ ? nullptr : &report_;
@@ -178,6 +186,42 @@ std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
                       {m, IntegerText(r.count - 1)});
   }
   return m;
+}
+
+void TLineConverter::ConvertInEveryTarget(std::string_view cp932, std::string& out) {
+  if (blocks_++ > 0) out += '\n';
+  const TConversion& c = crossing_.conversion();
+  // The reading is the same in every target: it is reported once, and under --strict a text
+  // read in part leaves every result empty.
+  TReadingReport* report = quiet_ && !strict_ ? nullptr : &report_;
+  bool empty = false;
+  std::string result;
+  for (int target = 0; target < kTargetCount; ++target) {
+    const std::string_view label = TargetName(target);
+    out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(label) : std::string(label);
+    out += '\t';
+    result.clear();
+    if (!empty) {
+      try {
+        AppendConvert(result, TConversion(c.direction(), target, c.digits(), c.rule()), cp932,
+                      target == 0 ? report : nullptr);
+      } catch (const FloatOverflow&) {
+        failed_ = true;
+        Report(FormatMessage(Words().in_target, {Shown(label), Words().overflow}));
+      } catch (const TExpressionError& error) {
+        failed_ = true;  // no target has a value
+        Report(ExpressionMessage(error, cp932));
+        empty = true;
+      }
+      if (target == 0 && report != nullptr && !report->clean() &&
+          ReadInPart(ReadingMessage(cp932))) {
+        empty = true;
+        result.clear();
+      }
+    }
+    out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(result) : result;
+    if (target + 1 < kTargetCount) out += '\n';
+  }
 }
 
 std::string TLineConverter::ExpressionMessage(const TExpressionError& error,

@@ -78,6 +78,8 @@ class TLineConverter {
   void ConvertAt(std::string_view text, char* writable, std::string& out);
   // Why the expression `cp932` has no value, naming the piece the error is about.
   static std::string ExpressionMessage(const TExpressionError& error, std::string_view cp932);
+  // --all: `cp932` (crossed from `line`) in every target, one line each, appended to `out`.
+  void ConvertInEveryTarget(std::string_view cp932, std::string& out);
   // The message for what the reading of `cp932` left unused.
   std::string ReadingMessage(std::string_view cp932) const;
   // A line read only in part: a warning, or under --strict an error that empties it.
@@ -88,6 +90,9 @@ class TLineConverter {
   bool quiet_;
   bool strict_;
   bool header_;
+  bool all_;
+  TEncoding encoding_;
+  long long blocks_ = 0;  // --all: the blocks written so far
   TReadingReport report_;
   int diagnostics_fd_;
   long long line_number_ = 0;

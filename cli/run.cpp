@@ -86,8 +86,10 @@ int Convert(const TCliOptions& options, TOutput& out) {
   TLineConverter converter(options, STDERR_FILENO);
   if (options.field > 0) return ConvertFields(options, converter, out);
   if (options.texts.empty()) {
-    const int jobs =
-        options.jobs == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : options.jobs;
+    // --all writes blocks, which a line's own thread could not separate: one thread.
+    const int jobs = options.all         ? 1
+                     : options.jobs == 0 ? static_cast<int>(std::thread::hardware_concurrency())
+                                         : options.jobs;
     bool failed = false;
     const bool read =
         jobs > 1 ? FilterLinesInParallel(STDIN_FILENO, options, jobs, STDERR_FILENO, out, failed)

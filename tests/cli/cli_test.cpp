@@ -611,6 +611,54 @@ TEST(CliCalc, ComputesLengthsAndFailsLikeAnOverflow) {
   EXPECT_EQ(many.status, 1);
 }
 
+// --all: every target, a line each, a block per text; an overflow empties only its target's line.
+TEST(CliAll, WritesEveryTargetAndNamesTheOneThatOverflows) {
+  const TRun one = RunCli({"convert", "--all", "1尺"});
+  const std::vector<std::string> lines = SplitLines(one.out);
+  ASSERT_EQ(lines.size(), 44U);
+  EXPECT_EQ(lines[0], "mm\t303mm");
+  EXPECT_EQ(lines[31], "尺\t1尺");
+  EXPECT_EQ(lines[40], "尺寸分厘毛\t1尺 ");
+  EXPECT_EQ(one.err, "");
+  EXPECT_EQ(one.status, 0);
+
+  // Two texts, or two lines of standard input: two blocks and an empty line between them.
+  const TRun two = RunCli({"from-mm", "--all", "-d", "1", "10", "20"});
+  const TRun piped = RunCli({"from-mm", "--all", "-d", "1", "-j", "4"}, "10\n20\n");
+  EXPECT_EQ(two.out, piped.out);
+  const std::vector<std::string> blocks = SplitLines(two.out);
+  ASSERT_EQ(blocks.size(), 89U);
+  EXPECT_EQ(blocks[1], "cm\t1.0cm");
+  EXPECT_EQ(blocks[44], "");
+  EXPECT_EQ(blocks[46], "cm\t2.0cm");
+
+  const std::string digits301 = "1" + std::string(300, '0');
+  const TRun overflow = RunCli({"from-mm", "--all", digits301});
+  EXPECT_EQ(SplitLines(overflow.out)[10], "pm\t");
+  EXPECT_EQ(SplitLines(overflow.out)[0].substr(0, 4), "mm\t1");
+  EXPECT_EQ(overflow.err, "kedrow-cli: line 1: target 'pm': floating-point overflow\n");
+  EXPECT_EQ(overflow.status, 1);
+
+  const TRun error = RunCli({"calc", "--all", "1尺 × 1尺"});
+  for (const std::string& line : SplitLines(error.out)) EXPECT_EQ(line.back(), '\t') << line;
+  EXPECT_EQ(error.err, "kedrow-cli: line 1: '×' multiplies two lengths; an area is no length\n");
+  EXPECT_EQ(error.status, 1);
+
+  const TRun strict = RunCli({"convert", "--all", "--strict", "12 furlongs"});
+  EXPECT_EQ(SplitLines(strict.out)[0], "mm\t");
+  EXPECT_EQ(strict.err, "kedrow-cli: line 1: 'furlongs' is not a unit; read as millimetres\n");
+  EXPECT_EQ(strict.status, 1);
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"convert", "--all", "-t", "cm", "1"},
+        std::vector<std::string>{"calc", "--all", "--field", "1", "1"},
+        std::vector<std::string>{"to-mm", "--all", "1"}}) {
+    const TRun bad = RunCli(args);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.status, 2) << args[2];
+  }
+}
+
 // --field converts one column and copies every other byte as it came.
 TEST(CliField, ConvertsOneColumnAndCopiesTheRest) {
   const std::vector<std::string> csv = {"convert", "-t", "cm",          "-d", "1",

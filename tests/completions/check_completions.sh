@@ -46,11 +46,11 @@ all_targets=$("$cli" targets | awk -F '\t' '{ print $3; if ($2 != $3) print $2 }
 cases=(
   'kedrow-cli |calc convert from-mm help targets to-mm'
   'kedrow-cli -|-h --help --version'
-  'kedrow-cli from-mm -|-t --target -d --digits -r --rule --encoding -q --quiet --strict -j --jobs --field --delimiter --header -h --help --version'
+  'kedrow-cli from-mm -|-t --target -d --digits -r --rule --encoding -q --quiet --strict -j --jobs --field --delimiter --header --all -h --help --version'
   # to-mm writes millimetres: no target.
   'kedrow-cli to-mm --|--digits --rule --encoding --quiet --strict --jobs --field --delimiter --header --help --version'
   'kedrow-cli targets -|--encoding -h --help --version'
-  'kedrow-cli calc -|-t --target -d --digits -r --rule --encoding -q --quiet --strict -j --jobs --field --delimiter --header -h --help --version'
+  'kedrow-cli calc -|-t --target -d --digits -r --rule --encoding -q --quiet --strict -j --jobs --field --delimiter --header --all -h --help --version'
   "kedrow-cli from-mm -t |$all_targets"
   'kedrow-cli convert -t ft-in-1/|ft-in-1/1 ft-in-1/2 ft-in-1/4 ft-in-1/8 ft-in-1/16 ft-in-1/32 ft-in-1/64 ft-in-1/128 ft-in-1/256'
   # The labels: the one with parentheses must arrive quoted so that it reads back.
