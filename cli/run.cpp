@@ -14,6 +14,7 @@
 #include "cli/line_filter.h"
 #include "cli/output.h"
 #include "cli/parallel_filter.h"
+#include "cli/table.h"
 #include "cli/usage.h"
 #include "core/integer_text.h"
 #include "core/target_units.h"
@@ -132,6 +133,15 @@ int Run(std::span<const char* const> args) {
     case TCommand::Convert:
     case TCommand::Calc:
       return Convert(options, out);
+    case TCommand::Table: {
+      std::string error;
+      const int status = WriteTable(options, out, error);
+      if (status == kExitUsage) {
+        WriteAll(STDERR_FILENO, "kedrow-cli: " + error + "\n");
+        WriteAll(STDERR_FILENO, UsageText());
+      }
+      return status;
+    }
   }
   return kExitUsage;
 }

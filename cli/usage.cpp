@@ -17,6 +17,7 @@ const char* UsageLines() {
       "       kedrow-cli to-mm [-d DIGITS] [OPTION...] [TEXT...]\n"
       "       kedrow-cli convert [-t TARGET] [-d DIGITS] [OPTION...] [TEXT...]\n"
       "       kedrow-cli calc [-t TARGET] [-d DIGITS] [OPTION...] [TEXT...]\n"
+      "       kedrow-cli table [-s SOURCE] -t TARGET [OPTION...] FROM TO STEP\n"
       "       kedrow-cli targets [--encoding ENC]\n");
 }
 
@@ -37,6 +38,9 @@ std::string HelpBeforeOptions() {
       "  calc      an expression of lengths (\"3\u9593 - 2\u5C3A\", \"(1\u9593 + 3\u5C3A) \u00D7 "
       "2\") to\n"
       "            the target notation, computed exactly and rounded once, as convert\n"
+      "  table     the lengths FROM, FROM + STEP, ... up to TO (lengths or expressions,\n"
+      "            compared exactly; at most 100,000 rows), each in SOURCE, a tab,\n"
+      "            and in TARGET\n"
       "  targets   lists the 44 targets: index, label, ASCII alias (tab-separated)\n");
   help += '\n';
   help += Translate(

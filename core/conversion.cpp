@@ -21,9 +21,7 @@ bool ShowsNonZeroDigit(std::string_view text) {
   return text.find_first_of("123456789") != std::string_view::npos;
 }
 
-// An exact length in the request's target, with a minus in front of a result that shows a digit
-// other than 0; the rule acts on the magnitude.
-void AppendExactLength(std::string& out, const TConversion& c, const TExact& mm, bool negative) {
+void AppendExactMagnitude(std::string& out, const TConversion& c, const TExact& mm, bool negative) {
   if (c.target() == TConversion::kNoTarget) return;
   const std::size_t start = out.size();
   AppendExactInTarget(out, mm, c.target(), c.digits(), c.rule(), c.decimal_separator());
@@ -36,7 +34,7 @@ void AppendExactLength(std::string& out, const TConversion& c, const TExact& mm,
 // A plain count: the millimetres' notation without its unit, so that it rounds as they do.
 void AppendExactCount(std::string& out, const TConversion& c, const TExact& count, bool negative) {
   const TConversion mm(c.direction(), 0, c.digits(), c.rule(), c.decimal_separator());
-  AppendExactLength(out, mm, count, negative);
+  AppendExactMagnitude(out, mm, count, negative);
   constexpr std::string_view kUnit = "mm";
   if (std::string_view(out).ends_with(kUnit)) out.resize(out.size() - kUnit.size());
 }
@@ -54,6 +52,11 @@ TConversion::TConversion(TDirection direction, int target, int digits, int rule,
   if (digits < 0 || digits > 9) throw std::invalid_argument("decimals must be 0 to 9");
   if (rule != rmTruncate && rule != rmRoundUp && rule != rmHalfUp)
     throw std::invalid_argument("no such rounding rule");
+}
+
+void AppendExactLength(std::string& out, const TConversion& conversion, const TExact& mm) {
+  const bool negative = mm.Sign() < 0;
+  AppendExactMagnitude(out, conversion, negative ? -mm : mm, negative);
 }
 
 std::string Convert(const TConversion& conversion, std::string_view cp932_text,
@@ -86,14 +89,14 @@ void AppendConvert(std::string& out, const TConversion& conversion, std::string_
         if (value.plain) {
           AppendExactCount(out, c, value.magnitude, value.negative);
         } else {
-          AppendExactLength(out, c, value.magnitude, value.negative);
+          AppendExactMagnitude(out, c, value.magnitude, value.negative);
         }
         return;
       }
       [[fallthrough]];
     case TDirection::ToTarget: {
       const TExactLength length = ReadExactLengthText(cp932_text, report);
-      AppendExactLength(out, c, length.mm, length.negative);
+      AppendExactMagnitude(out, c, length.mm, length.negative);
       return;
     }
   }

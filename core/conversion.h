@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/exact_value.h"
 #include "core/reading_report.h"
 #include "core/rounding.h"
 
@@ -71,6 +72,12 @@ class TConversion {
 // ReadQuantityText's report otherwise); the result never depends on it.
 std::string Convert(const TConversion& conversion, std::string_view cp932_text,
                     TReadingReport* report = nullptr);
+
+// An exact length of `mm` millimetres (of any sign) written in the request's target as ToTarget
+// writes it: a minus in front of a result that shows a digit other than 0, the rule acting on
+// the magnitude; nothing for kNoTarget. Throws FloatOverflow as ToTarget does, `out` as it was.
+//   AppendExactLength(out, {ToTarget, shaku, 0, rmTruncate}, -10000/33) -> ‹-1尺›.
+void AppendExactLength(std::string& out, const TConversion& conversion, const TExact& mm);
 
 // Convert appended to `out`; on an exception `out` is left as it was.
 void AppendConvert(std::string& out, const TConversion& conversion, std::string_view cp932_text,

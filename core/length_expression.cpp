@@ -365,4 +365,13 @@ bool EvaluateLengthExpression(std::string_view cp932_text, TExpressionValue& val
   return true;
 }
 
+TExact ExactMillimetres(std::string_view cp932_text, TReadingReport* report) {
+  TExpressionValue value;
+  if (EvaluateLengthExpression(cp932_text, value, report)) {
+    return value.negative ? -value.magnitude : std::move(value.magnitude);
+  }
+  TExactLength length = ReadExactLengthText(cp932_text, report);
+  return length.negative ? -length.mm : std::move(length.mm);
+}
+
 }  // namespace kedrow

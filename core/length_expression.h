@@ -79,4 +79,10 @@ struct TExpressionValue {
 bool EvaluateLengthExpression(std::string_view cp932_text, TExpressionValue& value,
                               TReadingReport* report = nullptr);
 
+// The signed millimetres of a length text or an expression (a plain count taken as
+// millimetres, as a plain number alone is): EvaluateLengthExpression's value, or for a text
+// without an operator ReadExactLengthText's. Throws as those do.
+//   ‹-5′-3 1/2″› -> -8062/5;  ‹1間 - 1尺› -> 50000/33;  ‹10 ÷ 4› -> 5/2.
+TExact ExactMillimetres(std::string_view cp932_text, TReadingReport* report = nullptr);
+
 }  // namespace kedrow

@@ -659,6 +659,50 @@ TEST(CliAll, WritesEveryTargetAndNamesTheOneThatOverflows) {
   }
 }
 
+// table: the rows of a range, exactly; what cannot make a table is bad usage.
+TEST(CliTable, WritesTheRowsOfARangeExactly) {
+  const TRun ten = RunCli({"table", "-t", "mm", "-d", "1", "1尺", "1丈", "1尺"});
+  const std::vector<std::string> rows = SplitLines(ten.out);
+  ASSERT_EQ(rows.size(), 10U) << "1丈 is ten 尺 exactly, so the last row is TO itself";
+  EXPECT_EQ(rows[0], "303.0mm\t303.0mm");
+  EXPECT_EQ(rows[9], "3030.3mm\t3030.3mm");
+  EXPECT_EQ(ten.status, 0);
+
+  ExpectRuns({
+      {{"table", "-s", "shaku", "-t", "ft-in-1/16", "-d", "1", "1尺", "2尺", "1尺 ÷ 2"},
+       "",
+       "1.0尺\t0′-11 15/16″\n1.5尺\t1′-5 7/8″\n2.0尺\t1′-11 7/8″\n",
+       "",
+       0,
+       "an expression as STEP"},
+      {{"table", "-t", "in", "--", "-1in", "1in", "1in"},
+       "",
+       "-25mm\t-1in\n0mm\t0in\n25mm\t1in\n",
+       "",
+       0,
+       "signs"},
+  });
+  for (const std::vector<std::string>& args : {
+           std::vector<std::string>{"table", "-t", "cm", "0", "10", "0"},
+           std::vector<std::string>{"table", "-t", "cm", "0", "10", "-1"},
+           std::vector<std::string>{"table", "-t", "cm", "10", "0", "1"},
+           std::vector<std::string>{"table", "-t", "cm", "0", "100m", "1"},
+           std::vector<std::string>{"table", "-t", "cm", "1尺×1尺", "2", "1"},
+           std::vector<std::string>{"table", "-t", "cm", "12 furlongs", "2", "1"},
+           std::vector<std::string>{"table", "0", "1", "1"},
+           std::vector<std::string>{"table", "-t", "cm", "0", "1"},
+           std::vector<std::string>{"table", "-t", "cm", "--field", "1", "0", "1", "1"},
+       }) {
+    const TRun bad = RunCli(args);
+    EXPECT_EQ(bad.out, "") << args[3];
+    EXPECT_EQ(bad.status, 2) << args[3];
+    EXPECT_EQ(bad.err.substr(0, 12), "kedrow-cli: ") << args[3];
+  }
+  // 100,000 rows are allowed, one more is not.
+  EXPECT_EQ(SplitLines(RunCli({"table", "-t", "mm", "1", "100000", "1"}).out).size(), 100000U);
+  EXPECT_EQ(RunCli({"table", "-t", "mm", "0", "100000", "1"}).status, 2);
+}
+
 // --field converts one column and copies every other byte as it came.
 TEST(CliField, ConvertsOneColumnAndCopiesTheRest) {
   const std::vector<std::string> csv = {"convert", "-t", "cm",          "-d", "1",

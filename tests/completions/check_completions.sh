@@ -44,7 +44,8 @@ all_targets=$("$cli" targets | awk -F '\t' '{ print $3; if ($2 != $3) print $2 }
 
 # What is typed before Tab | every candidate Tab offers, in any order.
 cases=(
-  'kedrow-cli |calc convert from-mm help targets to-mm'
+  'kedrow-cli |calc convert from-mm help table targets to-mm'
+  'kedrow-cli table -|-s --source -t --target -d --digits -r --rule --encoding -h --help --version'
   'kedrow-cli -|-h --help --version'
   'kedrow-cli from-mm -|-t --target -d --digits -r --rule --encoding -q --quiet --strict -j --jobs --field --delimiter --header --all -h --help --version'
   # to-mm writes millimetres: no target.
