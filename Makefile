@@ -19,8 +19,12 @@ build: configure
 run: build
 	@scripts/run-window build/$(PRESET)
 
+# The tests in parallel, one per core (TEST_JOBS=1 for one at a time); those on a desktop of
+# their own run alone (tests/CMakeLists.txt).
+TEST_JOBS ?= $(or $(CTEST_PARALLEL_LEVEL),$(shell nproc))
+
 test: build
-	@ctest --preset $(PRESET)
+	@ctest --preset $(PRESET) -j $(TEST_JOBS)
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
@@ -29,23 +33,29 @@ test-asan:
 test-debug:
 	@$(MAKE) --no-print-directory test PRESET=debug
 
-# The suite with the extended arithmetic in software (core/soft_extended.h), as arm64 and
-# WebAssembly compute it: every digit must be the hardware's, convert's exact ones too.
+# The tests whose results go through the extended arithmetic (label extended), with it in
+# software (core/soft_extended.h), as arm64 and WebAssembly compute it: every digit must be the
+# hardware's. The other tests would build and run the same code as make test's. Then convert's
+# exact digits, its kedrow-cli against this machine's.
 test-soft: configure
-	@$(MAKE) --no-print-directory test PRESET=soft
+	@cmake --preset soft >/dev/null
+	@cmake --build --preset soft --target kedrow_extended_tests kedrow-cli
+	@ctest --preset soft -j $(TEST_JOBS)
 	@cmake --build --preset $(PRESET) --target kedrow-cli
-	@scripts/compare-cli --convert build/$(PRESET)/cli/kedrow-cli build/soft/cli/kedrow-cli
+	@TEST_JOBS=$(TEST_JOBS) scripts/compare-cli --convert build/$(PRESET)/cli/kedrow-cli build/soft/cli/kedrow-cli
 
 # Everything but the window cross-built for arm64, its tests run under qemu, and its kedrow-cli
-# compared byte for byte with this machine's on scripts/compare-cli's random texts.
+# compared byte for byte with this machine's on scripts/compare-cli's random texts. All of its
+# tests, not only those of label extended: arm64 can break more than the arithmetic (char is
+# unsigned there, memory order is weaker, its C library is another build).
 test-arm64: configure
 	@scripts/install-deps arm64
 	@cmake --preset arm64 >/dev/null
 	@cmake --build --preset arm64
-	@ctest --preset arm64
+	@ctest --preset arm64 -j $(TEST_JOBS)
 	@cmake --build --preset $(PRESET) --target kedrow-cli
-	@scripts/compare-cli build/$(PRESET)/cli/kedrow-cli build/arm64/kedrow-cli-emulated
-	@scripts/compare-cli --convert build/$(PRESET)/cli/kedrow-cli build/arm64/kedrow-cli-emulated
+	@TEST_JOBS=$(TEST_JOBS) scripts/compare-cli build/$(PRESET)/cli/kedrow-cli build/arm64/kedrow-cli-emulated
+	@TEST_JOBS=$(TEST_JOBS) scripts/compare-cli --convert build/$(PRESET)/cli/kedrow-cli build/arm64/kedrow-cli-emulated
 
 bench: build
 	@scripts/run-bench build/$(PRESET)

@@ -18,7 +18,7 @@ fail() {
 }
 
 # A Japanese locale the test can rely on; without one, a passing test would prove nothing.
-if ! LC_ALL=ja_JP.UTF-8 locale charmap 2>/dev/null | grep -qx UTF-8 ||
+if [ "$(LC_ALL=ja_JP.UTF-8 locale charmap 2>/dev/null)" != UTF-8 ] ||
   [ "$(LC_ALL=ja_JP.UTF-8 locale 2>&1 >/dev/null)" != "" ]; then
   echo "FAIL: the locale ja_JP.UTF-8 is not installed (scripts/install-deps generates it)" >&2
   exit 1
@@ -28,6 +28,8 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 # Runs kedrow-cli under an environment (env's words) on an input; leaves out, err and status.
+# The input comes from a file, not a pipe: a kedrow-cli given TEXT arguments never reads it,
+# and a writer into a pipe nobody reads dies of SIGPIPE, whose 141 pipefail would report.
 run() {  # name, input, env words..., --, arguments...
   local name=$1 input=$2
   shift 2
@@ -37,8 +39,9 @@ run() {  # name, input, env words..., --, arguments...
     shift
   done
   shift
-  printf '%s' "$input" | env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u LANG "${environment[@]}" \
-    "$cli" "$@" >"$tmp/$name.out" 2>"$tmp/$name.err"
+  printf '%s' "$input" >"$tmp/$name.in"
+  env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u LANG "${environment[@]}" \
+    "$cli" "$@" <"$tmp/$name.in" >"$tmp/$name.out" 2>"$tmp/$name.err"
   echo $? >"$tmp/$name.status"
 }
 

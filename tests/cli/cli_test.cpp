@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -113,9 +115,10 @@ struct TMeasuredRun : TRun {
 // file), both outputs captured;
 // `in_child` runs in the child before the program starts (limits, another user).
 TMeasuredRun RunCliOn(int in_fd, const std::vector<std::string>& args,
-                      const std::function<void()>& in_child = {}) {
+                      const std::function<void()>& in_child = {},
+                      const std::string& program = KEDROW_CLI) {
   TTempFile out(""), err("");
-  std::vector<char*> argv{const_cast<char*>(KEDROW_CLI)};
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const pid_t pid = fork();
@@ -125,7 +128,7 @@ TMeasuredRun RunCliOn(int in_fd, const std::vector<std::string>& args,
     dup2(out.fd(), STDOUT_FILENO);
     dup2(err.fd(), STDERR_FILENO);
     if (in_child) in_child();
-    execv(KEDROW_CLI, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   TMeasuredRun run;
@@ -868,21 +871,101 @@ TEST(CliJobs, BlocksEndWhereOneThreadEndsLines) {
   }
 }
 
+constexpr uid_t kNobody = 65534;
+
+// Becomes the user nobody (from root); in a child, which ends with 125 where it cannot.
+void BecomeNobody() {
+  if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(125);
+}
+
+// A copy of kedrow-cli that the user nobody can run, in a folder of its own under a temporary
+// folder, removed with the object: the build's may sit where that user cannot enter (a home folder
+// of mode 0700, a clone under mktemp -d). The program needs nothing beside it for what the tests
+// ask of it under LC_ALL=C. `path()` is empty, and `why()` says why, where no folder will do.
+class TCopyForNobody {
+ public:
+  explicit TCopyForNobody(const std::string& program) {
+    std::vector<std::string> roots;
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (!error) roots.push_back(temp.string());
+    for (const char* root : {"/tmp", "/var/tmp", "/dev/shm"}) {
+      if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.emplace_back(root);
+    }
+    for (const std::string& root : roots) {
+      std::string folder = root + "/kedrow-cli-nobody-XXXXXX";
+      if (mkdtemp(folder.data()) == nullptr) {
+        why_ += (why_.empty() ? "" : "; ") + root + ": no folder can be made there";
+        continue;
+      }
+      const std::string copy = folder + "/kedrow-cli";
+      namespace fs = std::filesystem;
+      fs::copy_file(program, copy, error);
+      if (!error) fs::permissions(folder, fs::perms::owner_all | fs::perms::others_exec, error);
+      if (!error) {
+        fs::permissions(
+            copy, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec, error);
+      }
+      if (!error && NobodyCanRun(copy)) {
+        folder_ = folder;
+        path_ = copy;
+        return;
+      }
+      why_ += (why_.empty() ? "" : "; ") + root +
+              (error ? ": " + error.message() : ": the user nobody cannot run a program there");
+      fs::remove_all(folder, error);
+    }
+  }
+  ~TCopyForNobody() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  TCopyForNobody(const TCopyForNobody&) = delete;
+  TCopyForNobody& operator=(const TCopyForNobody&) = delete;
+
+  const std::string& path() const { return path_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  // Asked of the kernel as nobody, which also refuses a file system mounted noexec.
+  static bool NobodyCanRun(const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+      BecomeNobody();
+      _exit(access(path.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+  }
+
+  std::string folder_, path_, why_;
+};
+
 // Where no thread can start (a user at its limit of processes), -j converts all the same, on
 // the threads it could start or on the one it runs on, and writes what -j 1 writes. Root, whom
-// the limit does not hold, runs kedrow-cli as nobody.
+// the limit does not hold, runs kedrow-cli as nobody, from a copy that user can reach.
 TEST(CliJobs, ThreadsThatCannotStartLeaveTheirWorkToTheOthers) {
 #ifdef KEDROW_TESTS_UNDER_EMULATOR
   GTEST_SKIP() << "the limits would reach the emulator, not kedrow-cli";
 #endif
+  const bool root = geteuid() == 0;
+  std::optional<TCopyForNobody> copy;
+  if (root) {
+    copy.emplace(KEDROW_CLI);
+    if (copy->path().empty()) {
+      GTEST_SKIP() << "as root this runs kedrow-cli as nobody, and no temporary folder holds a "
+                      "program the user nobody can run: "
+                   << copy->why();
+    }
+  }
   std::string input;
   for (int i = 0; i < 300000; ++i) input += std::to_string(i) + (i % 7 ? ".5\n" : "ft\n");
   TTempFile in(input);
   const TMeasuredRun one = RunCliOn(in.fd(), {"to-mm", "-j", "1"});
   ASSERT_EQ(one.status, 0);
-  const TMeasuredRun many = RunCliOn(in.fd(), {"to-mm", "-j", "4"}, [] {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-      _exit(125);
+  const auto at_one_process = [root] {
+    if (root) BecomeNobody();
     const rlimit one_process{1, 1};
     if (setrlimit(RLIMIT_NPROC, &one_process) != 0) _exit(126);
     // LeakSanitizer's check at exit needs a thread of its own too.
@@ -892,7 +975,9 @@ TEST(CliJobs, ThreadsThatCannotStartLeaveTheirWorkToTheOthers) {
              ((options != nullptr ? std::string(options) + ":" : "") + "detect_leaks=0").c_str(),
              1);
     }
-  });
+  };
+  const TMeasuredRun many =
+      RunCliOn(in.fd(), {"to-mm", "-j", "4"}, at_one_process, root ? copy->path() : KEDROW_CLI);
   EXPECT_EQ(many.status, 0) << many.err;
   EXPECT_TRUE(many.out == one.out);
   EXPECT_EQ(many.err, "");

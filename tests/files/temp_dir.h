@@ -15,8 +15,10 @@ namespace kedrow::testing {
 
 class TTempDir {
  public:
-  TTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kedrow-test-XXXXXX").string();
+  // Under `parent`: by default the temporary folder of the environment (TMPDIR), which may be
+  // one only its user can enter (/tmp/user/UID of mode 0700, as libpam-tmpdir makes it).
+  explicit TTempDir(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+    std::string pattern = (parent / "kedrow-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }

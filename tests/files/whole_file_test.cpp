@@ -177,12 +177,13 @@ TEST(ReplaceWholeFile, AFileWithHardLinksIsWrittenInPlaceAndKeepsThem) {
 }
 
 // The user may write the file but not its folder: the file is written where it is. Root, for
-// whom no folder is closed, tries it as the user "nobody".
+// whom no folder is closed, tries it as the user "nobody", in /tmp, which that user can enter
+// whatever root's TMPDIR is.
 TEST(ReplaceWholeFile, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
-  TTempDir dir;
+  const bool root = ::geteuid() == 0;
+  TTempDir dir(root ? std::filesystem::path("/tmp") : std::filesystem::temp_directory_path());
   const std::string file = dir.Path("doc.txt");
   WriteBytes(file, "the old text");
-  const bool root = ::geteuid() == 0;
   const uid_t nobody = 65534;
   if (root) {
     ASSERT_EQ(::chmod(dir.Dir().c_str(), 0755), 0);
@@ -256,7 +257,7 @@ struct TTeamFile {
   static constexpr uid_t kAlice = 4321;
   static constexpr gid_t kTeam = 4242;
   static constexpr uid_t kBob = 65534;  // nobody, in the team for the test
-  TTempDir dir;
+  TTempDir dir{"/tmp"};                 // which bob can enter, whatever root's TMPDIR is
   std::string folder = dir.Path("team");
   std::string file = folder + "/doc.txt";
   std::string state = dir.Path("bob");
