@@ -28,11 +28,12 @@ bool ShowsNonZeroDigit(std::string_view s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 3) return 0;
-  const int target = data[0] % kedrow::kTargetCount;
-  const int digits = data[1] % 10;
-  const int rule = data[2] % 3;
-  const std::string_view entry(reinterpret_cast<const char*>(data) + 3, size - 3);
+  const auto request = kedrow::fuzz::FuzzedRequest(data, size);
+  if (!request) return 0;
+  const int target = request->target;
+  const int digits = request->digits;
+  const int rule = request->rule;
+  const std::string_view entry = request->text;
   const kedrow::TConversion conversion(kedrow::TDirection::ToTarget, target, digits, rule);
 
   auto convert = [&](std::string_view e) {

@@ -22,9 +22,7 @@ KEDROW_CALC_CASES in the environment sets the number of random expressions and o
 import os
 import random
 import re
-import subprocess
 import sys
-import tempfile
 from fractions import Fraction as F
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -222,16 +220,6 @@ ROWS = [
 ]
 
 
-def run(command, lines):
-    with tempfile.TemporaryFile() as f:
-        f.write(("\n".join(lines) + "\n").encode())
-        f.seek(0)
-        out = subprocess.run(command, stdin=f, capture_output=True, check=False)
-    result = out.stdout.decode().split("\n")
-    assert result[-1] == "" and len(result) == len(lines) + 1, (command, out.stderr[-300:])
-    return result[:-1], out.stderr.decode()
-
-
 def main():
     cli = sys.argv[1:]
     cases = int(os.environ.get("KEDROW_CALC_CASES", "100000"))
@@ -240,13 +228,13 @@ def main():
     per_combo = max(1, -(-cases // len(combos)))
     failures, compared, same = 0, 0, 0
     for options, text, expected in ROWS:
-        got = run(cli + ["calc"] + options, [text])[0][0]
+        got = ref.run(cli + ["calc"] + options, [text])[0]
         if got != expected:
             print("row calc %s %r: %r, expected %r" % (" ".join(options), text, got, expected))
             failures += 1
     for t, d, rule in combos:
         texts = [random_expression(r) for _ in range(per_combo)]
-        got, _ = run(cli + ["calc", "-t", str(t), "-d", str(d), "-r", rule], texts)
+        got = ref.run(cli + ["calc", "-t", str(t), "-d", str(d), "-r", rule], texts)
         for text, y in zip(texts, got):
             expected = calc(text, t, d, rule)
             compared += 1
@@ -260,12 +248,14 @@ def main():
         texts = [x for x in texts if not holds_operator(tokens(x))]
         if not texts:
             continue
-        _, warnings = run(cli + ["to-mm"], texts)
+        _, warnings = ref.run(cli + ["to-mm"], texts, messages=True)
         warned = {int(n) for n in re.findall(r"line (\d+):", warnings)}
         texts = [x for i, x in enumerate(texts) if i + 1 not in warned]
+        if not texts:
+            continue
         options = ["-t", str(t), "-d", str(d), "-r", rule]
-        a, _ = run(cli + ["calc"] + options, texts)
-        b, _ = run(cli + ["convert"] + options, texts)
+        a = ref.run(cli + ["calc"] + options, texts)
+        b = ref.run(cli + ["convert"] + options, texts)
         for text, x, y in zip(texts, a, b):
             same += 1
             if x != y:
