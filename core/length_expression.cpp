@@ -46,6 +46,12 @@ bool IsPlainNumberChar(const TCharAt& c) {
   return c.IsDigit() || c.IsBlank() || c.IsSlash() || c.IsAny({".", "\x81\x44", ","});
 }
 
+// An ASCII character that is no operator, parenthesis, blank or slash: it only joins an operand.
+bool IsPlainAscii(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x80 && std::string_view("+-*/() ").find(c) == std::string_view::npos;
+}
+
 // What the scanner finds, in order.
 class TTokenSink {
  public:
@@ -60,28 +66,17 @@ class TTokenSink {
 // of characters between two operators, blanks at its ends dropped (empty runs are none).
 // A minus or plus where an operand is expected is a sign (Negate, Keep).
 void Scan(std::string_view text, TTokenSink& sink) {
-  std::size_t run_begin = 0;  // the current run of operand characters
   bool expect_operand = true;
   TCharAt before_previous, previous;  // the two characters before the current one
   bool have_previous = false, have_before_previous = false;
 
-  auto flush = [&](std::size_t end) {
-    // Blanks at both ends are no part of the operand.
-    std::size_t b = run_begin, e = end;
-    while (b < e) {
-      const std::size_t n = ReaderCharLength(text, b);
-      if (!TCharAt{b, text.substr(b, n)}.IsBlank()) break;
-      b += n;
-    }
-    if (b == e) return true;
-    // The last character that is not a blank: walk from b, as the bytes must be cut from the
-    // front.
-    std::size_t last_end = b;
-    for (std::size_t i = b; i < e;) {
-      const std::size_t n = ReaderCharLength(text, i);
-      if (!TCharAt{i, text.substr(i, n)}.IsBlank()) last_end = i + n;
-      i += n;
-    }
+  // The run's first and last characters that are not blanks, kept as the scan goes, so that a
+  // long operand is walked once.
+  std::size_t first = std::string_view::npos, last_end = 0;
+  auto flush = [&]() {
+    if (first == std::string_view::npos) return true;  // blanks only, or nothing
+    const std::size_t b = first;
+    first = std::string_view::npos;
     expect_operand = false;
     return sink.Operand(b, last_end);
   };
@@ -90,6 +85,17 @@ void Scan(std::string_view text, TTokenSink& sink) {
     const std::size_t n = ReaderCharLength(text, i);
     const TCharAt c{i, text.substr(i, n)};
     const std::size_t next_at = i + n;
+    // Most characters are digits and letters, which only join the run.
+    if (n == 1 && IsPlainAscii(text[i])) {
+      if (first == std::string_view::npos) first = i;
+      last_end = next_at;
+      before_previous = previous;
+      have_before_previous = have_previous;
+      previous = c;
+      have_previous = true;
+      i = next_at;
+      continue;
+    }
     auto next_is_digit = [&] {
       if (next_at >= text.size()) return false;
       return TCharAt{next_at, text.substr(next_at, ReaderCharLength(text, next_at))}.IsDigit();
@@ -122,7 +128,7 @@ void Scan(std::string_view text, TTokenSink& sink) {
     }
 
     if (op || close) {
-      if (!flush(i)) return;
+      if (!flush()) return;
       if (close) {
         if (!sink.Close(i, n)) return;
         expect_operand = false;
@@ -132,7 +138,9 @@ void Scan(std::string_view text, TTokenSink& sink) {
         if (!sink.Operator(*op, i, n)) return;
         expect_operand = true;
       }
-      run_begin = next_at;
+    } else if (!c.IsBlank()) {
+      if (first == std::string_view::npos) first = i;
+      last_end = next_at;
     }
     before_previous = previous;
     have_before_previous = have_previous;
@@ -140,7 +148,7 @@ void Scan(std::string_view text, TTokenSink& sink) {
     have_previous = true;
     i = next_at;
   }
-  flush(text.size());
+  flush();
 }
 
 // Stops at the first operator that is not a sign in front, or a parenthesis.
