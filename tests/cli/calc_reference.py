@@ -9,8 +9,7 @@ length; operands are read by that script's reader, which shares no code with the
 checks that
 
   1. calc writes what the reference writes on random expressions over every target, number of
-     decimals and rule (an error or an overflow: an empty line), and the rows of the issue's
-     table;
+     decimals and rule (an error or an overflow: an empty line), and on worked cases;
   2. on random texts without an operator that to-mm reads without a warning, calc writes
      convert's bytes.
 
@@ -208,7 +207,7 @@ def random_expression(r, depth=0):
     return "".join(parts)
 
 
-# The table.
+# The worked cases a carpenter types, and a length times a length.
 ROWS = [
     (["-d", "2"], "3間 - 2尺", "4848.48mm"),
     (["-t", "ft-in-1/16"], "5′ 3 1/2″ + 2′ 7/8″", "7′-4 3/8″"),

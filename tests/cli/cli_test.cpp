@@ -542,7 +542,7 @@ TEST(CliCalc, ComputesLengthsAndFailsLikeAnOverflow) {
       {{}, "3間 ÷ 2尺", "9"},
       {{"-d", "2"}, "3間 - 2尺 + 1/2in", "4861.18mm"},
       {{"-t", "cm", "-d", "1"}, "1m + 12 furlongs", "101.2cm", kWarned},
-      // Kanji numerals and 半, in both encodings; the rows.
+      // Kanji numerals and 半, in both encodings.
       {{"-d", "1"}, "2間半", "4545.4mm"},
       {{"-d", "1"}, "三尺五寸", "1060.6mm"},
       {{"-d", "1"}, "1寸五分", "45.4mm"},
