@@ -86,59 +86,55 @@ void Scan(std::string_view text, TTokenSink& sink) {
     const TCharAt c{i, text.substr(i, n)};
     const std::size_t next_at = i + n;
     // Most characters are digits and letters, which only join the run.
-    if (n == 1 && IsPlainAscii(text[i])) {
-      if (first == std::string_view::npos) first = i;
-      last_end = next_at;
-      before_previous = previous;
-      have_before_previous = have_previous;
-      previous = c;
-      have_previous = true;
-      i = next_at;
-      continue;
-    }
-    auto next_is_digit = [&] {
-      if (next_at >= text.size()) return false;
-      return TCharAt{next_at, text.substr(next_at, ReaderCharLength(text, next_at))}.IsDigit();
-    };
-    auto previous_is_feet = [&] {
-      if (!have_previous) return false;
-      if (previous.IsFeetMark()) return true;
-      return previous.Is("t") && have_before_previous && before_previous.Is("f");
-    };
+    bool joins = n == 1 && IsPlainAscii(text[i]);
+    if (!joins) {
+      auto next_is_digit = [&] {
+        if (next_at >= text.size()) return false;
+        return TCharAt{next_at, text.substr(next_at, ReaderCharLength(text, next_at))}.IsDigit();
+      };
+      auto previous_is_feet = [&] {
+        if (!have_previous) return false;
+        if (previous.IsFeetMark()) return true;
+        return previous.Is("t") && have_before_previous && before_previous.Is("f");
+      };
 
-    std::optional<TOperator> op;
-    bool close = false;
-    if (c.IsAny({"+", "\x81\x7B"})) {
-      op = TOperator::Add;
-    } else if (c.IsMinus()) {
-      if (previous_is_feet() && next_is_digit()) {
-        // the feet-inch separator: part of the operand
-      } else {
-        op = TOperator::Subtract;
+      std::optional<TOperator> op;
+      bool close = false;
+      if (c.IsAny({"+", "\x81\x7B"})) {
+        op = TOperator::Add;
+      } else if (c.IsMinus()) {
+        if (previous_is_feet() && next_is_digit()) {
+          // the feet-inch separator: part of the operand
+        } else {
+          op = TOperator::Subtract;
+        }
+      } else if (c.IsAny({"*", "\x81\x7E", "\x81\x96"})) {
+        op = TOperator::Multiply;
+      } else if (c.IsSlash() || c.Is("\x81\x80")) {
+        const bool bar = c.IsSlash() && have_previous && previous.IsDigit() && next_is_digit();
+        if (!bar) op = TOperator::Divide;
+      } else if (c.IsAny({"(", "\x81\x69"})) {
+        op = TOperator::Open;
+      } else if (c.IsAny({")", "\x81\x6A"})) {
+        close = true;
       }
-    } else if (c.IsAny({"*", "\x81\x7E", "\x81\x96"})) {
-      op = TOperator::Multiply;
-    } else if (c.IsSlash() || c.Is("\x81\x80")) {
-      const bool bar = c.IsSlash() && have_previous && previous.IsDigit() && next_is_digit();
-      if (!bar) op = TOperator::Divide;
-    } else if (c.IsAny({"(", "\x81\x69"})) {
-      op = TOperator::Open;
-    } else if (c.IsAny({")", "\x81\x6A"})) {
-      close = true;
-    }
 
-    if (op || close) {
-      if (!flush()) return;
-      if (close) {
-        if (!sink.Close(i, n)) return;
-        expect_operand = false;
+      if (op || close) {
+        if (!flush()) return;
+        if (close) {
+          if (!sink.Close(i, n)) return;
+          expect_operand = false;
+        } else {
+          if (*op == TOperator::Subtract && expect_operand) op = TOperator::Negate;
+          if (*op == TOperator::Add && expect_operand) op = TOperator::Keep;
+          if (!sink.Operator(*op, i, n)) return;
+          expect_operand = true;
+        }
       } else {
-        if (*op == TOperator::Subtract && expect_operand) op = TOperator::Negate;
-        if (*op == TOperator::Add && expect_operand) op = TOperator::Keep;
-        if (!sink.Operator(*op, i, n)) return;
-        expect_operand = true;
+        joins = !c.IsBlank();
       }
-    } else if (!c.IsBlank()) {
+    }
+    if (joins) {
       if (first == std::string_view::npos) first = i;
       last_end = next_at;
     }
