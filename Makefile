@@ -2,8 +2,8 @@
 # Thin wrapper over the CMake presets: `make run` and `make test` do all the set-up.
 PRESET ?= dev
 
-.PHONY: all deps configure build run test test-asan test-debug test-soft test-arm64 bench fuzz screenshots \
-	install deb clean web test-web screenshots-web
+.PHONY: all deps configure build run test test-orca test-asan test-debug test-soft test-arm64 bench bench-ref fuzz \
+	screenshots install deb clean web test-web screenshots-web
 
 all: build
 
@@ -25,6 +25,12 @@ TEST_JOBS ?= $(or $(CTEST_PARALLEL_LEVEL),$(shell nproc))
 
 test: build
 	@ctest --preset $(PRESET) -j $(TEST_JOBS)
+
+# What Orca, Debian's screen reader, says of the window, without a window manager and under
+# openbox: each takes a few minutes of waiting for speech to settle.
+test-orca: build
+	@tests/app/orca_window_test.py build/$(PRESET)/app/kedrow
+	@tests/app/orca_window_test.py build/$(PRESET)/app/kedrow --window-manager=openbox
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
@@ -59,6 +65,15 @@ test-arm64: configure
 
 bench: build
 	@scripts/run-bench build/$(PRESET)
+
+# kedrow-cli as it is installed (Release, hardened) against the bare loop and against the
+# kedrow-cli of REF, built as that commit builds it: by default 6ed57e3, the last before the
+# line engine. Times and, under callgrind, instructions.
+REF ?= 6ed57e3
+bench-ref: deps
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench
+	@scripts/run-bench --vs-ref $(REF) --instructions build/bench
 
 # The README's pictures, taken again from the real window offscreen and kept small.
 screenshots: build

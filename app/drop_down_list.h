@@ -19,6 +19,10 @@ namespace kedrow {
 //   alone does not give it the focus.
 // - Ctrl+Tab and Ctrl+Shift+Tab switch pages from the box too, as from every other control; a
 //   QComboBox would take them as a keyboard search for a tab character.
+// - An entry picked from the open list with Return is picked once, also with a screen reader
+//   running.
+// - A screen reader names the list by its accessible name and reads its current entry as its
+//   value.
 class TDropDownList : public QComboBox {
   Q_OBJECT
 
@@ -28,6 +32,7 @@ class TDropDownList : public QComboBox {
   void showPopup() override;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 };

@@ -22,6 +22,18 @@ QsciScintilla::EolMode EolModeOf(TLineBreak line_break) {
 
 }  // namespace
 
+TLineBreak EditorLineBreak(const QsciScintilla& editor) {
+  switch (editor.eolMode()) {
+    case QsciScintilla::EolUnix:
+      return TLineBreak::Lf;
+    case QsciScintilla::EolMac:
+      return TLineBreak::Cr;
+    case QsciScintilla::EolWindows:
+      break;
+  }
+  return TLineBreak::CrLf;
+}
+
 void LoadEditorText(QsciScintilla& editor, std::string_view utf8, TLineBreak line_break) {
   // setText() stops at a NUL byte; an append takes a length. No undo record of 20 MB either.
   editor.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0UL);

@@ -18,4 +18,7 @@ void LoadEditorText(QsciScintilla& editor, std::string_view utf8, TLineBreak lin
 // The editor's text, valid until the next change of it.
 std::string_view EditorText(QsciScintilla& editor);
 
+// The line break the editor writes (its EOL mode), which LoadEditorText set.
+TLineBreak EditorLineBreak(const QsciScintilla& editor);
+
 }  // namespace kedrow

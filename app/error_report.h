@@ -2,6 +2,8 @@
 // The default error report: how a failure that ends a handler reaches the user.
 #pragma once
 
+#include "words/failure_text.h"
+
 #include <QString>
 #include <exception>
 #include <functional>
@@ -21,12 +23,7 @@ using TErrorPresenter =
 // centred on the screen like every box of the window. Returns when the user has dismissed it.
 void ShowErrorBox(QWidget* owner, const QString& caption, const QString& message);
 
-// A failure's CP932 message as the report shows it: a full stop is added unless the message is
-// empty or its last character is a single byte of code 0x2E ('.') or lower; a message that ends
-// in a double-byte character always gets one.
-//   WithFullStop("abc") -> "abc.";  WithFullStop("abc.") -> "abc.";  WithFullStop("ok!") -> "ok!";
-//   WithFullStop("\x81\x5B") -> "\x81\x5B.".
-std::string WithFullStop(std::string_view message);
+// WithFullStop (words/failure_text.h) makes the message of the report from a failure's.
 
 // Reports a failure that ended a handler: the application's title as caption, the failure's
 // message (CP932 bytes, as every failure of the conversions carries) with its full stop.

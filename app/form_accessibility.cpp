@@ -3,119 +3,116 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
+#include "app/announcer.h"
 #include "app/main_window.h"
+#include "app/text_bridge.h"
+#include "words/control_words.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace kedrow::control_words;
 
 namespace kedrow {
 namespace {
 
-void Describe(QWidget* control, const QString& name, const QString& description = {}) {
-  control->setAccessibleName(name);
-  control->setAccessibleDescription(description);
+// A caption's words as a screen reader is to say them. speech-dispatcher 0.11 reads → by its
+// symbol's name ("right arrow", symbols.dic), not as the から it stands for in these captions.
+QString Spoken(QString words) {
+  return words.replace(u'→', u"から"_s);
 }
 
-// A list and the label it is read by. Where Qt speaks a list's current entry as its name, as it
-// does on Linux, a screen reader names the list by its label: the label takes the list's name,
-// which says which converter it belongs to.
+void Describe(QWidget* control, const QString& name, const QString& description = {}) {
+  control->setAccessibleName(Spoken(name));
+  control->setAccessibleDescription(Spoken(description));
+}
+
+// A list and the label beside it, which reads for it (Orca 43 names a control by its labels
+// before its own name) and so carries the list's name, which says which converter it belongs to.
 void DescribeList(QComboBox* list, QLabel* label, const QString& name, const QString& description) {
   Describe(list, name, description);
   label->setBuddy(list);
-  label->setAccessibleName(name);
+  label->setAccessibleName(Spoken(name));
 }
 
 }  // namespace
 
+namespace {
+
+// Orca 43 speaks an unnamed ancestor the focus enters unless it is mere layout
+// (script_utilities.isLayoutOnly), and Qt 6.4 gives a tab widget's stack of pages the role of a
+// layered pane, which is not: "layered pane" was heard on every way into a page. As a client
+// area (an AT-SPI filler) it is layout.
+QAccessibleInterface* PageStackAccessible(const QString& class_name, QObject* object) {
+  if (class_name == "QStackedWidget"_L1 && qobject_cast<QTabWidget*>(object->parent())) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Client);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ReadPageStackAsLayout() {
+  QAccessible::installFactory(PageStackAccessible);
+}
+
 void NameControlsForScreenReaders(TForm1& form) {
-  Describe(form.PageControl1, u"ページ"_s);
-  Describe(form.StatusBar1, u"状態"_s);
+  Describe(form.PageControl1, FromUtf8(kPages));
+  for (int i = 0; i < form.PageControl1->count(); ++i) {
+    form.PageControl1->tabBar()->setAccessibleTabName(i, Spoken(form.PageControl1->tabText(i)));
+  }
+  for (QLabel* heading : {form.Label1, form.Label6})
+    heading->setAccessibleName(Spoken(heading->text()));
+  // Qt names the tab bar's scroll buttons in English.
+  for (auto* button : form.PageControl1->tabBar()->findChildren<QToolButton*>()) {
+    button->setAccessibleName(button->arrowType() == Qt::LeftArrow ? u"前のタブへスクロール"_s
+                                                                   : u"次のタブへスクロール"_s);
+  }
+  Describe(form.StatusBar1, FromUtf8(kStatusBar1Name));
 
   // 入力→変換: two sentences, each with its own decimals and rule.
-  Describe(form.Edit1, u"長さ（mm）"_s, u"各種単位に換算するミリメートルの値"_s);
-  // The target list has no label of its own; the heading of its converter reads for it.
-  Describe(form.ComboBox1, u"換算先の単位"_s, u"換算先の単位。選ぶとすぐに換算します"_s);
-  form.Label1->setBuddy(form.ComboBox1);
-  Describe(form.Edit2, u"換算結果"_s, u"mm→各種単位の結果"_s);
-  DescribeList(form.ComboBox2, form.Label3, u"丸め　小数点以下桁数（mm→各種単位）"_s,
+  Describe(form.Edit1, FromUtf8(kEdit1Name), FromUtf8(kEdit1Description));
+  // The target list has no label of its own: its name says what it is.
+  Describe(form.ComboBox1, FromUtf8(kComboBox1Name), u"換算先の単位。選ぶとすぐに換算します"_s);
+  Describe(form.Edit2, FromUtf8(kEdit2Name), u"mm→各種単位の結果"_s);
+  DescribeList(form.ComboBox2, form.Label3, FromUtf8(kComboBox2Name),
                u"丸めて残す小数点以下の桁数。選ぶとすぐに換算します"_s);
-  DescribeList(form.ComboBox3, form.Label4, u"すぐ下の桁を（mm→各種単位）"_s,
+  DescribeList(form.ComboBox3, form.Label4, FromUtf8(kComboBox3Name),
                u"切り捨て・切り上げ・四捨五入。選ぶとすぐに換算します"_s);
-  Describe(form.Edit3, u"単位付きの長さ"_s, u"例：1m50cm、5′-3 1/2″、1丈2尺3寸"_s);
-  Describe(form.Button1, u"mmに換算"_s, u"単位付きの長さをミリメートルに換算します"_s);
-  Describe(form.Edit4, u"換算結果（mm）"_s, u"各種単位→mmの結果"_s);
-  DescribeList(form.ComboBox4, form.Label9, u"丸め　小数点以下桁数（各種単位→mm）"_s,
+  Describe(form.Edit3, FromUtf8(kEdit3Name), FromUtf8(kEdit3Description));
+  Describe(form.Button1, FromUtf8(kButton1Name), u"単位付きの長さをミリメートルに換算します"_s);
+  Describe(form.Edit4, FromUtf8(kEdit4Name), u"各種単位→mmの結果"_s);
+  DescribeList(form.ComboBox4, form.Label9, FromUtf8(kComboBox4Name),
                u"丸めて残す小数点以下の桁数。選ぶとすぐに換算します"_s);
-  DescribeList(form.ComboBox5, form.Label10, u"すぐ下の桁を（各種単位→mm）"_s,
+  DescribeList(form.ComboBox5, form.Label10, FromUtf8(kComboBox5Name),
                u"切り捨て・切り上げ・四捨五入。選ぶとすぐに換算します"_s);
   Describe(form.Button2, u"閉じる"_s);
 
   // エディタ→変換: the direction, the two buttons and the document.
-  Describe(form.RadioButton1, u"mm→各単位"_s,
+  Describe(form.RadioButton1, FromUtf8(kRadioButton1),
            u"選択した各行のミリメートル値を前頁の単位に換算します"_s);
-  Describe(form.RadioButton2, u"各単位→mm"_s,
+  Describe(form.RadioButton2, FromUtf8(kRadioButton2),
            u"選択した各行の単位付きの長さをミリメートルに換算します"_s);
-  Describe(form.Button3, u"選択部を変換"_s,
-           u"選択した行をすべて、前頁の単位・桁数・丸め方でその場で換算します"_s);
+  Describe(form.Button3, FromUtf8(kButton3Name), FromUtf8(kButton3Description));
   Describe(form.Button4, u"閉じる"_s);
-  Describe(form.RichEdit1, u"エディタ"_s, u"換算する行を選択します"_s);
+  Describe(form.RichEdit1, FromUtf8(kRichEdit1Name), FromUtf8(kRichEdit1Description));
 }
 
-namespace {
-
-// The control that describes itself with a result, and its own description, for when the focus
-// leaves it. One per window; it lives as long as the window.
-class TResultSpeaker : public QObject {
-  Q_OBJECT
-
- public:
-  explicit TResultSpeaker(QWidget* window) : QObject(window) {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-      if (old && old == speaking_) Restore();
-    });
-  }
-
-  void Speak(QWidget* control, const QString& result) {
-    if (control != speaking_) {
-      Restore();
-      speaking_ = control;
-      own_description_ = control->accessibleDescription();
-    }
-    // The change of description is what reaches the screen reader.
-    control->setAccessibleDescription(result);
-  }
-
- private:
-  // The control has lost the focus: what it says of itself is no news now.
-  void Restore() {
-    if (speaking_) speaking_->setAccessibleDescription(own_description_);
-    speaking_ = nullptr;
-  }
-
-  QPointer<QWidget> speaking_;
-  QString own_description_;
-};
-
-}  // namespace
-
 void AnnounceResult(QLineEdit* result_box) {
-  QWidget* const window = result_box->window();
-  QWidget* const focus = window->focusWidget();
-  if (!focus || focus == result_box) return;
-  auto* speaker = window->findChild<TResultSpeaker*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!speaker) speaker = new TResultSpeaker(window);
-  speaker->Speak(focus, result_box->accessibleName() + u'：' + result_box->text());
+  if (TAnnouncer* announcer = AnnouncerOf(result_box)) {
+    announcer->Announce(result_box->accessibleName() + u'：' + result_box->text(),
+                        TAnnouncer::TKind::Result);
+  }
 }
 
 }  // namespace kedrow
-
-#include "form_accessibility.moc"

@@ -10,18 +10,16 @@ namespace kedrow {
 
 class TForm1;
 
+// The stack of pages of a tab widget made from now on is read as layout, not as a layered pane.
+void ReadPageStackAsLayout();
+
 // Names each edit box, list, button, radio button and the editor after its caption or the label
 // beside it, unique on its page: the two converters' lists of decimals and rules say which
 // converter they belong to.
 void NameControlsForScreenReaders(TForm1& form);
 
-// Tells the user of a screen reader the result `result_box` now shows, where the keyboard is. A
-// screen reader follows the focused control, and hears nothing of a change in a box elsewhere: the
-// focused control (the list just turned, the arrow button) describes itself with the result, as
-// 「換算結果：0cm」, and gets its own description back when the focus leaves it. A focused result
-// box is read as its text changes. (Qt 6.4 has no announcement event, which comes with Qt 6.8 as
-// QAccessibleAnnouncementEvent, and passes nothing on for a value change of a line edit; a change
-// of description it does pass on over AT-SPI.)
+// Tells the user of a screen reader the result `result_box` now shows, wherever the keyboard is,
+// as 「換算結果：0cm」 (announcer.h).
 void AnnounceResult(QLineEdit* result_box);
 
 }  // namespace kedrow

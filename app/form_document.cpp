@@ -14,11 +14,13 @@
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "app/status_message.h"
+#include "app/text_bridge.h"
 #include "files/document_file.h"
 #include "files/document_path.h"
 #include "files/recovery_copy.h"
 #include "files/whole_file.h"
 #include "lines/line_breaks.h"
+#include "words/save_words.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,19 +35,9 @@ QString PathText(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-QString EncodingName(TDocEncoding encoding) {
-  return encoding == TDocEncoding::Utf8 ? u"UTF-8"_s : u"Shift_JIS (CP932)"_s;
-}
-
 // A path in the save-failure box is cut in the middle beyond this, about the width of the box's
 // longest sentence, so that the box does not grow with a deep folder.
 constexpr int kBoxPathWidth = 464;
-
-QString CharacterText(char32_t c) {
-  const QString code = u"U+%1"_s.arg(static_cast<uint>(c), 4, 16, QChar(u'0')).toUpper();
-  if (c < 0x20 || c == 0x7F || c == 0xFFFD) return code;
-  return u"「%1」(%2)"_s.arg(QString::fromUcs4(&c, 1), code);
-}
 
 }  // namespace
 
@@ -228,10 +220,9 @@ bool TForm1::ReportSaveFailure(const TSaveResult& result) {
   // One sentence or two a line, each short enough for the box to keep it whole.
   QString what;
   if (result.unencodable.count != 0) {
-    what = u"%1 で保存できない文字が %2 文字あります。\n最初は %3 行目の %4 です。"_s.arg(
-        EncodingName(FDocForm.encoding), QString::number(result.unencodable.count),
-        QString::number(LineOfOffset(text, result.unencodable.offset)),
-        CharacterText(result.unencodable.character));
+    what = FromUtf8(UnencodableText(
+        FDocForm.encoding == TDocEncoding::Utf8, result.unencodable.count,
+        LineOfOffset(text, result.unencodable.offset), result.unencodable.character));
   } else {
     what = u"保存できませんでした（%1）。"_s.arg(FileErrorText(result.error));
   }

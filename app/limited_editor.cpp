@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/limited_editor.h"
 
-#include <QAccessible>
+#include "app/editor_accessible.h"
+
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "app/editor_text.h"
+#include "lines/line_breaks.h"
 #include "text/utf8_text.h"
 
 namespace kedrow {
@@ -40,40 +43,23 @@ qsizetype CutUnits(const QString& text, std::int64_t units) {
 TLimitedEditor::TLimitedEditor(QWidget* parent, std::int64_t limit)
     : QsciScintilla(parent), limit_(limit) {
   connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-          [this](int position, int type, const char* text, int length, int, int, int, int, int,
-                 int) { Modified(position, type, text, length); });
+          [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+            Modified(position, type, length);
+          });
   connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { ViewUpdated(); });
-  QAccessible::installActivationObserver(this);
-  ReportChanges(QAccessible::isActive());
-}
-
-TLimitedEditor::~TLimitedEditor() {
-  QAccessible::removeActivationObserver(this);
-}
-
-void TLimitedEditor::accessibilityActiveChanged(bool active) {
-  ReportChanges(active);
-}
-
-void TLimitedEditor::ReportChanges(bool reported) {
-  CountPendingInsertion();
-  reported_ = reported;
-  // A notification is sent when any of its bits is in the mask: the flags that come with an
-  // insertion or deletion (who made it, undo steps) go too. The announcements before each change
-  // (SC_MOD_BEFOREINSERT, SC_MOD_BEFOREDELETE) and every other kind of report stay.
+  InstallEditorAccessibility();
+  // QScintilla reports no insertion or deletion (SC_MOD_INSERTTEXT, SC_MOD_DELETETEXT) to anyone:
+  // its own accessibility would count the characters before each, and its other listeners are
+  // served here. A notification is sent when any of its bits is in the mask: the flags that come
+  // with an insertion or deletion (who made it, undo steps) go too. The announcements before each
+  // change (SC_MOD_BEFOREINSERT, SC_MOD_BEFOREDELETE) and every other kind of report stay; the
+  // count and screen readers follow those.
   const long spared = Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT | Sci::SC_PERFORMED_USER |
                       Sci::SC_PERFORMED_UNDO | Sci::SC_PERFORMED_REDO | Sci::SC_MULTISTEPUNDOREDO |
                       Sci::SC_LASTSTEPINUNDOREDO | Sci::SC_MULTILINEUNDOREDO | Sci::SC_STARTACTION;
   const long mask = SendScintilla(Sci::SCI_GETMODEVENTMASK);
-  SendScintilla(Sci::SCI_SETMODEVENTMASK,
-                static_cast<unsigned long>(reported ? mask | spared : mask & ~spared));
+  SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask & ~spared));
   lines_ = SendScintilla(Sci::SCI_GETLINECOUNT);
-}
-
-void TLimitedEditor::DropAccessibleInterface() {
-  if (QAccessible::isActive()) return;
-  if (QAccessibleInterface* const editor = QAccessible::queryAccessibleInterface(this))
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(editor));
 }
 
 void TLimitedEditor::CountPendingInsertion() const {
@@ -84,6 +70,17 @@ void TLimitedEditor::CountPendingInsertion() const {
   if (bytes)
     count_ +=
         static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(pending_length_)}));
+  if (in_input_method_) {
+    // The committed text comes first, then the new pre-edit text, which is no news.
+    if (commit_left_ < pending_length_) {
+      if (new_preedit_at_ < 0) new_preedit_at_ = at;
+      new_preedit_length_ += pending_length_;
+      return;
+    }
+    commit_left_ -= pending_length_;
+  }
+  // Counting changes nothing a screen reader sees: the report is as good from a const editor.
+  ReportInserted(const_cast<TLimitedEditor&>(*this), at, pending_length_);
 }
 
 std::int64_t TLimitedEditor::TextCount() const {
@@ -91,15 +88,10 @@ std::int64_t TLimitedEditor::TextCount() const {
   return count_;
 }
 
-void TLimitedEditor::Modified(int position, int type, const char* text, int length) {
+void TLimitedEditor::Modified(int position, int type, int length) {
   // Every change is announced before it is made: the one before has been made by now.
   CountPendingInsertion();
-  if (type & Sci::SC_MOD_INSERTTEXT) {
-    // The editor hands over the inserted text, also on undo and redo.
-    const std::string_view inserted =
-        text ? std::string_view(text, static_cast<std::size_t>(length)) : std::string_view();
-    count_ += static_cast<std::int64_t>(Utf16Length(inserted));
-  } else if ((type & Sci::SC_MOD_BEFOREINSERT) && !reported_) {
+  if (type & Sci::SC_MOD_BEFOREINSERT) {
     // Its text is not handed over before it is in place: counted there.
     pending_at_ = position;
     pending_length_ = length;
@@ -110,12 +102,21 @@ void TLimitedEditor::Modified(int position, int type, const char* text, int leng
         Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
     if (bytes)
       count_ -= static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(length)}));
-    changed_ = changed_ || !reported_;
+    // The old pre-edit text, taken out, is no news either.
+    const bool preedit = in_input_method_ && preedit_at_ >= 0 && position >= preedit_at_ &&
+                         position + length <= preedit_at_ + preedit_length_;
+    if (preedit) {
+      preedit_length_ -= length;
+    } else {
+      ReportRemoving(*this, position, length);
+    }
+    changed_ = true;
   }
 }
 
 void TLimitedEditor::ViewUpdated() {
   CountPendingInsertion();
+  ReportCaret(*this);
   if (!changed_) return;
   changed_ = false;
   // What QsciScintilla says of the changes it reports, once they are made.
@@ -133,15 +134,8 @@ void TLimitedEditor::ReplaceBytes(long start, long end, std::string_view text, b
     SendScintilla(Sci::SCI_REPLACETARGET, text.size(), text.data());
   };
   CountPendingInsertion();
-  // With a screen reader, the change is reported as any other, and counted in Modified.
-  if (QAccessible::isActive()) {
-    replace();
-    return;
-  }
-
-  // Without one, QScintilla would still copy the removed and the inserted text into a QString
-  // for it, each time after counting the characters before them, and once more for SCN_MODIFIED,
-  // whose only listener is the count: the change goes unreported and is counted here.
+  // SCN_MODIFIED, whose only listener is the count, would copy both texts: the change goes
+  // unreported and is counted here, and told to a screen reader, if one listens.
   const auto units = [ascii](std::string_view bytes) {
     return static_cast<std::int64_t>(ascii ? bytes.size() : Utf16Length(bytes));
   };
@@ -151,16 +145,15 @@ void TLimitedEditor::ReplaceBytes(long start, long end, std::string_view text, b
       removed && end > start ? units({removed, static_cast<std::size_t>(end - start)}) : 0;
   const long mask = SendScintilla(Sci::SCI_GETMODEVENTMASK);
   const long lines = SendScintilla(Sci::SCI_GETLINECOUNT);
+  ReportRemoving(*this, start, end - start);
   SendScintilla(Sci::SCI_SETMODEVENTMASK, 0L);
   replace();
   SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+  ReportInserted(*this, start, static_cast<long>(text.size()));
   count_ += units(text) - removed_units;
   // What QsciScintilla says of a change it reports.
   emit textChanged();
   if (SendScintilla(Sci::SCI_GETLINECOUNT) != lines) emit linesChanged();
-
-  // The view's update after this change must not count the characters before the caret.
-  DropAccessibleInterface();
 }
 
 std::int64_t TLimitedEditor::Selections() const {
@@ -183,17 +176,17 @@ std::int64_t TLimitedEditor::Room() const {
 }
 
 void TLimitedEditor::mousePressEvent(QMouseEvent* event) {
-  DropAccessibleInterface();
   QsciScintilla::mousePressEvent(event);
 }
 
 void TLimitedEditor::keyPressEvent(QKeyEvent* event) {
-  DropAccessibleInterface();
   const QString text = event->text();
   if (InsertsText(text) && !isReadOnly()) {
     // Enter inserts the editor's line break; each selection gets its own copy.
     const std::int64_t each =
-        text == QStringLiteral("\r") ? (eolMode() == EolWindows ? 2 : 1) : text.size();
+        text == QStringLiteral("\r")
+            ? static_cast<std::int64_t>(LineBreakBytes(EditorLineBreak(*this)).size())
+            : text.size();
     const std::int64_t copies = std::max<long>(SendScintilla(Sci::SCI_GETSELECTIONS), 1);
     if (each * copies > Room()) {
       event->accept();
@@ -204,18 +197,30 @@ void TLimitedEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void TLimitedEditor::inputMethodEvent(QInputMethodEvent* event) {
-  DropAccessibleInterface();
+  // QScintilla puts an input method's pre-edit text into the document as text, and takes it out
+  // again at the next step: a screen reader would echo every step. Only the committed text, and
+  // a selection it replaces, are reported; the pre-edit text's own insertion and deletion not.
   const QString commit = event->commitString();
   const std::int64_t room = Room();
+  CountPendingInsertion();
+  in_input_method_ = true;
+  new_preedit_at_ = -1;
+  new_preedit_length_ = 0;
   if (commit.size() <= room) {
+    commit_left_ = commit.toUtf8().size();
     QsciScintilla::inputMethodEvent(event);
-    return;
+  } else {
+    QInputMethodEvent cut(event->preeditString(), event->attributes());
+    cut.setCommitString(commit.left(CutUnits(commit, room)), event->replacementStart(),
+                        event->replacementLength());
+    commit_left_ = cut.commitString().toUtf8().size();
+    QsciScintilla::inputMethodEvent(&cut);
+    event->accept();
   }
-  QInputMethodEvent cut(event->preeditString(), event->attributes());
-  cut.setCommitString(commit.left(CutUnits(commit, room)), event->replacementStart(),
-                      event->replacementLength());
-  QsciScintilla::inputMethodEvent(&cut);
-  event->accept();
+  CountPendingInsertion();
+  in_input_method_ = false;
+  preedit_at_ = new_preedit_length_ > 0 ? new_preedit_at_ : -1;
+  preedit_length_ = new_preedit_length_;
 }
 
 void TLimitedEditor::dropEvent(QDropEvent* event) {
@@ -229,7 +234,7 @@ QByteArray TLimitedEditor::fromMimeData(const QMimeData* source, bool& rectangul
   if (drag_within_) return bytes;
   // A paste takes the editor's line break for each of its own: count each at that length.
   const bool convert = SendScintilla(Sci::SCI_GETPASTECONVERTENDINGS) != 0;
-  const std::int64_t line_break = eolMode() == EolWindows ? 2 : 1;
+  const auto line_break = static_cast<std::int64_t>(LineBreakBytes(EditorLineBreak(*this)).size());
   std::int64_t room = Room();
   qsizetype i = 0;
   const qsizetype n = bytes.size();

@@ -9,16 +9,13 @@
 // each change of the text, so a keystroke or a paste costs the length of what it inserts or
 // removes, never that of the whole text.
 //
-// QScintilla reports every insertion and deletion to screen readers with the number of
-// characters before it, counted from the start of the text, and every move of the caret too once
-// its accessible interface exists: tens of milliseconds a key at the end of a million lines. With
-// no screen reader active, neither is made, so that a key costs the same anywhere in the text;
-// when one becomes active, the editor reports as before.
+// Screen readers read it through an accessible text of the project's own (editor_accessible.h):
+// QScintilla's counts the characters from the start of the text for every change and caret move
+// it reports, tens of milliseconds a key at the end of a million lines.
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
 
-#include <QAccessible>
 #include <cstdint>
 #include <string_view>
 
@@ -28,12 +25,11 @@ namespace kedrow {
 inline constexpr std::int64_t kEditorTextLimit = 4096000;
 inline constexpr std::int64_t kDocumentTextLimit = 2147483632;
 
-class TLimitedEditor : public QsciScintilla, private QAccessible::ActivationObserver {
+class TLimitedEditor : public QsciScintilla {
   Q_OBJECT
 
  public:
   TLimitedEditor(QWidget* parent, std::int64_t limit);
-  ~TLimitedEditor() override;
 
   void SetTextLimit(std::int64_t limit) { limit_ = limit; }
   std::int64_t TextLimit() const { return limit_; }
@@ -41,9 +37,9 @@ class TLimitedEditor : public QsciScintilla, private QAccessible::ActivationObse
   std::int64_t TextCount() const;
 
   // Puts `text` in place of the bytes [start, end) as the program's own change, never held back
-  // by the limit (within an undo action the caller opened, if it is to be one step). Without a
-  // screen reader the change goes unreported to the editor's listeners (SCN_MODIFIED), which
-  // for a million lines would cost copies of both texts, and is counted here. `ascii` says that
+  // by the limit (within an undo action the caller opened, if it is to be one step). The change
+  // goes unreported to the editor's listeners (SCN_MODIFIED), which for a million lines would
+  // cost copies of both texts, and is counted here. `ascii` says that
   // both texts are ASCII, a character to a byte, which spares counting them.
   void ReplaceBytes(long start, long end, std::string_view text, bool ascii = false);
 
@@ -55,16 +51,7 @@ class TLimitedEditor : public QsciScintilla, private QAccessible::ActivationObse
   QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
  private:
-  void accessibilityActiveChanged(bool active) override;
-  // With `reported`, QScintilla reports each insertion and deletion (SC_MOD_INSERTTEXT,
-  // SC_MOD_DELETETEXT) as it was made to; without, it learns of none and the count follows the
-  // announcements that come before each change instead.
-  void ReportChanges(bool reported);
-  // Without a screen reader, the editor's accessible interface, which any focus change or name
-  // makes, goes before the next key or click: it would count the characters before the caret at
-  // every update of the view. Qt makes it again the next time it is wanted.
-  void DropAccessibleInterface();
-  void Modified(int position, int type, const char* text, int length);
+  void Modified(int position, int type, int length);
   // Counts an insertion announced before it was made, once its text is in the editor.
   void CountPendingInsertion() const;
   void ViewUpdated();
@@ -74,12 +61,20 @@ class TLimitedEditor : public QsciScintilla, private QAccessible::ActivationObse
 
   std::int64_t limit_;
   mutable std::int64_t count_ = 0;
-  bool reported_ = true;          // QScintilla reports insertions and deletions
   mutable long pending_at_ = -1;  // an insertion announced and not yet counted: its bytes
   mutable long pending_length_ = 0;
   bool changed_ = false;      // unreported changes since the last update of the view
   long lines_ = 1;            // the line count at the last textChanged
   bool drag_within_ = false;  // a drop of text dragged inside the editor is under way
+  // An input method's step is under way, with these bytes of committed text still to come in;
+  // the pre-edit text in the document, never reported to screen readers, at these bytes, and
+  // the new one this step puts in.
+  bool in_input_method_ = false;
+  mutable long commit_left_ = 0;
+  long preedit_at_ = -1;
+  long preedit_length_ = 0;
+  mutable long new_preedit_at_ = -1;
+  mutable long new_preedit_length_ = 0;
 };
 
 }  // namespace kedrow

@@ -31,8 +31,11 @@
 #include "core/conversion.h"
 #include "core/rounding.h"
 #include "core/target_units.h"
+#include "lines/line_crossing.h"
+#include "words/control_words.h"
 
 using namespace Qt::Literals::StringLiterals;
+using namespace kedrow::control_words;
 
 namespace kedrow {
 namespace {
@@ -102,12 +105,16 @@ QStringList TargetItems() {
 
 QStringList DigitItems() {
   QStringList items;
-  for (int d = 0; d <= 9; ++d) items << QString::number(d) + u"桁"_s;
+  for (int d = 0; d <= kMaxDigits; ++d) {
+    items << QString::number(d) + FromUtf8(kDigitsSuffix);
+  }
   return items;
 }
 
 QStringList RuleItems() {
-  return {u"切り捨て"_s, u"切り上げ"_s, u"四捨五入"_s};
+  QStringList items;
+  for (const std::string_view rule : kRules) items << FromUtf8(rule);
+  return items;
 }
 
 // A list with nothing selected is read as its first entry, which it then shows.
@@ -119,9 +126,10 @@ void SelectFirstIfNone(QComboBox* list) {
 
 TForm1::TForm1(TErrorPresenter report, QWidget* parent, TLaunch launch)
     : QMainWindow(parent), FReport(std::move(report)), FLaunch(std::move(launch)) {
-  setWindowTitle(u"Kedrow（長さ単位変換）"_s);
+  setWindowTitle(FromUtf8(kTitle));
   setFont(DesignFont(16));
 
+  ReadPageStackAsLayout();
   PageControl1 = new QTabWidget(this);
   setCentralWidget(PageControl1);
   StatusBar1 = new TStatusBar(this);
@@ -143,24 +151,22 @@ TForm1::TForm1(TErrorPresenter report, QWidget* parent, TLaunch launch)
 void TForm1::CreateFirstPage() {
   // No layout: every control keeps its place when the window is resized.
   TabSheet1 = new QWidget;
-  PageControl1->addTab(TabSheet1, u"入力→変換"_s);
+  PageControl1->addTab(TabSheet1, FromUtf8(kTabSheet1));
   QWidget* page = TabSheet1;
   auto* list_style = new TDropDownStyle;
   list_style->setParent(this);
 
-  Label1 = MakeHeading(page, u"mm→各種単位"_s, 8, 8);
+  Label1 = MakeHeading(page, FromUtf8(kLabel1), 8, 8);
   Label2 = MakeLabel(page, u"mm"_s, 96, 48, 16, 16);
-  Label3 = MakeLabel(page, u"丸め　小数点以下桁数"_s, 16, 80, 160, 16);
-  Label4 = MakeLabel(page, u"すぐ下の桁を"_s, 264, 80, 96, 16);
-  Label5 = MakeLabel(
-      page, u"※フィート・インチ分数表記を除く（インチ部を四捨五入して分数表記になります）"_s, 16,
-      104, 494, 13);
+  Label3 = MakeLabel(page, FromUtf8(kDigitsLabel), 16, 80, 160, 16);
+  Label4 = MakeLabel(page, FromUtf8(kRuleLabel), 264, 80, 96, 16);
+  Label5 = MakeLabel(page, FromUtf8(kLabel5), 16, 104, 494, 13);
   Label5->setFont(DesignFont(13));
-  Label6 = MakeHeading(page, u"各種単位→mm"_s, 8, 136);
+  Label6 = MakeHeading(page, FromUtf8(kLabel6), 8, 136);
   Label7 = MakeLabel(page, u"mm"_s, 616, 176, 16, 16);
-  Label8 = MakeLabel(page, u"※単位付きで入力して下さい"_s, 8, 200, 208, 16);
-  Label9 = MakeLabel(page, u"丸め　小数点以下桁数"_s, 368, 208, 160, 16);
-  Label10 = MakeLabel(page, u"すぐ下の桁を"_s, 408, 240, 96, 16);
+  Label8 = MakeLabel(page, FromUtf8(kLabel8), 8, 200, 208, 16);
+  Label9 = MakeLabel(page, FromUtf8(kDigitsLabel), 368, 208, 160, 16);
+  Label10 = MakeLabel(page, FromUtf8(kRuleLabel), 408, 240, 96, 16);
 
   Edit1 = MakeEdit(page, 16, 40, 73);
   ComboBox1 = MakeList(page, list_style, TargetItems(), 128, 40, 129);
@@ -169,7 +175,7 @@ void TForm1::CreateFirstPage() {
   ComboBox2 = MakeList(page, list_style, DigitItems(), 184, 72, 73);
   ComboBox3 = MakeList(page, list_style, RuleItems(), 368, 72, 97);
   Edit3 = MakeEdit(page, 8, 168, 345);
-  Button1 = Place(new QPushButton(u"→"_s, page), 360, 168, 49, 25);
+  Button1 = Place(new QPushButton(FromUtf8(kButton1), page), 360, 168, 49, 25);
   Edit4 = MakeEdit(page, 416, 168, 193);
   ComboBox4 = MakeList(page, list_style, DigitItems(), 536, 200, 73);
   ComboBox5 = MakeList(page, list_style, RuleItems(), 512, 232, 97);
@@ -178,17 +184,20 @@ void TForm1::CreateFirstPage() {
 
 void TForm1::CreateSecondPage() {
   TabSheet2 = new QWidget;
-  PageControl1->addTab(TabSheet2, u"エディタ→変換"_s);
+  PageControl1->addTab(TabSheet2, FromUtf8(kTabSheet2));
 
   Panel1 = new QFrame(TabSheet2);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setFixedHeight(33);
-  Label11 = MakeLabel(Panel1, u"(前頁参照)"_s, 8, 8, 80, 16);
+  Label11 = MakeLabel(Panel1, FromUtf8(kLabel11), 8, 8, 80, 16);
   // Siblings in one parent: Qt keeps exactly one of the two checked.
-  RadioButton1 = Place(new QRadioButton(u"mm→各単位"_s, Panel1), 104, 8, 121, 17);
-  RadioButton2 = Place(new QRadioButton(u"各単位→mm"_s, Panel1), 232, 8, 121, 17);
+  RadioButton1 = Place(new QRadioButton(FromUtf8(kRadioButton1), Panel1), 104, 8, 121, 17);
+  RadioButton2 = Place(new QRadioButton(FromUtf8(kRadioButton2), Panel1), 232, 8, 121, 17);
   RadioButton1->setChecked(true);
-  Button3 = Place(new QPushButton(u"選択部を変換(&T)"_s, Panel1), 360, 4, 153, 25);
+  // The caption's access key, as the page marks it too.
+  Button3 = Place(
+      new QPushButton(FromUtf8(kButton3Name) + u"(&"_s + FromUtf8(kButton3Key) + u')', Panel1), 360,
+      4, 153, 25);
   Button4 = Place(new QPushButton(u"閉じる(&X)"_s, Panel1), 520, 4, 113, 25);
 
   // A plain-text editor: no lexer, no wrapping, both scroll bars, lines ending in CR LF.
@@ -226,13 +235,12 @@ void TForm1::SetTabOrder() {
 void TForm1::ConnectHandlers() {
   // `activated` is the user's pick only (also of the entry already shown); a selection set from
   // code, as at start, converts nothing. Typing converts nothing either.
+  // A failure's box says what happened; an empty result is no news.
   const auto to_unit = [this] {
-    RunHandler(&TForm1::ComboBox1Click);
-    emit ResultShown(Edit2);
+    if (RunHandler(&TForm1::ComboBox1Click)) emit ResultShown(Edit2);
   };
   const auto to_mm = [this] {
-    RunHandler(&TForm1::Button1Click);
-    emit ResultShown(Edit4);
+    if (RunHandler(&TForm1::Button1Click)) emit ResultShown(Edit4);
   };
   for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
     connect(list, &QComboBox::activated, this, to_unit);
@@ -245,11 +253,13 @@ void TForm1::ConnectHandlers() {
   }
 }
 
-void TForm1::RunHandler(void (TForm1::*handler)()) {
+bool TForm1::RunHandler(void (TForm1::*handler)()) {
   try {
     (this->*handler)();
+    return true;
   } catch (const std::exception& failure) {
     ReportFailure(FReport, this, failure);
+    return false;
   }
 }
 
@@ -283,44 +293,61 @@ void TForm1::FormShow() {
 }
 
 void TForm1::ComboBox1Click() {
-  Edit2->clear();
-  // Decimals or a rule picked before any target only empty the result.
-  if (ComboBox1->currentIndex() == -1) {
-    ShowReadingNote({});
-    return;
-  }
-  SelectFirstIfNone(ComboBox2);
-  SelectFirstIfNone(ComboBox3);
-  const std::string entry = ToCp932(Edit1->text());
+  if (PrepareConverter(TDirection::FromMm)) ConvertBox(TDirection::FromMm);
+}
+
+void TForm1::Button1Click() {
+  PrepareConverter(TDirection::ToMm);
+  ConvertBox(TDirection::ToMm);
+}
+
+void TForm1::ConvertBox(TDirection direction) {
+  const QByteArray entry = (direction == TDirection::ToMm ? Edit3 : Edit1)->text().toUtf8();
+  // The same crossing as every line of kedrow-cli and of a selection, in its two steps, since the
+  // note quotes the entry in CP932.
+  TLineCrossing crossing(ChosenConversion(direction));
+  bool lossy = false;
+  const std::string_view cp932 = crossing.ToCp932(
+      std::string_view(entry.constData(), static_cast<std::size_t>(entry.size())), nullptr, lossy);
   TReadingReport report;
   std::string result;
   try {
-    result = Convert(ChosenConversion(TDirection::FromMm), entry, &report);
+    crossing.AppendConverted(cp932, result, &report);
   } catch (...) {
     ShowReadingNote({});  // the note was about a result no longer shown
     throw;
   }
-  Edit2->setText(FromCp932(result));
-  ShowReadingNote(BoxReadingNote(Edit1->accessibleName(), TDirection::FromMm, entry, report));
+  ShowConverted(direction, QString::fromUtf8(result.data(), static_cast<qsizetype>(result.size())),
+                cp932, report);
 }
 
-void TForm1::Button1Click() {
-  const std::string entry = ToCp932(Edit3->text());
-  SelectFirstIfNone(ComboBox4);
-  SelectFirstIfNone(ComboBox5);
-  TReadingReport report;
-  std::string result;
-  try {
-    result = Convert(ChosenConversion(TDirection::ToMm), entry, &report);
-  } catch (...) {
-    ShowReadingNote({});
-    throw;
+bool TForm1::PrepareConverter(TDirection direction) {
+  if (direction == TDirection::ToMm) {
+    SelectFirstIfNone(ComboBox4);
+    SelectFirstIfNone(ComboBox5);
+    return true;
   }
-  Edit4->setText(FromCp932(result));
-  ShowReadingNote(BoxReadingNote(Edit3->accessibleName(), TDirection::ToMm, entry, report));
+  Edit2->clear();
+  // Decimals or a rule picked before any target only empty the result.
+  if (ComboBox1->currentIndex() == -1) {
+    ShowReadingNote({});
+    return false;
+  }
+  SelectFirstIfNone(ComboBox2);
+  SelectFirstIfNone(ComboBox3);
+  return true;
+}
+
+void TForm1::ShowConverted(TDirection direction, const QString& result, std::string_view entry,
+                           const TReadingReport& report) {
+  const bool to_mm = direction == TDirection::ToMm;
+  (to_mm ? Edit4 : Edit2)->setText(result);
+  ShowReadingNote(
+      BoxReadingNote((to_mm ? Edit3 : Edit1)->accessibleName(), direction, entry, report));
 }
 
 void TForm1::ShowReadingNote(const TReadingNote& note) {
+  if (FHoldNotes) return;
   if (note.texts.isEmpty()) {
     // Only the note goes: a message about the document stays until something replaces it.
     if (!FReadingNote.isEmpty() && StatusBar1->currentMessage() == FReadingNote) {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <string>
+#include <string_view>
 
 #include "app/error_report.h"
 #include "app/launch.h"
@@ -118,11 +119,23 @@ class TForm1 : public QMainWindow {
   void CreateSecondPage();
   void SetTabOrder();
   void ConnectHandlers();
-  void RunHandler(void (TForm1::*handler)());
+  // Runs `handler`; false when it failed, and the failure was reported.
+  bool RunHandler(void (TForm1::*handler)());
   // The first page's choices for one converter, with the locale's decimal separator. A list of
   // decimals or rules with nothing selected counts as its first entry; a target list with
   // nothing selected gives target -1, which converts to the empty text.
   TConversion ChosenConversion(TDirection direction) const;
+
+  // A converter's lists as its handler reads them, before it converts (a list of decimals or
+  // rules with nothing selected shows its first entry); false, with the result box and the note
+  // emptied, when the upper converter has no target.
+  bool PrepareConverter(TDirection direction);
+  // A converter's input box converted into its result box, with its reading note.
+  void ConvertBox(TDirection direction);
+  // A converter's result box and its reading note, after converting `entry`, the input box's
+  // text in CP932, with `report`. The handlers and Button3Click show a result only this way.
+  void ShowConverted(TDirection direction, const QString& result, std::string_view entry,
+                     const TReadingReport& report);
 
   // Shows `note` in the status bar, or, for a clean reading, takes away the note shown by the
   // last conversion, if it is still there; the results are never changed.
@@ -131,6 +144,9 @@ class TForm1 : public QMainWindow {
   TErrorPresenter FReport;
   bool FShown = false;
   QString FReadingNote;  // the status text the last note showed; empty for none
+  // While Button3Click drives the boxes with a line, the line's own note is not shown: the
+  // selection's summary follows.
+  bool FHoldNotes = false;
 
   // Start-up and closing: form_settings.cpp, form_document.cpp.
   void ReadSettings();

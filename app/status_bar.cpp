@@ -4,12 +4,15 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "app/announcer.h"
+#include "app/read_only_text.h"
+
 namespace kedrow {
 namespace {
 
 // The bar as a screen reader sees it: a status bar named by its message, with that message as a
 // read-only text without caret or selection.
-class TStatusBarAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class TStatusBarAccessible : public QAccessibleWidget, public TReadOnlyText {
  public:
   explicit TStatusBarAccessible(QStatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
 
@@ -23,26 +26,9 @@ class TStatusBarAccessible : public QAccessibleWidget, public QAccessibleTextInt
     return QAccessibleWidget::text(what);
   }
 
-  QString text(int start, int end) const override { return Message().mid(start, end - start); }
-  int characterCount() const override { return static_cast<int>(Message().size()); }
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int* start, int* end) const override {
-    *start = 0;
-    *end = characterCount();
-    return {};
-  }
-
  private:
   QString Message() const { return static_cast<QStatusBar*>(widget())->currentMessage(); }
+  QString Shown() const override { return Message(); }
 };
 
 QAccessibleInterface* StatusBarAccessible(const QString& class_name, QObject* object) {
@@ -57,6 +43,7 @@ QAccessibleInterface* StatusBarAccessible(const QString& class_name, QObject* ob
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
   // Before anything asks for the bar's interface, which Qt then keeps for the bar's life.
   QAccessible::installFactory(StatusBarAccessible);
+  announcer_ = new TAnnouncer(this);
   connect(this, &QStatusBar::messageChanged, this, &TStatusBar::ReportChange);
 }
 
@@ -66,6 +53,9 @@ void TStatusBar::ReportChange(const QString& message) {
   QAccessibleTextUpdateEvent event(this, 0, spoken_, message);
   spoken_ = message;
   QAccessible::updateAccessibility(&event);
+  // Orca 43 ignores both changes of a bar without the focus ("object other than the
+  // locusOfFocus"): the message is announced.
+  announcer_->Announce(message, TAnnouncer::TKind::Note);
 }
 
 }  // namespace kedrow

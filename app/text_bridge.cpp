@@ -7,6 +7,10 @@
 
 namespace kedrow {
 
+QString FromUtf8(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 QString FromCp932(std::string_view cp932) {
   const std::string utf8 = Cp932ToUtf8(cp932);
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -19,11 +23,8 @@ std::string ToCp932(const QString& text) {
 
 std::string DecimalSeparator(const QLocale& locale) {
   const QByteArray utf8 = locale.decimalPoint().toUtf8();
-  bool lossy = false;
-  std::string separator =
-      Utf8ToCp932(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), &lossy);
-  if (separator.empty() || lossy) return ".";
-  return separator;
+  return DecimalSeparatorCp932(
+      std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
 }  // namespace kedrow

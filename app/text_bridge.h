@@ -13,6 +13,9 @@
 
 namespace kedrow {
 
+// UTF-8 bytes as a QString: the shared words (words/control_words.h) and notes.
+QString FromUtf8(std::string_view utf8);
+
 // CP932 bytes as a QString; a byte CP932 does not define shows as U+FFFD.
 //   FromCp932("\x81\x40""cm") -> u"　cm".
 QString FromCp932(std::string_view cp932);

@@ -5,8 +5,10 @@
 #include <optional>
 
 #include "cli/terminal_text.h"
+#include "core/reader_chars.h"
 #include "core/target_units.h"
 #include "messages/translation.h"
+#include "text/ascii_case.h"
 #include "text/cp932_best_fit.h"
 
 namespace kedrow::cli {
@@ -27,8 +29,6 @@ struct TOptionReading {
 
 namespace {
 
-constexpr std::string_view kFullWidthSpace = "\x81\x40";
-
 bool IsLetter(char c) {
   return std::isalpha(static_cast<unsigned char>(c)) != 0;
 }
@@ -41,19 +41,8 @@ bool LooksLikeOption(std::string_view arg) {
   return arg.size() == 2 || IsLetter(arg[2]);
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::optional<int> ParseDigits(std::string_view s) {
-  if (s.size() == 1 && s[0] >= '0' && s[0] <= '9') return s[0] - '0';
+  if (s.size() == 1 && IsAsciiDigit(s[0]) && s[0] - '0' <= kMaxDigits) return s[0] - '0';
   return std::nullopt;
 }
 
@@ -98,10 +87,10 @@ std::optional<char> ParseDelimiter(std::string_view s) {
 
 std::optional<TEncoding> ParseEncoding(std::string_view s) {
   for (const std::string_view name : {"utf-8", "utf8"}) {
-    if (EqualsIgnoringCase(s, name)) return TEncoding::Utf8;
+    if (EqualsIgnoringAsciiCase(s, name)) return TEncoding::Utf8;
   }
   for (const std::string_view name : {"cp932", "windows-31j", "shift_jis", "sjis"}) {
-    if (EqualsIgnoringCase(s, name)) return TEncoding::Cp932;
+    if (EqualsIgnoringAsciiCase(s, name)) return TEncoding::Cp932;
   }
   return std::nullopt;
 }
@@ -155,7 +144,10 @@ std::string ReadRule(std::string_view value, TOptionReading& reading) {
 std::string ReadEncoding(std::string_view value, TOptionReading& reading) {
   const auto encoding = ParseEncoding(value);
   if (!encoding) {
-    return FormatMessage(Translate("ENCODING must be utf-8 or cp932, not %s"), {Quoted(value)});
+    return FormatMessage(
+        Translate("ENCODING must be utf-8 (or utf8) or cp932 (or windows-31j, shift_jis, sjis), "
+                  "not %s"),
+        {Quoted(value)});
   }
   reading.options.encoding = *encoding;
   return {};
@@ -246,14 +238,17 @@ constexpr TOption kOptions[] = {
         "5 or more); default truncate"),
      ReadRule},
     {'\0', "encoding", "ENC", kEveryCommand | kTable,
-     N_("utf-8 (default): texts are UTF-8 and cross into CP932 and\n"
-        "back; cp932: texts are CP932 bytes, passed unchanged"),
+     N_("utf-8 (default; also utf8): texts are UTF-8 and cross\n"
+        "into CP932 and back; cp932 (also windows-31j, shift_jis,\n"
+        "sjis): texts are CP932 bytes, passed unchanged. Results\n"
+        "are in ENC whatever the locale; messages are in the\n"
+        "locale's character set (EUC-JP, Shift_JIS, ...)"),
      ReadEncoding},
-    {'\0', "field", "N", kEveryCommand,
+    {'\0', "field", "N", kConverting,
      N_("convert field N (from 1) of each record of a delimited\n"
         "file and copy every other byte as it came"),
      ReadField},
-    {'\0', "delimiter", "C", kEveryCommand,
+    {'\0', "delimiter", "C", kConverting,
      N_("the field delimiter: one ASCII character, \"tab\" or \"\\t\";\n"
         "default tab (\",\" for CSV; with cp932 below '@')"),
      ReadDelimiter},
@@ -346,6 +341,10 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
   const std::string_view first = args[0];
   const std::optional<TCommand> command = ParseCommand(first);
   if (!command) {
+    // "--help=x": a command that takes no value, as the options --help and --version do.
+    const std::string_view name = first.substr(0, first.find('='));
+    if (name.size() < first.size() && name.starts_with("--") && ParseCommand(name))
+      return fail(FormatMessage(Translate("option %s takes no value"), {Quoted(name)}));
     return fail(FormatMessage(
         LooksLikeOption(first) ? Translate("unknown option %s") : Translate("unknown command %s"),
         {Quoted(first)}));
@@ -365,44 +364,53 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
       continue;
     }
 
-    // Split "-tcm", "-t cm", "--target=cm" and "--target cm" into name and value.
-    std::string_view name;
-    std::optional<std::string_view> value;
+    // Takes the option `name` stands for, with its value when it has one ("--target=cm", or
+    // "cm" after "-t"), else the next argument when it needs one.
+    std::string fault;
+    bool ended = false;
+    const auto take = [&](std::string_view name, std::optional<std::string_view> value) {
+      const TOption* option = FindOption(name);
+      if (option == nullptr) {
+        fault = FormatMessage(Translate("unknown option %s"), {Quoted(name)});
+      } else if (option->value_name.empty() && value) {
+        fault = FormatMessage(Translate("option %s takes no value"), {Quoted(name)});
+      } else if (!value && !option->value_name.empty() && i + 1 == args.size()) {
+        fault = FormatMessage(Translate("option %s needs a value"), {Quoted(name)});
+      } else if ((option->commands & TakenBy(o.command)) == 0) {
+        fault = FormatMessage(Translate("%1$s takes no %2$s"), {Quoted(first), option->long_name});
+      } else {
+        if (!value) value = option->value_name.empty() ? std::string_view() : args[++i];
+        fault = option->read(*value, reading);
+        ended = EndsCommandLine(*option);
+      }
+      return !fault.empty() || ended;
+    };
     if (arg.starts_with("--")) {
       const std::size_t eq = arg.find('=');
-      name = arg.substr(0, eq);
+      std::optional<std::string_view> value;
       if (eq != std::string_view::npos) value = arg.substr(eq + 1);
+      take(arg.substr(0, eq), value);
     } else {
-      name = arg.substr(0, 2);
-      if (arg.size() > 2) value = arg.substr(2);
-    }
-    const TOption* option = FindOption(name);
-    // Help and version stand alone: "--help=x" and "-hx" name no option.
-    if (option == nullptr || (value && EndsCommandLine(*option)))
-      return fail(FormatMessage(Translate("unknown option %s"), {Quoted(name)}));
-    if (option->value_name.empty()) {
-      if (value) return fail(FormatMessage(Translate("option %s takes no value"), {Quoted(name)}));
-      value = std::string_view();
-    } else if (!value) {
-      if (i + 1 == args.size()) {
-        return fail(FormatMessage(Translate("option %s needs a value"), {Quoted(name)}));
+      // Short options bundle as getopt reads them: "-qd1" is "-q -d1" and "-qd 1" "-q -d 1".
+      // A flag followed by anything but a letter is given a value ("-q1").
+      for (std::size_t at = 1; at < arg.size();) {
+        const std::string name{'-', arg[at++]};
+        const TOption* option = FindOption(name);
+        const bool flag = option != nullptr && option->value_name.empty();
+        const bool more = at < arg.size();
+        std::optional<std::string_view> value;
+        if (more && !(flag && IsLetter(arg[at]))) value = arg.substr(at);
+        if (take(name, value) || value) break;
       }
-      value = args[++i];
     }
-    if ((option->commands & TakenBy(o.command)) == 0)
-      return fail(
-          FormatMessage(Translate("%1$s takes no %2$s"), {Quoted(first), option->long_name}));
-    std::string fault = option->read(*value, reading);
     if (!fault.empty()) return fail(std::move(fault));
-    if (EndsCommandLine(*option)) return parsed;
+    if (ended) return parsed;
   }
 
   if (o.command == TCommand::Targets && !o.texts.empty()) {
     return fail(
         FormatMessage(Translate("'targets' takes no TEXT, got %s"), {Quoted(o.texts.front())}));
   }
-  if (o.field > 0 && o.command == TCommand::Targets)
-    return fail(Translate("'targets' takes no field"));
   if (reading.delimiter_name && o.field == 0) return fail(Translate("--delimiter needs --field"));
   // CP932 uses the bytes from 0x40 up as the second byte of its characters.
   if (o.field > 0 && o.encoding == TEncoding::Cp932 &&

@@ -6,33 +6,43 @@
 #include "core/float_store.h"
 #include "core/integer_text.h"
 #include "core/length_expression.h"
-#include "core/number_readers.h"
-#include "core/reported_piece.h"
 #include "core/target_units.h"
 #include "messages/translation.h"
 #include "text/cp932_best_fit.h"
+#include "words/reading_words.h"
 
 namespace kedrow::cli {
 
 using messages::FormatMessage;
 using messages::Translate;
+using messages::TranslateInContext;
 using messages::TranslatePlural;
 
 namespace {
 
-// The sentences of the line messages, looked up once: kedrow-cli opens its catalogue before it
-// converts anything, and an input of many misread lines then costs no lookup per line.
+// A piece of a line in a message: UTF-8, escaped for the terminal and cut at 40 characters.
+std::string Shown(std::string_view cp932) {
+  return QuotedForTerminal(Cp932ToUtf8(cp932), 40);
+}
+
+const char* MoreProblems(unsigned long more) {
+  return TranslatePlural("%1$s (%2$s more problem in the line)",
+                         "%1$s (%2$s more problems in the line)", more);
+}
+
+// A piece of a line, quoted for the terminal; messages are UTF-8 in either encoding.
+std::string TerminalQuote(std::string_view utf8) {
+  // TRANSLATORS: how a message quotes a piece of a line (the window writes 「%s」).
+  return FormatMessage(Translate("'%s'"), {EscapedForTerminal(utf8)});
+}
+
+// The sentences of the line messages, looked up once for the process: its catalogue is
+// gettext's, opened once before anything converts, and an input of many misread lines then
+// costs no lookup per line.
 struct TLineWords {
   const char* line = Translate("line %1$s: %2$s");
   const char* not_cp932 = Translate("character not representable in CP932, read as '?'");
   const char* overflow = Translate("floating-point overflow");
-  const char* no_number = Translate("%s holds no number; read as 0");
-  const char* not_a_number = Translate("%s is not a number; read as 0");
-  const char* skipped_read_as = Translate("%1$s skipped; read as %2$s");
-  const char* skipped = Translate("%s skipped");
-  const char* not_a_unit = Translate("%s is not a unit; read as millimetres");
-  const char* spaced_unit = Translate("%s after a space is not a unit; read as millimetres");
-  const char* unused_number = Translate("number %s is not used");
   const char* no_operand_before = Translate("%s has no number or length before it");
   const char* no_operand_after = Translate("%s has no number or length after it");
   const char* missing_operator = Translate("an operator is missing before %s");
@@ -43,6 +53,22 @@ struct TLineWords {
   const char* plain_by_length = Translate("%s divides a number by a length; that is no length");
   const char* too_large = Translate("the exact value grows too large at %s");
   const char* in_target = Translate("target %1$s: %2$s");
+  // What the line converter says of a line read in part, by the describer the window uses;
+  // the brief forms are the window's alone, for its status bar.
+  TReadingWords reading{
+      .no_number = Translate("%s holds no number; read as 0"),
+      .full_width_digits = TranslateInContext("full-width digits", "%s holds no number; read as 0"),
+      .not_a_number = Translate("%s is not a number; read as 0"),
+      .skipped_read_as = Translate("%1$s skipped; read as %2$s"),
+      .skipped = Translate("%s skipped"),
+      .not_a_unit = Translate("%s is not a unit; read as millimetres"),
+      .spaced_unit = Translate("%s after a space is not a unit; read as millimetres"),
+      .unused_number = Translate("number %s is not used"),
+      .more_problems = MoreProblems,
+      // TRANSLATORS: what ends a piece of a line cut short in a message.
+      .ellipsis = Translate("..."),
+      .quote = TerminalQuote,
+  };
 };
 
 const TLineWords& Words() {
@@ -61,11 +87,6 @@ TDirection DirectionOf(TCommand command) {
     default:
       return TDirection::FromMm;
   }
-}
-
-// A piece of a line, quoted for the terminal; messages are UTF-8 in either encoding.
-std::string Shown(std::string_view cp932) {
-  return QuotedForTerminal(Cp932ToUtf8(cp932), 40);
 }
 
 }  // namespace
@@ -98,15 +119,37 @@ void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool e
   ConvertAt(line, nullptr, out);
 }
 
-void TLineConverter::ConvertLine(std::span<char> line, std::string& out) {
+void TLineConverter::ConvertLine(std::span<char> line, std::string& out, TLineProgress& progress) {
   const std::string_view text(line.data(), line.size());
-  ++line_number_;
+  if (!progress.counted) {
+    ++line_number_;
+    progress.counted = true;
+  }
   if (line_number_ == 1 && header_ && at_input_start_) {
     out += text;
     return;
   }
   if (text.empty()) return;
-  ConvertAt(text, line.data(), out);
+  if (progress.crossed == TLineProgress::kNotCrossed) {
+    bool lossy = false;
+    const TDirection direction = crossing_.conversion().direction();
+    if (direction == TDirection::ToTarget || direction == TDirection::Calc) {
+      // Not over the line's bytes: its spelled text may be longer (‹2間半› -> ‹2間0.5間›).
+      const std::string_view cp932 = crossing_.ToCp932(text, nullptr, lossy);
+      if (cp932.data() != line.data()) {
+        progress.spelled_text.assign(cp932);
+        progress.spelled = true;
+      }
+      progress.crossed = cp932.size();
+    } else {
+      // Over the line's own bytes: the CP932 text begins where the line does.
+      progress.crossed = crossing_.ToCp932(text, line.data(), lossy).size();
+    }
+    progress.lossy = lossy;
+  }
+  ConvertCp932(progress.spelled ? std::string_view(progress.spelled_text)
+                                : std::string_view(line.data(), progress.crossed),
+               progress.lossy, out);
 }
 
 void TLineConverter::ConvertText(std::string_view line, long long line_number, std::string& out) {
@@ -117,7 +160,12 @@ void TLineConverter::ConvertText(std::string_view line, long long line_number, s
 void TLineConverter::ConvertAt(std::string_view line, char* writable, std::string& out) {
   // Into CP932. ASCII is the same in both encodings, and most lines are ASCII.
   bool lossy = false;
-  const std::string_view cp932 = crossing_.ToCp932(line, writable, lossy);
+  ConvertCp932(crossing_.ToCp932(line, writable, lossy), lossy, out);
+}
+
+// Inlined into its two callers: one call more per line cost 2% of -j 1's time on short lines.
+[[gnu::always_inline]] inline void TLineConverter::ConvertCp932(std::string_view cp932, bool lossy,
+                                                                std::string& out) {
   if (lossy && ReadInPart(Words().not_cp932)) return;
   if (all_) {
     ConvertInEveryTarget(cp932, out);
@@ -146,46 +194,7 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
 }
 
 std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
-  const TReadingReport& r = report_;
-  const std::string_view piece = cp932.substr(r.begin, r.size);
-  std::string m;
-  switch (r.issue) {
-    case TReadingIssue::None:
-      break;
-    case TReadingIssue::NoNumber:
-      m = FormatMessage(Words().no_number, {Shown(piece)});
-      break;
-    case TReadingIssue::NotANumber:
-      m = FormatMessage(Words().not_a_number, {Shown(piece)});
-      break;
-    case TReadingIssue::Skipped:
-      if (crossing_.conversion().direction() == TDirection::FromMm) {
-        // As far as a message shows them (41, so that one more says there are more): not a copy
-        // of a line of a hundred megabytes.
-        const std::string read = DigitsAndPoints(cp932, 41);
-        m = FormatMessage(Words().skipped_read_as,
-                          {Shown(piece), read.size() > 40 ? read.substr(0, 40) + "..." : read});
-      } else {
-        m = FormatMessage(Words().skipped, {Shown(piece)});
-      }
-      break;
-    case TReadingIssue::UnknownUnit:
-      m = FormatMessage(Words().not_a_unit, {Shown(WithoutLeadingBlanks(piece))});
-      break;
-    case TReadingIssue::SpacedUnit:
-      m = FormatMessage(Words().spaced_unit, {Shown(WithoutLeadingBlanks(piece))});
-      break;
-    case TReadingIssue::UnusedNumber:
-      m = FormatMessage(Words().unused_number, {Shown(piece)});
-      break;
-  }
-  if (r.count > 1) {
-    const auto more = static_cast<unsigned long>(r.count - 1);
-    m = FormatMessage(TranslatePlural("%1$s (%2$s more problem in the line)",
-                                      "%1$s (%2$s more problems in the line)", more),
-                      {m, IntegerText(r.count - 1)});
-  }
-  return m;
+  return ExplainReading(Words().reading, crossing_.conversion().direction(), cp932, report_).full;
 }
 
 void TLineConverter::ConvertInEveryTarget(std::string_view cp932, std::string& out) {

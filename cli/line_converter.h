@@ -20,6 +20,20 @@ struct TLineMessage {
   std::string what;
 };
 
+// How far ConvertLine over a line's own bytes went before it threw (std::bad_alloc), so that
+// the line can be converted again from there with the same result: counted, and crossed into
+// CP932 in place (its first `crossed` bytes), which cannot be done twice.
+struct TLineProgress {
+  static constexpr std::size_t kNotCrossed = static_cast<std::size_t>(-1);
+  bool counted = false;
+  std::size_t crossed = kNotCrossed;
+  bool lossy = false;  // a character became '?' in the crossing
+  // convert and calc spell vulgar fractions and kanji numerals, which can make the CP932 text
+  // longer than the line: it is kept here, and the line's own bytes stay as they came.
+  bool spelled = false;
+  std::string spelled_text;
+};
+
 // "kedrow-cli: line N: what\n", the form of every message about a line.
 std::string FormatLineMessage(long long line, std::string_view what);
 
@@ -44,7 +58,14 @@ class TLineConverter {
   void ConvertLine(std::string_view line, std::string& out, bool empty_stays_empty = true);
   // ConvertLine of a line whose bytes it may overwrite: UTF-8 becomes CP932 in place, not in
   // a copy, so a line of a hundred megabytes takes no second hundred.
-  void ConvertLine(std::span<char> line, std::string& out);
+  void ConvertLine(std::span<char> line, std::string& out) {
+    TLineProgress progress;
+    ConvertLine(line, out, progress);
+  }
+  // The same, from where `progress` says an earlier call on this line stopped when it threw,
+  // and recording it. The caller drops what the throwing call appended to `out` and the
+  // messages it collected about the line (numbered lines()).
+  void ConvertLine(std::span<char> line, std::string& out, TLineProgress& progress);
 
   // Appends the result of `text`, which the messages place on line `line_number` (a
   // field of a record that begins there), and goes on numbering from there. Appends
@@ -80,6 +101,8 @@ class TLineConverter {
   static std::string ExpressionMessage(const TExpressionError& error, std::string_view cp932);
   // --all: `cp932` (crossed from `line`) in every target, one line each, appended to `out`.
   void ConvertInEveryTarget(std::string_view cp932, std::string& out);
+  // ConvertAt once the text is in CP932; `lossy` when a character became '?' on the way.
+  void ConvertCp932(std::string_view cp932, bool lossy, std::string& out);
   // The message for what the reading of `cp932` left unused.
   std::string ReadingMessage(std::string_view cp932) const;
   // A line read only in part: a warning, or under --strict an error that empties it.

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "files/retry_interrupted.h"
+#include "messages/terminal_codeset.h"
 
 namespace kedrow::cli {
 namespace {
@@ -32,8 +33,20 @@ bool TOutput::Flush() {
   return !failed_;
 }
 
+void TOutput::Write(std::string_view s) {
+  if (Flush() && !WriteBytes(fd_, s.data(), s.size())) {
+    failed_ = true;
+    error_ = errno;
+  }
+}
+
 void WriteAll(int fd, std::string_view s) {
-  WriteBytes(fd, s.data(), s.size());
+  if (messages::TerminalCodeset() == messages::TTerminalCodeset::kUtf8) {
+    WriteBytes(fd, s.data(), s.size());
+    return;
+  }
+  const std::string shown = messages::ForTerminal(s);
+  WriteBytes(fd, shown.data(), shown.size());
 }
 
 }  // namespace kedrow::cli

@@ -13,7 +13,13 @@ class TOutput {
   TOutput(const TOutput&) = delete;
   TOutput& operator=(const TOutput&) = delete;
 
+  // A text of a block or more is written as it is, after what is buffered: not copied into a
+  // buffer that would have to grow for it.
   void Append(std::string_view s) {
+    if (s.size() >= kBlock) {
+      Write(s);
+      return;
+    }
     buffer_.append(s);
     FlushIfFull();
   }
@@ -33,6 +39,8 @@ class TOutput {
   int error() const { return error_; }
 
  private:
+  void Write(std::string_view s);
+
   static constexpr std::size_t kBlock = 1 << 16;
   int fd_;
   std::string buffer_;
@@ -41,7 +49,8 @@ class TOutput {
 };
 
 // Writes a whole message to the file descriptor at once, unbuffered (for standard
-// error, whose messages must not wait for standard output).
+// error, whose messages must not wait for standard output), in the terminal's character set
+// (messages::ForTerminal).
 void WriteAll(int fd, std::string_view s);
 
 }  // namespace kedrow::cli

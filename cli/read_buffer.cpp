@@ -23,7 +23,7 @@ TReadBuffer::~TReadBuffer() {
   munmap(data_, capacity_);
 }
 
-bool TReadBuffer::Grow() {
+bool TReadBuffer::Grow(bool only_twice) {
   if (capacity_ > static_cast<std::size_t>(-1) / 2) {
     errno = ENOMEM;
     return false;
@@ -32,7 +32,7 @@ bool TReadBuffer::Grow() {
   // the memory left is still read.
   void* p = mremap(data_, capacity_, capacity_ * 2, MREMAP_MAYMOVE);
   std::size_t capacity = capacity_ * 2;
-  if (p == MAP_FAILED && errno == ENOMEM && capacity_ >= kHugePageHint) {
+  if (p == MAP_FAILED && errno == ENOMEM && capacity_ >= kHugePageHint && !only_twice) {
     capacity = capacity_ + capacity_ / 8;
     p = mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
   }

@@ -22,9 +22,9 @@ class TReadBuffer {
   std::size_t capacity() const { return capacity_; }
 
   // Doubles the capacity, keeping the bytes; for a large buffer, an eighth more when the
-  // system has no memory for twice. False, the buffer unchanged, when the system refuses
-  // (errno says why).
-  bool Grow();
+  // system has no memory for twice, unless `only_twice`. False, the buffer unchanged, when the
+  // system refuses (errno says why).
+  bool Grow(bool only_twice = false);
 
  private:
   char* data_;

@@ -18,6 +18,7 @@
 #include "cli/usage.h"
 #include "core/integer_text.h"
 #include "core/target_units.h"
+#include "messages/terminal_codeset.h"
 #include "messages/translation.h"
 #include "text/cp932_best_fit.h"
 
@@ -121,7 +122,7 @@ int Run(std::span<const char* const> args) {
   TOutput out(STDOUT_FILENO);
   switch (options.command) {
     case TCommand::Help:
-      out.Append(HelpText());
+      out.Append(messages::ForTerminal(HelpText()));
       return Finish(out, false);
     case TCommand::Version:
       out.Append(kVersion);

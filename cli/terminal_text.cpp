@@ -18,8 +18,10 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
 
 }  // namespace
 
-std::string QuotedForTerminal(std::string_view text, std::size_t max_chars) {
-  std::string out = "'";
+namespace {
+
+// Appends `text` escaped, as far as `max_chars` characters; returns where it stopped.
+std::size_t AppendForTerminal(std::string& out, std::string_view text, std::size_t max_chars) {
   std::size_t chars = 0;
   std::size_t i = 0;
   for (; i < text.size() && chars < max_chars; ++chars) {
@@ -38,8 +40,22 @@ std::string QuotedForTerminal(std::string_view text, std::size_t max_chars) {
     }
     i += n;
   }
+  return i;
+}
+
+}  // namespace
+
+std::string QuotedForTerminal(std::string_view text, std::size_t max_chars) {
+  std::string out = "'";
+  const std::size_t end = AppendForTerminal(out, text, max_chars);
   out += '\'';
-  if (i < text.size()) out += "...";
+  if (end < text.size()) out += "...";
+  return out;
+}
+
+std::string EscapedForTerminal(std::string_view text) {
+  std::string out;
+  AppendForTerminal(out, text, text.size());
   return out;
 }
 

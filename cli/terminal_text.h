@@ -16,4 +16,8 @@ namespace kedrow::cli {
 //   QuotedForTerminal("尺") -> ‹'尺'›;  QuotedForTerminal("abcdef", 3) -> ‹'abc'...›.
 std::string QuotedForTerminal(std::string_view text, std::size_t max_chars = 1000);
 
+// QuotedForTerminal's escapes without its quotes or its cut, for a message that quotes a piece in
+// the words of the user's language.  EscapedForTerminal("c\x1B") -> ‹c\x1B›.
+std::string EscapedForTerminal(std::string_view text);
+
 }  // namespace kedrow::cli

@@ -48,10 +48,14 @@ TConversion::TConversion(TDirection direction, int target, int digits, int rule,
       digits_(digits),
       rule_(static_cast<TRoundMode>(rule)),
       decimal_separator_(std::move(decimal_separator)) {
-  if (target < kNoTarget || target >= kTargetCount) throw std::invalid_argument("no such target");
-  if (digits < 0 || digits > 9) throw std::invalid_argument("decimals must be 0 to 9");
-  if (rule != rmTruncate && rule != rmRoundUp && rule != rmHalfUp)
-    throw std::invalid_argument("no such rounding rule");
+  if (const char* refusal = Refusal(target, digits, rule)) throw std::invalid_argument(refusal);
+}
+
+const char* TConversion::Refusal(int target, int digits, int rule) {
+  if (target < kNoTarget || target >= kTargetCount) return "no such target";
+  if (digits < 0 || digits > kMaxDigits) return "decimals must be 0 to 9";
+  if (rule != rmTruncate && rule != rmRoundUp && rule != rmHalfUp) return "no such rounding rule";
+  return nullptr;
 }
 
 void AppendExactLength(std::string& out, const TConversion& conversion, const TExact& mm) {
@@ -94,11 +98,14 @@ void AppendConvert(std::string& out, const TConversion& conversion, std::string_
         return;
       }
       [[fallthrough]];
-    case TDirection::ToTarget: {
-      const TExactLength length = ReadExactLengthText(cp932_text, report);
-      AppendExactMagnitude(out, c, length.mm, length.negative);
+    case TDirection::ToTarget:
+      if (c.target() == TConversion::kNoTarget) {
+        ReadBoundedLengthText(cp932_text, TLongNumbers::Low, report);  // its report only
+        return;
+      }
+      AppendExactConversion(out, cp932_text, c.target(), c.digits(), c.rule(),
+                            c.decimal_separator(), report);
       return;
-    }
   }
 }
 

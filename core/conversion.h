@@ -26,6 +26,9 @@ class TConversion {
  public:
   // The target list with nothing selected: FromMm and ToTarget give the empty text.
   static constexpr int kNoTarget = -1;
+  // Why the constructor refuses these choices, or nullptr when it takes them: the one check of a
+  // request, which a front end that must not throw asks first.
+  static const char* Refusal(int target, int digits, int rule);
 
   // The lists' first entries: millimetres, no decimals, truncated, written with '.'.
   TConversion() = default;

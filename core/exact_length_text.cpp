@@ -3,6 +3,8 @@
 // the reader of its numbers.
 #include "core/exact_length_text.h"
 
+#include <algorithm>
+
 namespace kedrow {
 
 void TExactDigitsReader::Spill(char c) {
@@ -15,6 +17,30 @@ void TExactDigitsReader::Spill(char c) {
     digits_ = std::make_unique<std::string>(first.rbegin(), first.rend());
   }
   digits_->push_back(c);
+}
+
+long TExactDigitsReader::LeadingZeros() const {
+  const std::size_t first = digits_->find_first_not_of('0');
+  return static_cast<long>(first == std::string::npos ? digits_->size() : first);
+}
+
+bool TExactDigitsReader::Huge() const {
+  if (!matched_ || !digits_) return false;  // 38 digits or fewer
+  const long whole = static_cast<long>(digits_->size()) - fraction_digits_;
+  return whole - std::min(LeadingZeros(), whole) > kHugeDigits;
+}
+
+bool TExactDigitsReader::Long() const {
+  return matched_ && digits_ && static_cast<long>(digits_->size()) - LeadingZeros() > kLongDigits;
+}
+
+TExact TExactDigitsReader::Bound(bool high) const {
+  const std::string_view significant =
+      std::string_view(*digits_).substr(static_cast<std::size_t>(LeadingZeros()));
+  TExact kept = TExact::Decimal(significant.substr(0, kLongDigits));
+  if (high) kept += TExact::Integer(1);
+  const long exponent = static_cast<long>(significant.size()) - kLongDigits - fraction_digits_;
+  return kept * TExact::PowerOfTen(static_cast<int>(exponent));
 }
 
 TExact TExactDigitsReader::Value() const {

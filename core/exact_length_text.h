@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/exact_value.h"
 #include "core/reading_report.h"
@@ -32,6 +33,21 @@ struct TExactLength {
 //   ‹1/3› -> {3, false} (a trailing number is added alone, as in to-mm).
 TExactLength ReadExactLengthText(std::string_view entry, TReadingReport* report = nullptr);
 
+// A reading in which every number of more than 60 significant digits is cut to its first 60,
+// below (Low) or above (High) its value, so that a line of a million digits is read in one
+// pass: a conversion whose result is the same from both bounds has that result from the exact
+// value too, when the length grows with each such number (it does unless one divides) and the
+// numbers that count as present (above 10^-14) are the same from both. Exact cuts nothing.
+enum class TLongNumbers { Exact, Low, High };
+struct TBoundedReading {
+  TExactLength length;
+  bool cut = false;             // a number was cut to a bound
+  bool divides_by_cut = false;  // a cut number was a mixed fraction's denominator
+  std::vector<bool> decisions;  // above 10^-14 or not, each number tested after the first cut
+};
+TBoundedReading ReadBoundedLengthText(std::string_view entry, TLongNumbers bound,
+                                      TReadingReport* report = nullptr);
+
 // The exact value of a number segment of digits and full stops given one character at a time,
 // read as TDigitsAndPointsReader reads it (number_readers.h): a second full stop makes it 0.
 // Up to 38 digits are gathered in a 128-bit integer; a longer number keeps its digits and is
@@ -47,7 +63,6 @@ class TExactDigitsReader {
     }
     if (!matched_) return;
     fraction_digits_ += point_;
-    if (!point_ && (whole_digits_ > 0 || c != '0')) ++whole_digits_;
     if (!digits_ && gathered_ < kFastDigits) {
       fast_ = fast_ * 10 + static_cast<unsigned>(c - '0');
       ++gathered_;
@@ -60,8 +75,15 @@ class TExactDigitsReader {
   // More than kHugeDigits digits before the point (leading zeros aside): at least 10^400, so
   // far beyond the double range that no unit (the smallest is 10^-9 mm) brings it back. A
   // reader that only adds such numbers need not read their digits.
-  bool Huge() const { return matched_ && whole_digits_ > kHugeDigits; }
+  bool Huge() const;
   static constexpr long kHugeDigits = 400;
+  // More than kLongDigits significant digits: such a number may be cut to them (Bound).
+  bool Long() const;
+  static constexpr long kLongDigits = 60;
+  // A Long number cut to its first kLongDigits significant digits P, times the power of ten
+  // that puts them in place: P·10^e, or with `high` (P + 1)·10^e, between which the value lies
+  // (at or above the first, below the second).
+  TExact Bound(bool high) const;
   // The digits and their count after the point, handed over (the reader is read once).
   std::string TakeDigits() { return digits_ ? std::move(*digits_) : std::string(); }
   long fraction_digits() const { return fraction_digits_; }
@@ -69,13 +91,14 @@ class TExactDigitsReader {
  private:
   static constexpr int kFastDigits = 38;  // 10^38 < 2^127
   void Spill(char c);
+  // Leading zeros are counted only for a number of more than 38 digits, where it is asked.
+  long LeadingZeros() const;
 
   TExactUint128 fast_ = 0;  // the first 38 digits, while no more came
   int gathered_ = 0;
   // Every digit, once more than 38 came; only such a number allocates.
   std::unique_ptr<std::string> digits_;
   long fraction_digits_ = 0;
-  long whole_digits_ = 0;  // significant digits before the point
   bool point_ = false;
   bool matched_ = true;
   int points_ = 0;

@@ -6,8 +6,10 @@
 #include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
+#include "core/exact_length_text.h"
 #include "core/float_store.h"
 #include "core/integer_text.h"
 #include "core/suffix_factor.h"
@@ -328,6 +330,60 @@ void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, 
     out.resize(size);
     throw;
   }
+}
+
+namespace {
+
+bool ShowsNonZeroDigit(std::string_view text) {
+  return text.find_first_of("123456789") != std::string_view::npos;
+}
+
+// The unsigned text of a length, or nullopt for an overflow.
+std::optional<std::string> Written(const TExact& mm, int target, int d, TRoundMode rule,
+                                   std::string_view separator) {
+  try {
+    return FormatExactInTarget(mm, target, d, rule, separator);
+  } catch (const FloatOverflow&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void AppendExactConversion(std::string& out, std::string_view cp932_text, int target, int d,
+                           TRoundMode rule, std::string_view separator, TReadingReport* report) {
+  TBoundedReading low = ReadBoundedLengthText(cp932_text, TLongNumbers::Low, report);
+  if (!low.cut) {  // every number read whole: the exact value itself, the usual case
+    const std::size_t start = out.size();
+    AppendExactInTarget(out, low.length.mm, target, d, rule, separator);
+    // The unit labels hold no digit, so a digit other than 0 means a value other than 0.
+    if (low.length.negative && ShowsNonZeroDigit(std::string_view(out).substr(start))) {
+      out.insert(start, 1, '-');
+    }
+    return;
+  }
+  std::optional<std::string> text;
+  {
+    // The length grows with every cut number unless one divides, and each notation's text is
+    // made of floors that grow with the length: one text from both bounds (that no E form
+    // shortens) is the text of every value between them.
+    bool settled = false;
+    if (!low.divides_by_cut) {
+      const TBoundedReading high = ReadBoundedLengthText(cp932_text, TLongNumbers::High);
+      if (!high.divides_by_cut && high.decisions == low.decisions) {
+        text = Written(low.length.mm, target, d, rule, separator);
+        const std::optional<std::string> from_high =
+            Written(high.length.mm, target, d, rule, separator);
+        settled = text == from_high && (!text || text->find('E') == std::string::npos);
+      }
+    }
+    if (!settled) {
+      text = Written(ReadExactLengthText(cp932_text).mm, target, d, rule, separator);
+    }
+  }
+  if (!text) throw FloatOverflow();
+  if (low.length.negative && ShowsNonZeroDigit(*text)) out += '-';
+  out += *text;
 }
 
 void AppendExactNumber(std::string& out, const TExact& v, int d, TRoundMode rule,

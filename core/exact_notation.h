@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "core/exact_value.h"
+#include "core/reading_report.h"
 #include "core/rounding.h"
 
 namespace kedrow {
@@ -32,6 +33,17 @@ TExact ExactTargetUnitMm(int target);
 // unit is beyond the largest double.
 void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, TRoundMode rule,
                          std::string_view decimal_separator = ".");
+// convert: the length text read exactly (ReadExactLengthText) and written in the target by
+// AppendExactInTarget, with a minus in front of a result that shows a digit other than 0 when
+// the text begins with a lone minus. A text with numbers of more than 60 significant digits is
+// first converted from their bounds (ReadBoundedLengthText): where both give one result
+// without an E form, that is the exact one, and only otherwise is the text read whole.
+// Throws FloatOverflow as AppendExactInTarget does, or as the reading does for a number of more
+// than 400 integer digits counted in a unit.
+void AppendExactConversion(std::string& out, std::string_view cp932_text, int target, int d,
+                           TRoundMode rule, std::string_view decimal_separator = ".",
+                           TReadingReport* report = nullptr);
+
 // A number v (0 or more) alone, rounded to `d` decimals by `rule` and written as the single
 // units write their number (no unit after it): the form of a plain count.
 //   (1/3, 4, rmHalfUp) -> ‹0.3333›;  (10^15, 0, rmTruncate) -> ‹1E15›.

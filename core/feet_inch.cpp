@@ -24,8 +24,10 @@ namespace {
 constexpr std::string_view kFeetMark = "\x81\x8C-";  // ′-
 constexpr std::string_view kInchMark = "\x81\x8D";   // ″
 
+// A power of two, tested as one with its lowest bit cleared is zero: std::has_single_bit counts
+// the bits, which is a call into libgcc on x86-64 without POPCNT, once a line.
 constexpr bool IsInchDenominator(int D) {
-  return D >= 1 && D <= 256 && std::has_single_bit(static_cast<unsigned>(D));
+  return D >= 1 && D <= 256 && (D & (D - 1)) == 0;
 }
 
 // The text of x = N / D inches, N below 2^53, in whole numbers. Every step below

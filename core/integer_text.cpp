@@ -1,35 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/integer_text.h"
 
-#include <cstring>
-
 namespace kedrow {
-
-char* WriteDigitsBackwards(char* end, std::uint64_t n) {
-  // Two digits a step: half the dependent divisions of a digit at a time.
-  char* p = end;
-  while (n >= 100) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs.data() + 2 * (n % 100), 2);
-    n /= 100;
-  }
-  if (n >= 10) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs.data() + 2 * n, 2);
-  } else {
-    *--p = static_cast<char>('0' + n);
-  }
-  return p;
-}
-
-char* WriteDigits(char* at, std::uint64_t n) {
-  // Counted first, then written in place: most counts have a digit or two.
-  int length = 1;
-  for (std::uint64_t power = 10; length < 20 && n >= power; power *= 10) ++length;
-  char* const end = at + length;
-  WriteDigitsBackwards(end, n);
-  return end;
-}
 
 void AppendInteger(std::string& out, long long n) {
   char buf[24];

@@ -16,14 +16,54 @@ inline constexpr std::string_view kDigitPairs =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the decimal digits of n at `at`, which has room for 20, and returns their end.
-//   WriteDigits(buf, 1205) -> buf + 4, holding ‹1205›.
-char* WriteDigits(char* at, std::uint64_t n);
+// The two digits of k (below 100) at p. Byte stores, not memcpy: under _FORTIFY_SOURCE=3 (the
+// release build) a memcpy to a computed place in a buffer becomes a call that checks its size.
+inline void WriteDigitPair(char* p, std::uint64_t k) {
+  p[0] = kDigitPairs[2 * k];
+  p[1] = kDigitPairs[2 * k + 1];
+}
 
 // Writes the decimal digits of n backwards so that they end at `end` (room for 20 before it),
 // and returns their start: for a writer that puts more before them.
 //   WriteDigitsBackwards(buf + 24, 5) -> buf + 23, holding ‹5›.
-char* WriteDigitsBackwards(char* end, std::uint64_t n);
+// Inline: every result of a conversion is written by it.
+inline char* WriteDigitsBackwards(char* end, std::uint64_t n) {
+  // Two digits a step: half the dependent divisions of a digit at a time.
+  char* p = end;
+  while (n >= 100) {
+    p -= 2;
+    WriteDigitPair(p, n % 100);
+    n /= 100;
+  }
+  if (n >= 10) {
+    p -= 2;
+    WriteDigitPair(p, n);
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  return p;
+}
+
+// Writes the decimal digits of n at `at`, which has room for 20, and returns their end. Inline,
+// as the counts of every compound result are written by it.
+//   WriteDigits(buf, 1205) -> buf + 4, holding ‹1205›.
+inline char* WriteDigits(char* at, std::uint64_t n) {
+  // Most counts have a digit or two: written at once, not counted first.
+  if (n < 10) {
+    *at = static_cast<char>('0' + n);
+    return at + 1;
+  }
+  if (n < 100) {
+    WriteDigitPair(at, n);
+    return at + 2;
+  }
+  // Counted first, then written in place.
+  int length = 3;
+  for (std::uint64_t power = 1000; length < 20 && n >= power; power *= 10) ++length;
+  char* const end = at + length;
+  WriteDigitsBackwards(end, n);
+  return end;
+}
 
 // n in decimal, with '-' before a negative one, appended to `out`.
 //   AppendInteger(out, -12) appends ‹-12›;  AppendInteger(out, 0) appends ‹0›.

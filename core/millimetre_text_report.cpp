@@ -8,12 +8,10 @@ namespace kedrow {
 
 namespace {
 
-constexpr bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
+// The millimetre reader's blanks; a unit's (reported_piece.h) keep a tab, since it made the unit
+// unknown, and DeleteSpaces drops every control byte: three rules on purpose.
 bool IsBlank(std::string_view c) {
-  return c == " " || c == "\t" || c == "\x81\x40";
+  return c == " " || c == "\t" || c == kFullWidthSpace;
 }
 
 bool IsMillimetreUnit(std::string_view word) {
@@ -56,7 +54,7 @@ TReadingReport ReportMillimetreText(std::string_view text) {
   std::size_t plain = 0;
   for (; plain < text.size(); ++plain) {
     const char c = text[plain];
-    if (IsDigit(c)) {
+    if (IsAsciiDigit(c)) {
       digit = true;
     } else if (c == '.' && !point) {
       point = true;
@@ -72,10 +70,10 @@ TReadingReport ReportMillimetreText(std::string_view text) {
   int points = 0;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t n = ReaderCharLength(text, i);
-    if (n == 1 && (IsDigit(text[i]) || text[i] == '.')) {
+    if (n == 1 && (IsAsciiDigit(text[i]) || text[i] == '.')) {
       if (first == text.size()) first = i;
       end = i + 1;
-      any_digit = any_digit || IsDigit(text[i]);
+      any_digit = any_digit || IsAsciiDigit(text[i]);
       points += text[i] == '.';
     }
     i += n;
@@ -95,10 +93,10 @@ TReadingReport ReportMillimetreText(std::string_view text) {
   std::size_t run = end;  // start of the current run of skipped characters
   for (std::size_t i = first; i < end;) {
     const std::size_t n = ReaderCharLength(text, i);
-    bool used = n == 1 && (IsDigit(text[i]) || text[i] == '.');
+    bool used = n == 1 && (IsAsciiDigit(text[i]) || text[i] == '.');
     if (n == 1 && text[i] == ',' && after_digit && !after_point && i + 3 < end &&
-        IsDigit(text[i + 1]) && IsDigit(text[i + 2]) && IsDigit(text[i + 3]) &&
-        (i + 4 == end || !IsDigit(text[i + 4]))) {
+        IsAsciiDigit(text[i + 1]) && IsAsciiDigit(text[i + 2]) && IsAsciiDigit(text[i + 3]) &&
+        (i + 4 == end || !IsAsciiDigit(text[i + 4]))) {
       used = true;
     }
     if (used && run != end) {
@@ -107,7 +105,7 @@ TReadingReport ReportMillimetreText(std::string_view text) {
     } else if (!used && run == end) {
       run = i;
     }
-    after_digit = n == 1 && IsDigit(text[i]);
+    after_digit = n == 1 && IsAsciiDigit(text[i]);
     after_point = after_point || (n == 1 && text[i] == '.');
     i += n;
   }

@@ -16,10 +16,6 @@ namespace kedrow {
 
 namespace {
 
-constexpr bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -77,7 +73,7 @@ std::int32_t StrToIntOrZero(std::string_view text) {
 
   std::int64_t value = 0;
   for (; i < n; ++i) {
-    if (!IsDigit(text[i])) return 0;
+    if (!IsAsciiDigit(text[i])) return 0;
     value = value * 10 + (text[i] - '0');
     if (value > 2147483648LL) return 0;
   }
@@ -108,10 +104,10 @@ double StrToFloatOrZero(std::string_view text) {
     // rather than spend a slow x87 step on each further digit.
     if (IsInf(value)) throw FloatOverflow();
   };
-  while (i < n && IsDigit(text[i])) accumulate(text[i++]);
+  while (i < n && IsAsciiDigit(text[i])) accumulate(text[i++]);
   if (i < n && text[i] == '.') {
     ++i;
-    while (i < n && IsDigit(text[i])) {
+    while (i < n && IsAsciiDigit(text[i])) {
       accumulate(text[i++]);
       if (fraction_digits < std::numeric_limits<int>::max()) ++fraction_digits;
     }
@@ -126,8 +122,8 @@ double StrToFloatOrZero(std::string_view text) {
       exponent_negative = text[j] == '-';
       ++j;
     }
-    if (j < n && IsDigit(text[j])) {
-      for (; j < n && IsDigit(text[j]); ++j) {
+    if (j < n && IsAsciiDigit(text[j])) {
+      for (; j < n && IsAsciiDigit(text[j]); ++j) {
         // Saturate: any exponent this large already leaves the extended range.
         if (exponent < 100000) exponent = exponent * 10 + (text[j] - '0');
       }
@@ -157,24 +153,32 @@ double StrToFloatOrZero(std::string_view text) {
 }
 
 bool ReadPlainMillimetres(std::string_view text, double& mm) {
+  // 19 digits and a point at most: a longer text has more digits, or a second point.
+  const char* const p = text.data();
+  const std::size_t n = text.size();
+  if (n > 20) return false;
+  // The digits before the point, then those after it, each one compare: a character that is
+  // no digit wraps around to more than 9.
   std::uint64_t whole = 0;
-  int digits = 0;
-  long fraction_digits = 0;
-  bool point = false;
-  for (const char c : text) {
-    if (IsDigit(c)) {
-      whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-      ++digits;
-      fraction_digits += point;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
+  std::size_t i = 0;
+  for (; i < n; ++i) {
+    const unsigned digit = static_cast<unsigned char>(p[i]) - unsigned{'0'};
+    if (digit > 9) break;
+    whole = whole * 10 + digit;
+  }
+  const std::size_t point = i;
+  if (point < n) {
+    if (p[point] != '.') return false;
+    for (i = point + 1; i < n; ++i) {
+      const unsigned digit = static_cast<unsigned char>(p[i]) - unsigned{'0'};
+      if (digit > 9) return false;
+      whole = whole * 10 + digit;
     }
   }
+  const std::size_t digits = point < n ? n - 1 : n;
   // Below 10^19 every step of the extended accumulation is exact, so the integer is it.
   if (digits == 0 || digits > 19) return false;
-  mm = ScaledWhole(whole, fraction_digits);
+  mm = ScaledWhole(whole, point < n ? static_cast<long>(n - 1 - point) : 0);
   return true;
 }
 
@@ -186,7 +190,7 @@ double ReadDigitsAndPoints(std::string_view text) {
   TDigitsAndPointsReader reader;
   while (i < n) {
     const char c = text[i];
-    if (IsDigit(c) || c == '.') {
+    if (IsAsciiDigit(c) || c == '.') {
       reader.Add(c);
       ++i;
     } else {
@@ -220,7 +224,7 @@ std::string DigitsAndPoints(std::string_view text, std::size_t most) {
   out.reserve(std::min(text.size(), most));
   for (std::size_t i = 0; i < text.size() && out.size() < most;) {
     const std::size_t n = ReaderCharLength(text, i);
-    if (n == 1 && (IsDigit(text[i]) || text[i] == '.')) out.push_back(text[i]);
+    if (n == 1 && (IsAsciiDigit(text[i]) || text[i] == '.')) out.push_back(text[i]);
     i += n;
   }
   return out;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/number_text.h"
+#include "core/rounding.h"
 
 #include <algorithm>
 #include <cassert>
@@ -126,34 +127,44 @@ bool AppendNearWholeSteps(std::string& out, double v, int d, std::string_view se
 }  // namespace
 
 void AppendScaledInteger(std::string& out, std::uint64_t n, int d, std::string_view sep) {
-  assert(d >= 0 && d <= 9);
-  char buf[24];
+  assert(d >= 0 && d <= kMaxDigits);
+  // Written backwards into one buffer, the d decimals first (their zeros too), then the
+  // separator and the integer part (at least its 0), and appended at once: one copy per result.
+  constexpr std::size_t kLongestSeparator = 8;
+  char buf[40];  // 9 decimals, the separator, 20 integer digits
   char* const end = buf + sizeof buf;
-  char* p = WriteDigitsBackwards(end, n);
-  if (d <= 0) {
-    out.append(p, static_cast<std::size_t>(end - p));
-    return;
+  char* p = end;
+  for (int left = d; left > 0; left -= 2) {
+    if (left == 1) {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+      break;
+    }
+    p -= 2;
+    WriteDigitPair(p, n % 100);
+    n /= 100;
   }
-  // At least one digit before the separator.
-  while (end - p < d + 1) *--p = '0';
-  const auto integer_digits = static_cast<std::size_t>(end - p - d);
-  // One append for the whole text where the separator is the usual one byte.
-  if (sep.size() == 1) {
-    const std::size_t at = out.size();
-    out.resize(at + integer_digits + 1 + static_cast<std::size_t>(d));
-    char* o = out.data() + at;
-    std::memcpy(o, p, integer_digits);
-    o[integer_digits] = sep[0];
-    std::memcpy(o + integer_digits + 1, p + integer_digits, static_cast<std::size_t>(d));
-    return;
+  if (d > 0) {
+    if (sep.size() == 1) {
+      *--p = sep[0];
+    } else if (sep.size() <= kLongestSeparator) {
+      p -= sep.size();
+      std::copy(sep.begin(), sep.end(), p);
+    } else {  // longer than any locale's: the pieces one after another
+      char* const integer_end = buf + 20;
+      const char* const integer = WriteDigitsBackwards(integer_end, n);
+      out.append(integer, static_cast<std::size_t>(integer_end - integer));
+      out.append(sep);
+      out.append(p, static_cast<std::size_t>(end - p));
+      return;
+    }
   }
-  out.append(p, integer_digits);
-  out.append(sep);
-  out.append(p + integer_digits, static_cast<std::size_t>(d));
+  p = WriteDigitsBackwards(p, n);
+  out.append(p, static_cast<std::size_t>(end - p));
 }
 
 void AppendFixed(std::string& out, double v, int d, std::string_view decimal_separator) {
-  assert(d >= 0 && d <= 9);
+  assert(d >= 0 && d <= kMaxDigits);
   if (AppendNearWholeSteps(out, v, d, decimal_separator)) return;
   out += FormatFixedByDigits(v, d, decimal_separator);
 }
@@ -167,7 +178,7 @@ std::string FormatFixed(double v, int d, std::string_view decimal_separator) {
 std::string FormatFixedByDigits(double v, int d, std::string_view decimal_separator) {
   std::string out;
   if (AppendNonFinite(v, out)) return out;
-  assert(d >= 0 && d <= 9);
+  assert(d >= 0 && d <= kMaxDigits);
   const TDigits digits = SignificantDigits(v, d);
   if (digits.negative) out.push_back('-');
 

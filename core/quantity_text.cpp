@@ -44,7 +44,7 @@ struct TChar {
   std::size_t size;
 
   bool Is(char c) const { return size == 1 && bytes[0] == c; }
-  bool IsDigit() const { return size == 1 && bytes[0] >= '0' && bytes[0] <= '9'; }
+  bool IsDigit() const { return size == 1 && IsAsciiDigit(bytes[0]); }
   void AppendTo(TSegmentText& s) const {
     s.push_back(bytes[0]);
     if (size == 2) s.push_back(bytes[1]);
@@ -86,8 +86,8 @@ constexpr TChar kDoublePrime = {{'\x81', '\x8D'}, 2};  // ″, the inch
       default:
         break;
     }
-  } else if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) {  // ０..９
-    return OneByte(static_cast<char>('0' + (trail - 0x4F)));
+  } else if (const int digit = FullWidthDigit(lead, trail); digit >= 0) {
+    return OneByte(static_cast<char>('0' + digit));
   }
   return {{c[0], c[1]}, 2};
 }
@@ -142,16 +142,29 @@ class TExactSteps {
   using TValue = TExact;
   using TNumberReader = TExactDigitsReader;
 
+  explicit TExactSteps(TLongNumbers bound = TLongNumbers::Exact) : bound_(bound) {}
+
   TExact Read(TExactDigitsReader& number) {
-    if (!number.Huge()) return number.Value();
-    huge_.push_back({number.TakeDigits(), number.fraction_digits()});
-    return StandInBase() + TExact::Integer(huge_.size() - 1);
+    if (number.Huge()) {
+      huge_.push_back({number.TakeDigits(), number.fraction_digits()});
+      return StandInBase() + TExact::Integer(huge_.size() - 1);
+    }
+    if (bound_ != TLongNumbers::Exact && number.Long()) {
+      cut_.push_back(number.Bound(bound_ == TLongNumbers::High));
+      return cut_.back();
+    }
+    return number.Value();
   }
-  static bool AboveNegligible(const TExact& v) {
+  [[gnu::always_inline]] bool AboveNegligible(const TExact& v) {
     constexpr std::uint64_t kInverse = 100000000000000;  // 10^14, kNegligible's decimal
     TExactUint128 n, d;
-    if (v.FastParts(n, d) && n < (TExactUint128{1} << 64)) return n * kInverse > d;
-    return v > TExact::Fraction(1, kInverse);
+    const bool above = v.FastParts(n, d) && n < (TExactUint128{1} << 64)
+                           ? n * kInverse > d
+                           : v > TExact::Fraction(1, kInverse);
+    // Before the first cut number both bounds decide alike.
+    if (!cut_.empty()) [[unlikely]]
+      decisions_.push_back(above);
+    return above;
   }
   static bool IsZero(const TExact& v) { return v.IsZero(); }
   static TExact One() { return TExact::Integer(1); }
@@ -164,6 +177,9 @@ class TExactSteps {
   }
   TExact MixedFraction(const TExact& numerator, const TExact& denominator, const TExact& whole) {
     NoteHuge(whole);
+    for (const TExact& cut : cut_) {
+      if (cut == denominator) divides_by_cut_ = true;  // the value falls as the number grows
+    }
     return Resolved(numerator) / Resolved(denominator) + whole;
   }
   TExact AddUnit(TExact total, const TExact& count, const TSuffixLookup& unit) {
@@ -173,6 +189,9 @@ class TExactSteps {
   }
   // A stand-in entered the sum: the length is beyond the double range.
   bool huge() const { return huge_sum_; }
+  TBoundedReading TakeBounds() {
+    return {{}, !cut_.empty(), divides_by_cut_, std::move(decisions_)};
+  }
 
  private:
   struct THuge {
@@ -195,6 +214,10 @@ class TExactSteps {
 
   std::vector<THuge> huge_;
   bool huge_sum_ = false;
+  TLongNumbers bound_;
+  std::vector<TExact> cut_;      // the bounds that stand for long numbers
+  bool divides_by_cut_ = false;  // one of them was a mixed fraction's denominator
+  std::vector<bool> decisions_;  // numerators and denominators that counted, after a cut
 };
 
 // Where a number came from in the entry, for the reading report.
@@ -213,8 +236,8 @@ class TQuantityReader {
   using TValue = typename A::TValue;
 
  public:
-  TQuantityReader(std::string_view entry, TReadingReport* report)
-      : entry_(entry), report_(report) {}
+  TQuantityReader(std::string_view entry, TReadingReport* report, A arithmetic = A())
+      : entry_(entry), report_(report), a_(std::move(arithmetic)) {}
 
   // Takes the next mapped character, which starts at entry[at]: it joins the current
   // segment or ends it.
@@ -302,7 +325,7 @@ class TQuantityReader {
   }
 
   bool negative() const { return negative_; }
-  const A& arithmetic() const { return a_; }
+  A& arithmetic() { return a_; }
 
  private:
   void Start(const TChar& c, std::size_t at) {
@@ -371,12 +394,12 @@ class TQuantityReader {
   // The unit segment ends at entry[end].
   void AddUnit(std::size_t end) {
     // Step 1: a mixed fraction; a denominator of 0 (or next to it) counts as 1.
-    if (A::AboveNegligible(numerator_)) {
-      if (!A::AboveNegligible(pending_)) pending_ = A::One();
+    if (a_.AboveNegligible(numerator_)) {
+      if (!a_.AboveNegligible(pending_)) pending_ = A::One();
       pending_ = a_.MixedFraction(numerator_, pending_, whole_);
     } else {
       NoteUnused(numerator_, numerator_at_);  // too small to count
-      if (A::AboveNegligible(whole_)) {
+      if (a_.AboveNegligible(whole_)) {
         // Step 2: a space between two numbers adds them (‹5 3in› is 8 inches).
         pending_ = a_.Sum(whole_, pending_);
       } else {
@@ -493,13 +516,20 @@ TQuantity ReadQuantityText(std::string_view entry, TReadingReport* report) {
   return {total, reader.negative()};
 }
 
-TExactLength ReadExactLengthText(std::string_view entry, TReadingReport* report) {
+TBoundedReading ReadBoundedLengthText(std::string_view entry, TLongNumbers bound,
+                                      TReadingReport* report) {
   if (report != nullptr) *report = {};
-  TQuantityReader<TExactSteps> reader(entry, report);
+  TQuantityReader<TExactSteps> reader(entry, report, TExactSteps(bound));
   ReadEntry(reader, entry);
   TExact total = reader.Finish();
   if (reader.arithmetic().huge()) throw FloatOverflow();
-  return {std::move(total), reader.negative()};
+  TBoundedReading reading = reader.arithmetic().TakeBounds();
+  reading.length = {std::move(total), reader.negative()};
+  return reading;
+}
+
+TExactLength ReadExactLengthText(std::string_view entry, TReadingReport* report) {
+  return ReadBoundedLengthText(entry, TLongNumbers::Exact, report).length;
 }
 
 std::string EvaluateQuantityText(std::string_view entry, int digits, TRoundMode rule,

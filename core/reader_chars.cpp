@@ -10,7 +10,7 @@ std::string DeleteSpaces(std::string_view text) {
     const std::size_t n = ReaderCharLength(text, i);
     const std::string_view c = text.substr(i, n);
     // A lead byte with nothing after it stays as it is: it is above 0x20.
-    if (n == 2 ? c != "\x81\x40" : static_cast<unsigned char>(c[0]) > 0x20) out.append(c);
+    if (n == 2 ? c != kFullWidthSpace : static_cast<unsigned char>(c[0]) > 0x20) out.append(c);
     i += n;
   }
   return out;

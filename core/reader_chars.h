@@ -25,6 +25,20 @@ constexpr std::size_t ReaderCharLength(std::string_view text, std::size_t at) {
   return IsReaderLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
 }
 
+// The full-width space, U+3000 in CP932: a blank wherever the readers skip blanks.
+inline constexpr std::string_view kFullWidthSpace = "\x81\x40";
+
+// One of the one-byte digits 0 to 9.
+constexpr bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The value of a full-width digit ０ to ９ (0x82 0x4F to 0x58), -1 for any other pair. The
+// quantity reader reads them as digits; the millimetre reader does not, and its note says so.
+constexpr int FullWidthDigit(unsigned char lead, unsigned char trail) {
+  return lead == 0x82 && trail >= 0x4F && trail <= 0x58 ? trail - 0x4F : -1;
+}
+
 // Drops blanks, control bytes and full-width spaces (0x81 0x40) everywhere.
 // ‹　mm› -> ‹mm›, ‹a b　c› -> ‹abc›.
 std::string DeleteSpaces(std::string_view text);

@@ -20,9 +20,13 @@ enum TRoundMode : int {
   rmHalfUp = 2,    // raise when the first dropped digit is 5 or more (adds 0.5)
 };
 
+// The most decimals a result has: the lists offer 0 to kMaxDigits, and the digit writers
+// assume no more.
+inline constexpr int kMaxDigits = 9;
+
 namespace rounding_detail {
-inline constexpr std::array<double, 10> kScales = {1.0,   10.0,  100.0, 1000.0, 10000.0,
-                                                   1.0e5, 1.0e6, 1.0e7, 1.0e8,  1.0e9};
+inline constexpr std::array<double, kMaxDigits + 1> kScales = {1.0,   10.0,  100.0, 1000.0, 10000.0,
+                                                               1.0e5, 1.0e6, 1.0e7, 1.0e8,  1.0e9};
 // The extended value nearest to 0.9 (significand 0xE666666666666666, about 2.2E-20
 // below 0.9); the double nearest to 0.9 would round 1.1 differently.
 inline constexpr TExtended kRoundUpAddend = ExtendedFromBits(0x3FFE, 0xE666666666666666);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/unit_chain.h"
+#include "core/rounding.h"
 
 #include <cassert>
 #include <cmath>
@@ -82,7 +83,7 @@ bool IsZeroText(std::string_view text, int d, std::string_view decimal_separator
 //   right (see AppendFixed), a zero text exactly when J is 0.
 void AppendSplitWhole(std::string& text, std::uint64_t steps, int d, const TUnitChain& chain,
                       std::string_view decimal_separator) {
-  assert(d >= 0 && d <= 9);
+  assert(d >= 0 && d <= kMaxDigits);
   // The counts and their suffixes gather here and go out in one append.
   char buf[256];
   char* p = buf;

@@ -11,14 +11,6 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// The kind of the text's first line break; CR LF when it has none.
-TLineBreak FirstLineBreakKind(std::string_view bytes) {
-  const std::string_view found = FirstLineBreak(bytes);
-  if (found == "\n") return TLineBreak::Lf;
-  if (found == "\r") return TLineBreak::Cr;
-  return TLineBreak::CrLf;
-}
-
 bool HasNonAscii(std::string_view bytes) {
   return std::any_of(bytes.begin(), bytes.end(),
                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
@@ -28,7 +20,7 @@ bool HasNonAscii(std::string_view bytes) {
 
 TDocText DecodeDocument(std::string_view bytes) {
   TDocText doc;
-  doc.line_break = FirstLineBreakKind(bytes);
+  doc.line_break = LineBreakKind(FirstLineBreak(bytes));
   if (HasNonAscii(bytes) && IsValidUtf8(bytes)) {
     doc.encoding = TDocEncoding::Utf8;
     doc.bom = bytes.substr(0, kBom.size()) == kBom;

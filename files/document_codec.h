@@ -14,13 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "lines/line_breaks.h"
 #include "text/cp932_exact.h"
 
 namespace kedrow {
 
 enum class TDocEncoding { Cp932, Utf8 };
-// The kind of a document's line breaks (lines/line_breaks.h finds them).
-enum class TLineBreak { CrLf, Lf, Cr };
 
 struct TDocText {
   TDocEncoding encoding = TDocEncoding::Cp932;

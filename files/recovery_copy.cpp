@@ -390,6 +390,7 @@ TTemporaryRecord::TTemporaryRecord(std::string folder) : folder_(std::move(folde
   if (folder_.empty()) return;
   dir_fd_ = OpenOwnFolder(folder_, true);
   if (dir_fd_ < 0) return;
+  // Process-wide on purpose: with the pid it makes names no two records of this process share.
   static std::atomic<unsigned> counter = 0;
   for (int tries = 0; tries < 100; ++tries) {
     name_ = std::string(kNotePrefix) + IntegerText(::getpid()) + "." + IntegerText(counter++);

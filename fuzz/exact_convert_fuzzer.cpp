@@ -21,6 +21,26 @@ namespace {
 using kedrow::fuzz::Check;
 using kedrow::fuzz::Outcome;
 
+// Thirteen zeros in a row (one-byte or full-width): a number at or below 10^-13. There to-mm's
+// double and the exact value can fall on two sides of what counts: 10^-14 for a fraction's
+// numerator, denominator and whole part, and 0 for a number the report calls unused (10^-400
+// is 0 as a double). The pieces and the report are compared only without such a number.
+bool HoldsATinyNumber(std::string_view entry) {
+  int zeros = 0;
+  for (std::size_t i = 0; i < entry.size(); ++i) {
+    const std::string_view pair = entry.substr(i, 2);
+    if (pair == "\x82\x4F" || pair == "\x81\x44") {  // ０ and ．
+      if (pair[1] == '\x4F' && ++zeros >= 13) return true;
+      ++i;
+    } else if (entry[i] == '0') {
+      if (++zeros >= 13) return true;
+    } else if (entry[i] != '.') {
+      zeros = 0;
+    }
+  }
+  return false;
+}
+
 bool ShowsNonZeroDigit(std::string_view s) {
   return s.find_first_of("123456789") != std::string_view::npos;
 }
@@ -49,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const kedrow::TConversion to_mm(kedrow::TDirection::ToMm, 0, digits, rule);
   const bool beyond_window = entry.find("\x8B\x9E\x8A\xD4") != std::string_view::npos ||
                              entry.find("\x8C\xCB\x8A\xD4") != std::string_view::npos;
-  if (Outcome([&] { return kedrow::Convert(to_mm, entry, &lossy); }) && !beyond_window) {
+  if (!HoldsATinyNumber(entry) && !beyond_window &&
+      Outcome([&] { return kedrow::Convert(to_mm, entry, &lossy); })) {
     Check(report.issue == lossy.issue && report.begin == lossy.begin && report.size == lossy.size &&
               report.count == lossy.count,
           "convert: the reading report is to-mm's");

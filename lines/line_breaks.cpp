@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kedrow {
 namespace {
 
@@ -21,18 +25,32 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
   return (word - kOnes) & ~word & kHighs;
 }
 
-// The offset of the first LF or CR in `bytes`, or its size. Eight bytes are tested at a time,
-// the last few padded with zero bytes (which are neither), so a short line costs a word or
-// two and no byte loop.
+// The offset of the first LF or CR in `bytes`, or its size. Sixteen bytes are tested at a time
+// where SSE2 can (every x86-64), then eight, the last few padded with zero bytes (which are
+// neither), so a short line costs a compare or two and no byte loop.
 std::size_t FindLfOrCr(std::string_view bytes) {
   const char* p = bytes.data();
   const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n; i += 8) {
+  std::size_t start = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; n - start >= 16; start += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + start));
+    const auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+    if (found != 0) return start + static_cast<std::size_t>(std::countr_zero(found));
+  }
+#endif
+  for (std::size_t i = start; i < n; i += 8) {
     std::uint64_t word = 0;
     if (n - i >= 8) {
       std::memcpy(&word, p + i, 8);
     } else {
-      std::memcpy(&word, p + i, n - i);
+      // Byte by byte, not a memcpy of n - i: no call, so the search stays a leaf function.
+      for (std::size_t j = 0; j < n - i; ++j) {
+        word |= std::uint64_t{static_cast<unsigned char>(p[i + j])} << (8 * j);
+      }
     }
     const std::uint64_t found = ZeroBytes(word ^ (kOnes * '\n')) | ZeroBytes(word ^ (kOnes * '\r'));
     if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
@@ -67,6 +85,24 @@ std::size_t EndOfWholeLines(std::string_view bytes) {
   return after_lf;
 }
 
+std::string_view LineBreakBytes(TLineBreak kind) {
+  switch (kind) {
+    case TLineBreak::Lf:
+      return "\n";
+    case TLineBreak::Cr:
+      return "\r";
+    case TLineBreak::CrLf:
+      break;
+  }
+  return "\r\n";
+}
+
+TLineBreak LineBreakKind(std::string_view bytes) {
+  if (bytes == "\n") return TLineBreak::Lf;
+  if (bytes == "\r") return TLineBreak::Cr;
+  return TLineBreak::CrLf;
+}
+
 std::string_view FirstLineBreak(std::string_view text) {
   const TFoundBreak found = FindLineBreak(text, true);
   return text.substr(found.at, found.size);
@@ -81,6 +117,18 @@ std::size_t LineOfOffset(std::string_view text, std::size_t offset) {
     if (found.size == 0 || start > offset) return line;
     ++line;
   }
+}
+
+std::size_t LineOfOffset(std::string_view text, std::size_t offset, std::string_view line_break) {
+  offset = std::min(offset, text.size());
+  std::size_t line = 1;
+  if (line_break.empty()) return line;
+  for (std::size_t at = text.find(line_break);
+       at != std::string_view::npos && at + line_break.size() <= offset;
+       at = text.find(line_break, at + line_break.size())) {
+    ++line;
+  }
+  return line;
 }
 
 std::size_t LongestLineBytes(std::string_view text) {

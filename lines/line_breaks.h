@@ -9,6 +9,16 @@
 
 namespace kedrow {
 
+// The kind of a line break: a document's, the window's editor's, the page's editor's (LF).
+enum class TLineBreak { CrLf, Lf, Cr };
+
+// Its bytes.  LineBreakBytes(TLineBreak::Lf) -> "\n".
+std::string_view LineBreakBytes(TLineBreak kind);
+
+// The kind of the line break `bytes`; CR LF for any other text (none found).
+//   LineBreakKind("\r") -> Cr;  LineBreakKind("") -> CrLf.
+TLineBreak LineBreakKind(std::string_view bytes);
+
 // A line break found in a text.
 struct TFoundBreak {
   std::size_t at = 0;    // where the line's text ends: the offset of its break
@@ -36,6 +46,10 @@ std::string_view FirstLineBreak(std::string_view text);
 // The 1-based line of a byte offset (an offset between a CR and its LF is on the CR's line).
 //   LineOfOffset("a\r\nb\nc\rd", 3) -> 2;  LineOfOffset("a\r\nb", 2) -> 1.
 std::size_t LineOfOffset(std::string_view text, std::size_t offset);
+// The same when lines end in `line_break` alone, as a selection's pieces do (selection_convert.h):
+// another line break is inside a line. An empty `line_break` makes the text one line.
+//   LineOfOffset("a\nb\r\nc", 6, "\r\n") -> 2;  LineOfOffset("a\r\nb", 2, "\r\n") -> 1.
+std::size_t LineOfOffset(std::string_view text, std::size_t offset, std::string_view line_break);
 
 // The bytes of the longest line, its line break not counted.
 //   LongestLineBytes("ab\r\nc")  -> 2

@@ -58,8 +58,8 @@ bool SpellVulgarFractions(std::string_view line, std::string& out) {
   return found;
 }
 
-std::string_view TLineCrossing::ToCp932(std::string_view line, char* writable, bool& lossy) {
-  if (IsAscii(line)) return line;
+std::string_view TLineCrossing::NonAsciiToCp932(std::string_view line, char* writable,
+                                                bool& lossy) {
   // convert and calc read the vulgar fractions, the kanji numerals and 半; to-mm, from-mm and
   // the window do not.
   const TDirection direction = conversion_.direction();
@@ -83,11 +83,8 @@ std::string_view TLineCrossing::ToCp932(std::string_view line, char* writable, b
   return cp932;
 }
 
-void TLineCrossing::AppendConverted(std::string_view cp932, std::string& out,
-                                    TReadingReport* report) {
-  const std::size_t size = out.size();
-  AppendConvert(out, conversion_, cp932, report);  // on FloatOverflow, `out` as it was
-  if (utf8_ && !Cp932TailToUtf8(out, size, result_)) ascii_ = false;
+void TLineCrossing::ResultToUtf8(std::string& out, std::size_t from) {
+  if (!Cp932TailToUtf8(out, from, result_)) ascii_ = false;
 }
 
 }  // namespace kedrow

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/conversion.h"
+#include "text/utf8_text.h"
 
 namespace kedrow {
 
@@ -38,9 +39,14 @@ class TLineCrossing {
   void Append(std::string_view line, std::string& out) {
     bool lossy = false;
     const std::size_t size = out.size();
-    AppendConverted(ToCp932(line, nullptr, lossy), out, &report_);
+    const std::string_view cp932 = ToCp932(line, nullptr, lossy);
+    AppendConverted(cp932, out, &report_);
     // A line without a result stays as it was: nothing of it was misread into the text.
-    if (!report_.clean() && out.size() != size && misread_++ == 0) first_misread_ = line;
+    if (!report_.clean() && out.size() != size && misread_++ == 0) {
+      first_misread_ = line;
+      first_misread_cp932_ = cp932;
+      first_misread_report_ = report_;
+    }
   }
 
   // Append in its two steps, for a caller that acts between them (kedrow-cli warns of a line
@@ -52,22 +58,40 @@ class TLineCrossing {
   // CP932 cannot hold, is first spelled as the fraction it is: ‹5′3½″› crosses as ‹5′3 1/2″›;
   // and in either encoding the kanji numerals and 半 are spelled in digits and units
   // (SpellJapaneseNumerals): ‹三尺五寸› as ‹3尺5寸›.
-  std::string_view ToCp932(std::string_view line, char* writable, bool& lossy);
+  // ASCII, most lines, is decided here, inline: it is the whole work of the crossing for them.
+  std::string_view ToCp932(std::string_view line, char* writable, bool& lossy) {
+    if (IsAscii(line)) return line;
+    return NonAsciiToCp932(line, writable, lossy);
+  }
   // Then the conversion of that CP932 text, appended to `out` in the line's encoding, with the
   // reading report when `report` is not nullptr. Throws FloatOverflow, `out` as it was.
-  void AppendConverted(std::string_view cp932, std::string& out, TReadingReport* report);
+  void AppendConverted(std::string_view cp932, std::string& out, TReadingReport* report) {
+    const std::size_t size = out.size();
+    AppendConvert(out, conversion_, cp932, report);  // on FloatOverflow, `out` as it was
+    if (utf8_ && !IsAscii(std::string_view(out.data() + size, out.size() - size))) {
+      ResultToUtf8(out, size);
+    }
+  }
 
   // Every line so far was ASCII, and so was every result: a character to a byte.
   bool ascii() const { return ascii_; }
 
   const TConversion& conversion() const { return conversion_; }
 
+  // The reading report of the last line given to Append.
+  const TReadingReport& report() const { return report_; }
+
   // The lines given to Append read only in part so far, and the first of them (a view of the
-  // line given).
+  // line given), in CP932 and its report.
   std::size_t misread() const { return misread_; }
   std::string_view first_misread() const { return first_misread_; }
+  const std::string& first_misread_cp932() const { return first_misread_cp932_; }
+  const TReadingReport& first_misread_report() const { return first_misread_report_; }
 
  private:
+  std::string_view NonAsciiToCp932(std::string_view line, char* writable, bool& lossy);
+  void ResultToUtf8(std::string& out, std::size_t from);
+
   TConversion conversion_;
   bool utf8_;
   std::string cp932_;      // a line that is not ASCII, in CP932
@@ -78,6 +102,8 @@ class TLineCrossing {
   TReadingReport report_;
   std::size_t misread_ = 0;
   std::string_view first_misread_;
+  std::string first_misread_cp932_;
+  TReadingReport first_misread_report_;
 };
 
 }  // namespace kedrow

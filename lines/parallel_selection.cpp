@@ -6,13 +6,13 @@
 #include "lines/line_crossing.h"
 #include "lines/ordered_blocks.h"
 #include "lines/selection_convert.h"
+#include "lines/selection_part.h"
 
 namespace kedrow {
 
 TSelectionConversion ConvertSelectionInParallel(std::string_view selection,
                                                 const TConversion& conversion,
-                                                std::string_view line_break, int jobs,
-                                                bool& ascii) {
+                                                std::string_view line_break, int jobs) {
   // Below a few hundred kilobytes a thread costs more than it saves.
   constexpr std::size_t kPartBytes = std::size_t{256} << 10;
   const auto parts = static_cast<std::size_t>(std::clamp<std::size_t>(
@@ -37,41 +37,43 @@ TSelectionConversion ConvertSelectionInParallel(std::string_view selection,
   };
   std::vector<TPart> converted(cut.size(), TPart{TLineCrossing(conversion), {}});
   TSelectionConversion result{};
-  ascii = true;
   {
     // One part is converted here; more, one a thread.
     TOrderedBlocks runner(cut.size() > 1 ? static_cast<int>(cut.size()) : 0);
     for (std::size_t k = 0; k < cut.size(); ++k) {
       runner.Give([&part = converted[k], piece = cut[k], line_break] {
-        part.result = ConvertSelection(
-            piece,
-            [&crossing = part.crossing](std::string_view line, std::string& out) {
-              crossing.Append(line, out);
-            },
-            line_break);
+        part.result = ConvertSelectionPart(piece, part.crossing, line_break);
       });
     }
-    // In order: a FloatOverflow leaves from the first part that failed.
+    // In order, up to the first part that overflowed; the runner drops or waits for the rest.
     for (std::size_t k = 0; runner.TakeOldest(true); ++k) {
-      TPart& part = converted[k];
-      ascii = ascii && part.crossing.ascii();
-      if (result.misread == 0 && part.crossing.misread() != 0)
-        result.first_misread = part.crossing.first_misread();
-      const std::size_t misread = result.misread + part.crossing.misread();
-      const std::string_view first_misread = result.first_misread;
+      TSelectionConversion& part = converted[k].result;
       if (k == 0) {
-        result = std::move(part.result);
-        result.misread = misread;
-        result.first_misread = first_misread;
-        continue;
+        result = std::move(part);
+      } else {
+        if (!part.last.empty()) {
+          result.last = part.last;
+          result.last_result_at = result.text.size() + part.last_result_at;
+          result.last_result_size = part.last_result_size;
+          result.last_report = part.last_report;
+        }
+        result.text += part.text;
+        part.text = std::string();  // its memory back at once
+        result.line_count += part.line_count - 1;
+        result.ascii = result.ascii && part.ascii;
+        if (result.misread == 0 && part.misread != 0) {
+          result.first_misread = part.first_misread;
+          result.first_misread_cp932 = std::move(part.first_misread_cp932);
+          result.first_misread_report = part.first_misread_report;
+        }
+        result.misread += part.misread;
+        result.overflow = part.overflow;
+        result.overflowing = part.overflowing;
       }
-      result.misread = misread;
-      result.text += part.result.text;
-      result.line_count += part.result.line_count - 1;
-      if (!part.result.last.empty()) result.last = part.result.last;
-      part.result.text = std::string();  // its memory back at once
+      if (result.overflow) break;
     }
   }
+  NumberSelectionLines(selection, line_break, result);
   return result;
 }
 

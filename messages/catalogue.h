@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kedrow::messages {
 
@@ -18,6 +19,18 @@ void OpenMessageCatalogue(const std::string& folder);
 // catalogue it came with; the installation's folder when that one is not there. The folder
 // depends on where the executable is, never on the environment or the working folder.
 void OpenMessageCatalogue();
+
+// True when `bytes` are a whole catalogue (.mo) as gettext reads one: the magic number and a
+// revision it knows, and every table and string inside the file, each string ended by a NUL
+// and none of its plural forms empty (zeros where a text should be), a hash table with room. A
+// catalogue cut short anywhere fails; OpenMessageCatalogue refuses such a file whole, and the
+// messages are the sources' own (English), as without a catalogue.
+bool IsWholeCatalogue(std::string_view bytes);
+
+// Reads a catalogue file whole into `bytes`; false when it cannot be read, is no regular file or
+// is larger than kLargestCatalogue (no catalogue of a program's messages is).
+inline constexpr long long kLargestCatalogue = 16LL << 20;
+bool ReadCatalogue(const std::string& file, std::string& bytes);
 
 // share/locale beside the folder of `executable`:
 //   CatalogueFolderBeside("/usr/bin/kedrow-cli") -> "/usr/share/locale"

@@ -3,51 +3,23 @@
 
 #include <libintl.h>
 
+#include <string>
+
 namespace kedrow::messages {
 
 const char* Translate(const char* text) {
   return dgettext(kTextDomain, text);
 }
 
-const char* TranslatePlural(const char* singular, const char* plural, unsigned long n) {
-  return dngettext(kTextDomain, singular, plural, n);
+const char* TranslateInContext(const char* context, const char* text) {
+  // gettext's own form of a message in a context: the context, EOT, the message.
+  const std::string key = std::string(context) + '\004' + text;
+  const char* translated = dgettext(kTextDomain, key.c_str());
+  return translated == key.c_str() ? text : translated;
 }
 
-std::string FormatMessage(std::string_view format, std::initializer_list<std::string_view> args) {
-  const std::string_view* texts = args.begin();
-  std::size_t size = format.size();
-  for (const std::string_view text : args) size += text.size();
-  std::string out;
-  out.reserve(size);
-  std::size_t next = 0;  // the text a plain "%s" takes
-  for (std::size_t i = 0; i < format.size();) {
-    const std::size_t percent = format.find('%', i);
-    out.append(format.substr(i, percent - i));
-    if (percent == std::string_view::npos) break;
-    i = percent;
-    if (i + 1 == format.size()) {
-      out += '%';
-      break;
-    }
-    if (format[i + 1] == '%') {
-      out += '%';
-      i += 2;
-    } else if (format[i + 1] == 's') {
-      if (next < args.size()) out.append(texts[next]);
-      ++next;
-      i += 2;
-    } else if (i + 3 < format.size() && format[i + 1] >= '1' && format[i + 1] <= '9' &&
-               format[i + 2] == '$' && format[i + 3] == 's') {
-      // "%N$s": one digit is enough for any message here.
-      const auto n = static_cast<std::size_t>(format[i + 1] - '1');
-      if (n < args.size()) out.append(texts[n]);
-      i += 4;
-    } else {
-      out += '%';
-      ++i;
-    }
-  }
-  return out;
+const char* TranslatePlural(const char* singular, const char* plural, unsigned long n) {
+  return dngettext(kTextDomain, singular, plural, n);
 }
 
 }  // namespace kedrow::messages

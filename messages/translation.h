@@ -4,9 +4,7 @@
 // the same in every language.
 #pragma once
 
-#include <initializer_list>
-#include <string>
-#include <string_view>
+#include "words/format_message.h"
 
 // Marks a literal for the catalogue where it stands in a table; it is translated where it is
 // shown, with Translate.
@@ -21,17 +19,15 @@ inline constexpr const char kTextDomain[] = "kedrow";
 // there is none (the C locale, a language without a catalogue, no catalogue opened).
 const char* Translate(const char* text);
 
+// Translate for a sentence whose English is another's but whose translation is not, told
+// apart by `context` (gettext's msgctxt).
+const char* TranslateInContext(const char* context, const char* text);
+
 // The form of a sentence about `n` things that the language uses for that number: English
 // has one for 1 and one for the rest, Japanese one for all.
 const char* TranslatePlural(const char* singular, const char* plural, unsigned long n);
 
-// `format` with its "%s" replaced by the texts of `args` in order, "%N$s" by the N-th (from 1),
-// for a language that puts them in another order, and "%%" by "%". Numbers are given as texts,
-// written by the caller, so that no locale can change a digit. A directive without its text
-// gives nothing and any other '%' stands as it is: a faulty catalogue gives a wrong sentence,
-// never a crash or a read of memory it does not own.
-//   FormatMessage("option %s needs a value", {"'-t'"}) -> "option '-t' needs a value"
-//   FormatMessage("%2$s, %1$s", {"a", "b"})            -> "b, a"
-std::string FormatMessage(std::string_view format, std::initializer_list<std::string_view> args);
+// FormatMessage (words/format_message.h) puts the pieces into what these give.
+using kedrow::FormatMessage;
 
 }  // namespace kedrow::messages

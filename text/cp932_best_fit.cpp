@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text/cp932_best_fit.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -109,34 +110,29 @@ char* EncodeUtf8AsCp932(std::string_view utf8, char* out, bool& replaced) {
   return out;
 }
 
-}  // namespace
-
-std::string Cp932ToUtf8(std::string_view cp932) {
-  std::string out;
-  AppendCp932ToUtf8(out, cp932);
-  return out;
-}
-
-std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
-  std::string out;
-  AppendUtf8ToCp932(out, utf8, lossy);
-  return out;
-}
-
-void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
-  if (IsAscii(cp932)) {
-    out += cp932;
-    return;
-  }
-
+// Writes the UTF-8 form of CP932 bytes at `p`, which has room for 3 * size + 1 bytes (every byte
+// becomes at most three, and each form is stored as four: one byte of slack), and returns the
+// end.
+char* WriteCp932AsUtf8(char* p, std::string_view cp932) {
   const TCp932Table& table = kCp932Table;
-  // Every byte becomes at most three, and each form is stored as four: one byte of slack.
-  const std::size_t start = out.size();
-  out.resize(start + 3 * cp932.size() + 1);
-  char* p = out.data() + start;
   const auto* s = reinterpret_cast<const unsigned char*>(cp932.data());
   const unsigned char* const end = s + cp932.size();
   while (s < end) {
+    // ASCII goes over a word at a time while eight bytes are left: all eight are stored and
+    // as many count as come before the first byte of 0x80 or more. The room allows it: with
+    // eight bytes to go, at least 25 bytes of it are left.
+    if (end - s >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s, sizeof word);
+      const std::uint64_t high = word & 0x8080808080808080u;
+      const std::size_t run = high == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(high)) / 8;
+      // Byte stores, which the compiler joins into one: a memcpy to `p` would be a checked
+      // call under _FORTIFY_SOURCE=3 wherever the room is a buffer of known size.
+      for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(word >> (8 * i));
+      p += run;
+      s += run;
+      if (run == 8) continue;
+    }
     const unsigned b = *s;
     if (b < 0x80) {
       *p++ = static_cast<char>(b);
@@ -158,11 +154,47 @@ void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
       form = kReplacementForm;
       length = lead && s + 1 < end && s[1] >= 0x80 ? 2 : 1;
     }
-    std::memcpy(p, &form, sizeof form);
+    // Three byte stores, not a memcpy of the form: under _FORTIFY_SOURCE=3 that is a call that
+    // checks its size wherever the room is a buffer of known size.
+    p[0] = static_cast<char>(form);
+    p[1] = static_cast<char>(form >> 8);
+    p[2] = static_cast<char>(form >> 16);
     p += form >> 24;
     s += length;
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
+  return p;
+}
+
+}  // namespace
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+  std::string out;
+  AppendCp932ToUtf8(out, cp932);
+  return out;
+}
+
+std::string Utf8ToCp932(std::string_view utf8, bool* lossy) {
+  std::string out;
+  AppendUtf8ToCp932(out, utf8, lossy);
+  return out;
+}
+
+std::string DecimalSeparatorCp932(std::string_view utf8) {
+  bool lossy = false;
+  std::string separator = Utf8ToCp932(utf8, &lossy);
+  if (separator.empty() || lossy) return ".";
+  return separator;
+}
+
+void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
+  if (IsAscii(cp932)) {
+    out += cp932;
+    return;
+  }
+  const std::size_t start = out.size();
+  out.resize(start + 3 * cp932.size() + 1);
+  char* const end = WriteCp932AsUtf8(out.data() + start, cp932);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::size_t Utf8ToCp932InPlace(char* text, std::size_t size, bool* lossy) {
@@ -183,6 +215,16 @@ void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy) {
 bool Cp932TailToUtf8(std::string& text, std::size_t from, std::string& scratch) {
   const std::string_view tail = std::string_view(text).substr(from);
   if (IsAscii(tail)) return true;
+  // A result, short as they are, crosses through a buffer on the stack: no copy into
+  // `scratch` first and no zeroed room in `text`.
+  constexpr std::size_t kShort = 128;
+  if (tail.size() <= kShort) {
+    char buf[3 * kShort + 1];
+    const char* const end = WriteCp932AsUtf8(buf, tail);
+    text.resize(from);
+    text.append(buf, static_cast<std::size_t>(end - buf));
+    return false;
+  }
   scratch.assign(tail);
   text.resize(from);
   AppendCp932ToUtf8(text, scratch);

@@ -33,6 +33,11 @@ std::string Cp932ToUtf8(std::string_view cp932);
 //   Utf8ToCp932("5\u00B5m") -> "5\x83\xCAm";  Utf8ToCp932("\u00BD") -> "?" with *lossy.
 std::string Utf8ToCp932(std::string_view utf8, bool* lossy = nullptr);
 
+// A decimal separator a user's locale gives in UTF-8, as results are written with it: in CP932,
+// or "." when it is empty or CP932 cannot hold it. The window and the page both ask this.
+//   DecimalSeparatorCp932(",") -> ",";  DecimalSeparatorCp932("\u066B") -> ".".
+std::string DecimalSeparatorCp932(std::string_view utf8);
+
 // The same two conversions appended to `out`: no string of their own per line.
 void AppendCp932ToUtf8(std::string& out, std::string_view cp932);
 void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy = nullptr);

@@ -29,18 +29,32 @@ std::size_t Utf8CharLength(unsigned char lead);
 void AppendUtf8(std::string& out, char32_t character);
 
 // True when every byte is below 0x80: the same text in UTF-8, CP932 and ASCII. Eight bytes at
-// a time, since every line of kedrow-cli is asked this twice.
+// a time, since every line of kedrow-cli is asked this twice; a text of 8 bytes or more ends
+// with its last eight, which may overlap the words before, and a shorter one is read in two
+// words of four that may overlap: a line of digits takes two loads and no byte loop.
 inline bool IsAscii(std::string_view bytes) {
   const char* p = bytes.data();
-  std::size_t n = bytes.size();
-  std::uint64_t high = 0;
-  for (; n >= 8; p += 8, n -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    high |= word;
+  const std::size_t n = bytes.size();
+  if (n >= 8) {
+    std::uint64_t high = 0;
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, sizeof word);
+      high |= word;
+    }
+    std::uint64_t last;
+    std::memcpy(&last, p + n - 8, sizeof last);
+    return ((high | last) & 0x8080808080808080u) == 0;
   }
-  for (; n > 0; ++p, --n) high |= static_cast<unsigned char>(*p);
-  return (high & 0x8080808080808080u) == 0;
+  if (n >= 4) {
+    std::uint32_t first, last;
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&last, p + n - 4, sizeof last);
+    return ((first | last) & 0x80808080u) == 0;
+  }
+  unsigned high = 0;
+  for (std::size_t i = 0; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+  return (high & 0x80u) == 0;
 }
 
 // True when `bytes` are UTF-8 throughout.

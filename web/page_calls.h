@@ -30,9 +30,20 @@ std::int32_t WebDetail(int i);
 // after it, as the window takes its locale's; "." when CP932 cannot hold it.
 void WebSetDecimalSeparator();
 
+// The message the page reports a floating-point overflow with, as the window's error report
+// words it (WithFullStop of the core's), in UTF-8.
+void WebOverflowMessage();
+
+// The window's sentences about `count` characters that UTF-8 (`utf8`) or CP932 cannot hold,
+// the first of them `character` on line `line` (UnencodableText), in the output; for what the
+// page finds itself, half of a surrogate pair, which never reaches the module.
+void WebUnencodableText(int utf8, int count, int line, int character);
+
 // Target `index`'s label as the window's list shows it (with its leading full-width space), in
 // UTF-8; the output is empty past the last. Returns the number of targets.
 int WebTargetLabel(int index);
+// The target's ASCII name as kedrow-cli takes it (ft-in-1/16) in the output buffer.
+int WebTargetAlias(int index);
 
 // Converts the input text. With `utf8` it crosses into CP932 and back as every line of
 // kedrow-cli and the window does (a character CP932 cannot hold is read as '?'); without, the
@@ -40,11 +51,21 @@ int WebTargetLabel(int index);
 // output is then empty), or 2 for a request outside the lists.
 int WebConvert(int direction, int target, int digits, int rule, int utf8);
 
+// The window's note on the text the last WebConvert read only in part, for the box whose name
+// (as screen readers name it) is the input: its texts, the most detailed first, each followed by
+// a NUL, then the details, in the output. Returns the number of texts, 0 for a text read whole.
+int WebBoxNote();
+
 // Converts every line of the input, the editor's selection in UTF-8 with LF between lines, as
-// the window's 選択部を変換 does. Returns the line count; details 0 and 1 are the byte offset
-// and size of the last non-empty line in the input (the one the first page then shows).
-// Returns -1 for a floating-point overflow, with the output empty and details 0 and 1 the
-// failing line; -2 for a request outside the lists.
+// the window's 選択部を変換 does, once (ConvertSelectedLines). Returns the line count; details 0
+// and 1 are the byte offset and size of the last non-empty line in the input (the one the first
+// page then shows), 2 and 3 its result in the output, 4 the lines read only in part, 5 the
+// first of them and 6 the size of the converted text, which the output holds first. When lines
+// were read only in part, the window's note follows it: its texts for the status line, the most
+// detailed first, each ended by a NUL, then its details. Returns -1 for a floating-point overflow,
+// with details 0 and 1 the failing line, 2 and 3 the non-empty line before it, 4 the failing line's
+// number and the output that line's result (empty when there is none); -2 for a request outside the
+// lists.
 int WebConvertSelection(int direction, int target, int digits, int rule);
 
 // Reads the input, a document's bytes, by the document codec. The output is its text in UTF-8
@@ -57,7 +78,8 @@ int WebDecodeDocument();
 // Writes the input, the editor's UTF-8 text with LF between lines, as a document's bytes in
 // `encoding` (0 CP932, 1 UTF-8), after a byte order mark when `bom`, with `line_break` (0 CR
 // LF, 1 LF, 2 CR) between lines. Returns 0 with the bytes in the output, or the number of
-// characters the encoding cannot hold, with detail 0 the first of them and detail 1 its line.
+// characters the encoding cannot hold, with detail 0 the first of them and detail 1 its line
+// (WebUnencodableText words them).
 int WebEncodeDocument(int encoding, int bom, int line_break);
 
 }  // extern "C"

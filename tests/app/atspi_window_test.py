@@ -71,14 +71,14 @@ def run(desktop, kedrow):
     kinds = ["object:property-change:accessible-name",
              "object:property-change:accessible-description", "object:text-changed:insert",
              "object:text-changed:delete", "object:state-changed:focused",
-             "object:value-changed"]
+             "object:state-changed:showing", "object:value-changed"]
     pyatspi.Registry.registerEventListener(listen, *kinds)
 
     def seen(kind, role, data):
         return [e for e in events if e[0] == kind and e[1] == role and e[3] == data]
 
-    # 2. The focus on the unit list, then Down: the list shows "　cm", 換算結果 "0cm", and the
-    # list, which the screen reader follows, says so.
+    # 2. The focus on the unit list, then Down: the list shows "　cm" and is named by its own name,
+    # 換算結果 "0cm", and the notification in the status bar, shown again, says so.
     window.take_keyboard()
     units = window.find("combo box")
     window.tab_to(units)
@@ -86,28 +86,32 @@ def run(desktop, kedrow):
     desktop.key("Down")
     result = window.find("text", "換算結果")
     desktop.wait_for("the result 0cm", lambda: text_of(result) == "0cm")
-    wait(desktop, "the result on the focused list",
-         lambda: seen("object:property-change:accessible-description", "combo box",
-                      "換算結果：0cm"))
+    check("the list named by its name", name_of(units) == "換算先の単位", name_of(units))
+    check("the list's entry as its text", text_of(units) == "　cm", text_of(units))
+    announcer = window.find("notification")
+    wait(desktop, "the result announced",
+         lambda: [e for e in events if e[0] == "object:state-changed:showing" and
+                  e[1] == "notification" and e[2] == "換算結果：0cm"])
     if DUMP:
         print("== events: Down on the unit list")
         print_events(events)
 
-    # 3. Ctrl+Tab on the list turns to the editor's page; the list, left, describes itself again.
+    # 3. Ctrl+Tab on the list turns to the editor's page; the list describes itself as before.
     events.clear()
     desktop.key("ctrl+Tab")
     pages = window.find("page tab list")
     wait(desktop, "the editor's page after Ctrl+Tab on the unit list",
-         lambda: name_of(pages) == "エディタ→変換")
+         lambda: name_of(pages) == "エディタから変換")
     check("the list's own description back", description_of(units).startswith("換算先の単位"),
           description_of(units))
     if DUMP:
         print("== events: Ctrl+Tab on the unit list")
         print_events(events)
-        if name_of(pages) != "エディタ→変換":
+        if name_of(pages) != "エディタから変換":
             return
 
-    # 4. A line converted on the editor's page: the status bar's name and text follow 行数：1.
+    # 4. A line converted on the editor's page: the status bar's name and text follow 行数：1, and
+    # the notification says it.
     editor = window.find("text", "エディタ")
     window.tab_to(editor)
     desktop.type("25.4")  # in cm, as the unit list now says: 2cm
@@ -122,6 +126,7 @@ def run(desktop, kedrow):
     check("the status bar's text is 行数：1", text_of(bar) == "行数：1", text_of(bar))
     wait(desktop, "行数：1 inserted into the status bar's text",
          lambda: seen("object:text-changed:insert", "status bar", "行数：1"))
+    wait(desktop, "行数：1 announced", lambda: name_of(announcer) == "行数：1")
     if DUMP:
         print("== events: Ctrl+A, Alt+T in the editor")
         print_events(events)

@@ -17,7 +17,10 @@ Run as a program, it runs a command on the X server alone (no buses), through Qt
 for a window test that needs what the offscreen platform does not show: which window the X
 server gives the keyboard.
 
-    desktop_session.py COMMAND [ARGUMENT...]
+    desktop_session.py [--buses] COMMAND [ARGUMENT...]
+
+With --buses, the D-Bus session and the accessibility bus too, and Qt's accessibility on: for a
+test of what the window reports to screen readers.
 """
 import os
 import shutil
@@ -120,6 +123,8 @@ class TDesktop:
 
     def pump(self):
         """Delivers what the buses have sent to this process."""
+        if not self.buses:
+            return
         while self._context.iteration(False):
             pass
 
@@ -267,15 +272,22 @@ def run_window_test(run, passed):
     return 0
 
 
-def run_on_display(command):
-    """`command`'s exit status, run on an X server of its own that is stopped however it ends."""
+def run_on_display(command, buses=False):
+    """`command`'s exit status, run on an X server of its own (with `buses`, also a D-Bus session
+    and the accessibility bus, and Qt's accessibility on) that is stopped however it ends."""
     # ctest stops a test that runs too long with SIGTERM: the display goes with it.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
-    with TDesktop(buses=False) as desktop:
-        return subprocess.run(command, env=desktop.environment).returncode
+    with TDesktop(buses=buses) as desktop:
+        environment = dict(desktop.environment, QT_QPA_PLATFORM="xcb")
+        if buses:
+            environment.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                               PATH=os.environ.get("PATH", SYSTEM_PATH))
+        return subprocess.run(command, env=environment).returncode
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
-        sys.exit("usage: desktop_session.py COMMAND [ARGUMENT...]")
-    sys.exit(run_on_display(sys.argv[1:]))
+    buses = sys.argv[1:2] == ["--buses"]
+    command = sys.argv[2:] if buses else sys.argv[1:]
+    if not command:
+        sys.exit("usage: desktop_session.py [--buses] COMMAND [ARGUMENT...]")
+    sys.exit(run_on_display(command, buses))

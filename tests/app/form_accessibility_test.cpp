@@ -3,20 +3,26 @@
 #include "app/form_accessibility.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 #include <vector>
 
+#include "app/announcer.h"
 #include "app/application.h"
 #include "app/main_window.h"
 
@@ -30,8 +36,7 @@ QString Spoken(QWidget* control, QAccessible::Text what) {
   return accessible ? accessible->text(what) : QString();
 }
 
-// What names a control to a screen reader: the labels it is read by, if any (on Linux Qt names a
-// list by its current entry and leaves the rest to them), else its own name.
+// What names a control to a screen reader: the labels it is read by, if any, else its own name.
 QString Named(QWidget* control) {
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
   if (!accessible) return {};
@@ -65,7 +70,9 @@ class TestFormAccessibility : public QObject {
 
   void everyControlHasANameOfItsOwnOnItsPage();
   void resultsTheUserAskedForAreAnnounced();
-  void theFocusedControlSaysTheResultUntilLeft();
+  void resultsAndNotesAreAnnouncedOncePerAction();
+  void aListIsNamedByItsNameAndReadsItsEntry();
+  void aListPicksOnceFromItsOpenList();
   void theStatusBarReadsAsItsMessage();
 
  private:
@@ -102,6 +109,28 @@ void TestFormAccessibility::everyControlHasANameOfItsOwnOnItsPage() {
       names.insert(name);
     }
   }
+  // No English names from Qt: the tab bar's scroll buttons.
+  const QList<QToolButton*> scrolls = f.PageControl1->tabBar()->findChildren<QToolButton*>();
+  QCOMPARE(scrolls.size(), 2);
+  for (QToolButton* button : scrolls) {
+    QVERIFY2(Spoken(button, QAccessible::Name).endsWith(u"タブへスクロール"_s),
+             qPrintable(Spoken(button, QAccessible::Name)));
+  }
+  // The stack of pages is layout, which a screen reader does not speak.
+  QStackedWidget* stack = f.PageControl1->findChild<QStackedWidget*>();
+  QVERIFY(stack);
+  QCOMPARE(QAccessible::queryAccessibleInterface(stack)->role(), QAccessible::Client);
+  // No arrow in a name or description of either page, its tabs or headings: it is read as
+  // "right arrow".
+  for (QWidget* w : f.findChildren<QWidget*>()) {
+    QVERIFY2(!Spoken(w, QAccessible::Name).contains(u'→'),
+             qPrintable(Spoken(w, QAccessible::Name)));
+    QVERIFY2(!Spoken(w, QAccessible::Description).contains(u'→'),
+             qPrintable(Spoken(w, QAccessible::Description)));
+  }
+  for (int i = 0; i < f.PageControl1->count(); ++i) {
+    QVERIFY(!f.PageControl1->tabBar()->accessibleTabName(i).contains(u'→'));
+  }
   // A caption that says nothing by itself is not the name.
   QVERIFY(Spoken(f.Button1, QAccessible::Name) != u"→"_s);
   QVERIFY(!Spoken(f.Button1, QAccessible::Description).isEmpty());
@@ -135,32 +164,101 @@ void TestFormAccessibility::resultsTheUserAskedForAreAnnounced() {
   QVERIFY(announced.isEmpty());
 }
 
-void TestFormAccessibility::theFocusedControlSaysTheResultUntilLeft() {
-  // A screen reader speaks the control with the focus: the result must come from there.
+void TestFormAccessibility::resultsAndNotesAreAnnouncedOncePerAction() {
+  // A screen reader hears the announcer wherever the focus is; each action is one announcement,
+  // the result before the notes, said once control is back in the event loop.
   TForm1& f = *form_;
-  const QString own = f.ComboBox1->accessibleDescription();
+  kedrow::TAnnouncer* announcer = kedrow::AnnouncerOf(&f);
+  QVERIFY(announcer);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(announcer);
+  QCOMPARE(accessible->role(), QAccessible::Notification);
+  QVERIFY(accessible->parent()->role() == QAccessible::StatusBar);
+  QSignalSpy said(announcer, &kedrow::TAnnouncer::Said);
+  const auto next = [&] {
+    if (said.isEmpty() && !said.wait(5000)) return u"(nothing)"_s;
+    return said.takeFirst().at(0).toString();
+  };
+
   f.ComboBox1->setFocus();
-  QTRY_COMPARE(QApplication::focusWidget(), f.ComboBox1);
   QTest::keyClick(f.ComboBox1, Qt::Key_Down);
-  QCOMPARE(Spoken(f.ComboBox1, QAccessible::Description), u"換算結果：0cm"_s);
+  QCOMPARE(next(), u"換算結果：0cm"_s);
+  QCOMPARE(accessible->text(QAccessible::Name), u"換算結果：0cm"_s);
+  // The same result again is said again.
+  QTest::keyClick(f.ComboBox1, Qt::Key_Up);
+  QCOMPARE(next(), u"換算結果：1mm"_s);
   QTest::keyClick(f.ComboBox1, Qt::Key_Down);
-  QCOMPARE(Spoken(f.ComboBox1, QAccessible::Description), u"換算結果：0dm"_s);
+  QCOMPARE(next(), u"換算結果：0cm"_s);
 
-  // The arrow button, pressed with the keyboard, says the other converter's result.
-  f.Button1->setFocus();
-  QTRY_COMPARE(QApplication::focusWidget(), f.Button1);
-  QCOMPARE(f.ComboBox1->accessibleDescription(), own);
-  QTest::keyClick(f.Button1, Qt::Key_Space);
-  QTRY_COMPARE(f.Edit4->text(), u"1000"_s);
-  QCOMPARE(Spoken(f.Button1, QAccessible::Description), u"換算結果（mm）：1000"_s);
+  // A note comes after its result, in the same announcement.
+  f.Edit1->setText(u"１２"_s);
+  QTest::keyClick(f.ComboBox1, Qt::Key_Down);
+  QCOMPARE(next(),
+           u"換算結果：0dm　長さ（mm）：「１２」の全角数字は読めないため、0 とみなしました"_s);
+  QVERIFY(!said.wait(100));
 
-  // A result box with the focus is read as its text changes; it keeps its description.
-  f.Edit4->setFocus();
-  QTRY_COMPARE(QApplication::focusWidget(), f.Edit4);
-  QCOMPARE(Spoken(f.Button1, QAccessible::Description),
-           u"単位付きの長さをミリメートルに換算します"_s);
-  emit f.ResultShown(f.Edit4);
-  QCOMPARE(Spoken(f.Edit4, QAccessible::Description), u"各種単位→mmの結果"_s);
+  // The arrow button, whatever has the focus.
+  f.Edit3->setFocus();
+  QTest::mouseClick(f.Button1, Qt::LeftButton);
+  QCOMPARE(next(), u"換算結果（mm）：1000"_s);
+
+  // The editor's conversion: the line count and the note, and no note of the last line first.
+  QSignalSpy shown(f.StatusBar1, &QStatusBar::messageChanged);
+  f.PageControl1->setCurrentWidget(f.TabSheet2);
+  f.RichEdit1->setText(u"10\r\nx\r\ny"_s);
+  f.RichEdit1->selectAll();
+  QTest::mouseClick(f.Button3, Qt::LeftButton);
+  QCOMPARE(shown.size(), 1);
+  const QString summary = shown.at(0).at(0).toString();
+  QVERIFY2(summary.startsWith(u"行数：3　読めない部分のある行：2"_s), qPrintable(summary));
+  QCOMPARE(next(), summary);
+  QVERIFY(!said.wait(100));
+}
+
+void TestFormAccessibility::aListIsNamedByItsNameAndReadsItsEntry() {
+  TForm1& f = *form_;
+  struct Case {
+    QComboBox* list;
+    const char16_t* name;
+  };
+  for (const Case& c :
+       {Case{f.ComboBox1, u"換算先の単位"}, Case{f.ComboBox3, u"すぐ下の桁を（mmから各種単位）"},
+        Case{f.ComboBox4, u"丸め　小数点以下桁数（各種単位からmm）"}}) {
+    c.list->setCurrentIndex(1);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(c.list);
+    QCOMPARE(list->role(), QAccessible::ComboBox);
+    QCOMPARE(list->text(QAccessible::Name), QString::fromUtf16(c.name));
+    QCOMPARE(list->text(QAccessible::Value), c.list->currentText());
+    QAccessibleTextInterface* text = list->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), c.list->currentText());
+    // The open list is its child, and it says when it is open.
+    QCOMPARE(list->childCount(), 1);
+    QCOMPARE(list->child(0)->object(), c.list->view());
+    QVERIFY(list->state().collapsed);
+    c.list->showPopup();
+    QTRY_VERIFY(list->state().expanded);
+    c.list->hidePopup();
+  }
+}
+
+void TestFormAccessibility::aListPicksOnceFromItsOpenList() {
+  // With accessibility on, Qt's AT-SPI bridge posts a key press again once the screen reader's
+  // registry has seen it: the Return that picked an entry reaches the list a second time, closed
+  // by then, and must pick nothing.
+  TForm1& f = *form_;
+  QSignalSpy picked(f.ComboBox1, &QComboBox::activated);
+  f.ComboBox1->setFocus();
+  f.ComboBox1->showPopup();
+  QTRY_VERIFY(f.ComboBox1->view()->isVisible());
+  QTest::keyClick(f.ComboBox1->view(), Qt::Key_Down);
+  QTest::keyClick(f.ComboBox1->view(), Qt::Key_Return);
+  QTRY_VERIFY(!f.ComboBox1->view()->isVisible());
+  QCOMPARE(picked.size(), 1);
+  QTest::keyClick(f.ComboBox1->view(), Qt::Key_Return);
+  QKeyEvent again(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(f.ComboBox1->view(), &again);
+  QCOMPARE(picked.size(), 1);
+  QCOMPARE(f.ComboBox1->currentIndex(), 1);
 }
 
 void TestFormAccessibility::theStatusBarReadsAsItsMessage() {

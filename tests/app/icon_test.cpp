@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application icon as menus show it: at 16 pixels the window's own picture, pixel for pixel,
-// and at 16 and 24 pixels sharp, with no pixel half covered.
+// sharp at every size, with no pixel half covered, and in the same colours at every size.
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
+#include <QSet>
 #include <QString>
 
 namespace {
@@ -29,8 +30,27 @@ TEST(Icon, SixteenPixelsAreTheWindowsOwnPicture) {
   }
 }
 
-TEST(Icon, SmallSizesHaveNoBlurredPixel) {
-  for (const int size : {16, 24}) {
+// The colours of the opaque pixels.
+QSet<QRgb> Colours(const QImage& icon) {
+  QSet<QRgb> colours;
+  for (int y = 0; y < icon.height(); ++y) {
+    for (int x = 0; x < icon.width(); ++x) {
+      if (qAlpha(icon.pixel(x, y)) == 255) colours.insert(icon.pixel(x, y));
+    }
+  }
+  return colours;
+}
+
+TEST(Icon, EverySizeHasTheSameColours) {
+  const QSet<QRgb> large = Colours(Rendered(128));
+  EXPECT_EQ(large.size(), 4);  // shadow, outline and marks, face, edge
+  for (const int size : {16, 24, 32, 48, 64, 256}) {
+    EXPECT_EQ(Colours(Rendered(size)), large) << size << " px";
+  }
+}
+
+TEST(Icon, EverySizeHasNoBlurredPixel) {
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
     const QImage icon = Rendered(size);
     ASSERT_EQ(icon.size(), QSize(size, size));
     int opaque = 0;

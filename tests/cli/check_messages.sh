@@ -88,7 +88,7 @@ expect_line() {  # file, line
   grep -qxF -- "$2" "$1" || { fail "$1 lacks the line: $2"; sed 's/^/  | /' "$1" >&2; }
 }
 expect_line "$tmp/1.english.err" "kedrow-cli: line 2: 'furlongs' is not a unit; read as millimetres"
-expect_line "$tmp/1.japanese.err" "kedrow-cli: 2 行目：'furlongs' は単位ではないため、mm とみなしました"
+expect_line "$tmp/1.japanese.err" "kedrow-cli: 2 行目：「furlongs」は単位ではないため、mm とみなしました"
 expect_line "$tmp/2.japanese.err" "kedrow-cli: 2 行目：浮動小数点数のオーバーフロー"
 expect_line "$tmp/4.japanese.err" \
   "kedrow-cli: 2 行目：フィールド 2 がないため（フィールドは 1 個）、そのまま写しました"

@@ -23,7 +23,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/conversion.h"
 #include "text/cp932_best_fit.h"
+#include "words/reading_words.h"
 
 namespace {
 
@@ -491,6 +493,45 @@ TEST(CliReading, WarnsQuietsOrFailsForLinesReadInPart) {
        0,
        "what a terminal would act on is shown escaped"},
   });
+}
+
+// Under a Japanese locale kedrow-cli says of a line read in part what the window's note says of
+// the same text, by the same describer: the catalogue's words are the window's, 「」 and … too.
+// Under C its words stay English, and a long piece is cut by the same rule. A control character
+// is the one difference: the window shows U+FFFD, a terminal \xHH (it would act on the byte).
+TEST(CliReading, SaysInJapaneseWhatTheWindowSays) {
+  struct TLine {
+    kedrow::TDirection direction;
+    std::string utf8;
+  };
+  const TLine lines[] = {
+      {kedrow::TDirection::FromMm, "\uFF11\uFF12"},  // full-width digits
+      {kedrow::TDirection::FromMm, "banana"},
+      {kedrow::TDirection::FromMm, "1.2.3"},
+      {kedrow::TDirection::FromMm, "-5"},
+      {kedrow::TDirection::FromMm, "1e3in"},                     // two problems
+      {kedrow::TDirection::FromMm, "-" + std::string(30, '7')},  // what was read, cut short
+      {kedrow::TDirection::ToMm, "1 \u5C3A"},
+      {kedrow::TDirection::ToMm, "1\u9593\u534A"},
+      {kedrow::TDirection::ToMm, "5  3in"},
+      {kedrow::TDirection::ToMm, "12 furlongs 3 yards"},
+      {kedrow::TDirection::ToMm, "1abcdefghijklmnopqrstuvwxyz"},  // a unit cut short
+  };
+  for (const TLine& line : lines) {
+    const bool to_mm = line.direction == kedrow::TDirection::ToMm;
+    const std::string cp932 = Cp932(line.utf8);
+    kedrow::TReadingReport report;
+    kedrow::Convert(kedrow::TConversion(line.direction, 0, 0, kedrow::rmTruncate), cp932, &report);
+    ASSERT_FALSE(report.clean()) << line.utf8;
+    const std::string said =
+        ExplainReading(kedrow::JapaneseReadingWords(), line.direction, cp932, report).full;
+    ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    const TRun japanese = RunCli({to_mm ? "to-mm" : "from-mm", "--", line.utf8});
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(japanese.err, "kedrow-cli: 1 行目：" + said + "\n") << line.utf8;
+  }
+  EXPECT_EQ(RunCli({"to-mm", "--", "1abcdefghijklmnopqrstuvwxyz"}).err,
+            "kedrow-cli: line 1: 'abcdefghijklmno...' is not a unit; read as millimetres\n");
 }
 
 // convert reads as to-mm and writes as from-mm, with one rounding at the end.
@@ -1032,6 +1073,53 @@ TEST(CliJobs, OutOfMemoryEndsAsWithOneThread) {
     if (expected.empty()) expected = run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 20000) << jobs;
     EXPECT_TRUE(run.out == expected) << jobs;
+  }
+}
+
+// Under any limit of address space -j ends as -j 1 does: the same output, messages and status.
+// A thread that runs out of memory in the middle of a block (its results, its messages) leaves
+// the rest of it, and of the input, to the reading thread. The lines bring messages, characters
+// CP932 lacks (crossed into CP932 where they stand) and all three line breaks.
+TEST(CliJobs, UnderEveryMemoryLimitEndsAsWithOneThread) {
+#ifdef KEDROW_TESTS_UNDER_EMULATOR
+  GTEST_SKIP() << "the limits would reach the emulator, not kedrow-cli";
+#endif
+  if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs more address space";
+  const char* const kTails[] = {"mm\n", "1\xE5\xB0\xBA\r\n", " furlongs\n", "\xC2\xBDin\r",
+                                "ft\n", "banana\n",          "cm\n",        "\n"};
+  std::string mixed;
+  for (int i = 0; i < 200000; ++i) mixed += std::to_string(i * 7919 % 100003) + kTails[i % 8];
+  std::string plain;  // the report's own input: a million lines of "Nmm"
+  for (int i = 1; i <= 1000000; ++i) plain += std::to_string(i) + "mm\n";
+  const TTempFile mixed_in(mixed), plain_in(plain);
+  const struct {
+    const TTempFile& in;
+    std::vector<std::string> args;
+    std::vector<int> megabytes;
+  } kRuns[] = {
+      {mixed_in, {"to-mm", "-d", "1"}, {12, 16, 24, 32, 48, 64, 100}},
+      {mixed_in, {"from-mm", "-t", "shaku-mo", "-d", "3", "--strict"}, {14, 28, 56}},
+      {plain_in, {"to-mm", "-d", "1"}, {12, 20, 50, 60, 100}},
+  };
+  for (const auto& run : kRuns) {
+    for (const int megabytes : run.megabytes) {
+      const auto limited = [megabytes] {
+        const rlimit address_space{std::size_t(megabytes) << 20, std::size_t(megabytes) << 20};
+        if (setrlimit(RLIMIT_AS, &address_space) != 0) _exit(126);
+      };
+      std::vector<std::string> args = run.args;
+      args.insert(args.end(), {"-j", "1"});
+      const TMeasuredRun one = RunCliOn(run.in.fd(), args, limited);
+      for (const char* jobs : {"0", "2", "8"}) {
+        args.back() = jobs;
+        const TMeasuredRun many = RunCliOn(run.in.fd(), args, limited);
+        const std::string where =
+            run.args[0] + " at " + std::to_string(megabytes) + " MB, -j " + jobs;
+        EXPECT_EQ(many.status, one.status) << where << ": " << many.err.substr(0, 200);
+        EXPECT_TRUE(many.out == one.out) << where;
+        EXPECT_TRUE(many.err == one.err) << where;
+      }
+    }
   }
 }
 

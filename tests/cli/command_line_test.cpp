@@ -126,6 +126,38 @@ TEST(ParseCommandLine, QuietAndStrictAreFlags) {
   EXPECT_FALSE(plain.options.quiet || plain.options.strict);
 }
 
+// Short options bundle as getopt users type them: flags one after another, and the last may
+// take its value attached or as the next argument.
+TEST(ParseCommandLine, BundlesShortOptions) {
+  const struct {
+    std::vector<const char*> args;
+    bool quiet;
+    int digits;
+    int target;
+    std::vector<std::string_view> texts;
+  } kRows[] = {{{"to-mm", "-qd1"}, true, 1, 0, {}},
+               {{"to-mm", "-qd", "2", "5"}, true, 2, 0, {"5"}},
+               {{"from-mm", "-qtcm", "7"}, true, 0, 1, {"7"}},
+               {{"from-mm", "-qqt", "in"}, true, 0, 13, {}},
+               // A value is all the rest, even where it looks like more options.
+               {{"from-mm", "-tqd"}, false, 0, -1, {}}};
+  for (const auto& row : kRows) {
+    const TParsedCommandLine parsed = ParseCommandLine(row.args);
+    if (row.target < 0) {
+      EXPECT_EQ(parsed.error, "unknown target 'qd' (see 'kedrow-cli targets')");
+      continue;
+    }
+    ASSERT_EQ(parsed.error, "") << row.args[1];
+    EXPECT_EQ(parsed.options.quiet, row.quiet) << row.args[1];
+    EXPECT_EQ(parsed.options.digits, row.digits) << row.args[1];
+    EXPECT_EQ(parsed.options.target, row.target) << row.args[1];
+    EXPECT_EQ(parsed.options.texts, row.texts) << row.args[1];
+  }
+  // Help ends the command line wherever it stands in a bundle.
+  EXPECT_EQ(ParseCommandLine(std::vector<const char*>{"to-mm", "-qhx"}).options.command,
+            TCommand::Help);
+}
+
 struct TBadArgs {
   std::vector<const char*> args;
   std::string_view error;
@@ -148,16 +180,26 @@ INSTANTIATE_TEST_SUITE_P(
         TBadArgs{{}, "no command given"}, TBadArgs{{"convrt"}, "unknown command 'convrt'"},
         TBadArgs{{"to-mm", "--quiet=yes"}, "option '--quiet' takes no value"},
         TBadArgs{{"to-mm", "-q1"}, "option '-q' takes no value"},
-        // Help and version stand alone; with a value they name no option.
-        TBadArgs{{"to-mm", "--help=x"}, "unknown option '--help'"},
-        TBadArgs{{"to-mm", "-hx"}, "unknown option '-h'"}, TBadArgs{{"-x"}, "unknown option '-x'"},
+        TBadArgs{{"to-mm", "-qd"}, "option '-d' needs a value"},
+        TBadArgs{{"to-mm", "-qz"}, "unknown option '-z'"},
+        TBadArgs{{"to-mm", "-q\xC3\xA9"}, "option '-q' takes no value"},
+        TBadArgs{{"to-mm", "-qdx"}, "DIGITS must be 0 to 9, not 'x'"},
+        TBadArgs{{"targets", "-qd1"}, "'targets' takes no digits"},
+        // Help and version are flags as the others are, as options and as commands.
+        TBadArgs{{"to-mm", "--help=x"}, "option '--help' takes no value"},
+        TBadArgs{{"to-mm", "--version="}, "option '--version' takes no value"},
+        TBadArgs{{"--help=x"}, "option '--help' takes no value"},
+        TBadArgs{{"--version=1"}, "option '--version' takes no value"},
+        TBadArgs{{"--width=3"}, "unknown option '--width=3'"},
+        TBadArgs{{"-x"}, "unknown option '-x'"},
         TBadArgs{{"from-mm", "--width=3"}, "unknown option '--width'"},
         TBadArgs{{"from-mm", "-d"}, "option '-d' needs a value"},
         TBadArgs{{"from-mm", "-d", "10"}, "DIGITS must be 0 to 9, not '10'"},
         TBadArgs{{"from-mm", "-r", "nearest"},
                  "RULE must be truncate, roundup or halfup (0, 1, 2), not 'nearest'"},
         TBadArgs{{"from-mm", "--encoding", "latin1"},
-                 "ENCODING must be utf-8 or cp932, not 'latin1'"},
+                 "ENCODING must be utf-8 (or utf8) or cp932 (or windows-31j, shift_jis, sjis), not "
+                 "'latin1'"},
         TBadArgs{{"from-mm", "-t", "44"}, "unknown target '44' (see 'kedrow-cli targets')"},
         // A micro sign is no CP932 label when the bytes are read as CP932.
         TBadArgs{{"from-mm", "-t", "\xC2\xB5m", "--encoding", "cp932"},

@@ -230,6 +230,10 @@ def random_number(r):
         return "%d/%d" % (r.randrange(1, 100), r.randrange(0, 40))
     if k < 0.8:  # beyond 128 bits
         return "".join(r.choice("0123456789") for _ in range(r.randrange(30, 60))) + "." + "".join(r.choice("0123456789") for _ in range(r.randrange(0, 45)))
+    if k < 0.82:  # more than 60 significant digits: converted from its bounds first
+        return "".join(r.choice("0123456789") for _ in range(r.randrange(0, 30))) + "." + "".join(r.choice("0123456789") for _ in range(r.randrange(40, 200)))
+    if k < 0.83:  # ... and right at a rounding boundary, where only the whole number decides
+        return "%d.%d%s%s" % (r.randrange(0, 100), r.randrange(0, 10), r.choice(["4", "5", "0"]), r.choice("09") * r.randrange(60, 120))
     if k < 0.84:
         return "." + str(r.randrange(0, 1000))
     if k < 0.87:

@@ -42,16 +42,29 @@ all_targets=$("$cli" targets | awk -F '\t' '{ print $3; if ($2 != $3) print $2 }
   exit 1
 }
 
+# A command's options as kedrow-cli's option table has them (the build wrote the table beside
+# the scripts it rendered from it): the very source of the completions, no list of our own.
+options_of() {
+  awk -v command="$1" '$1 == command { $1 = ""; sub(/^ /, ""); print }' "$generated/kedrow-cli.options"
+}
+[ "$(options_of from-mm | wc -w)" -ge 10 ] || {
+  echo "FAIL: $generated/kedrow-cli.options lists too few options" >&2
+  exit 1
+}
+# The table itself: to-mm takes no target, targets takes no conversion's option.
+[[ " $(options_of to-mm) " != *" --target "* ]] || fail "to-mm takes --target in the table"
+[[ " $(options_of targets) " != *" --digits "* ]] || fail "targets takes --digits in the table"
+
 # What is typed before Tab | every candidate Tab offers, in any order.
 cases=(
   'kedrow-cli |calc convert from-mm help table targets to-mm'
-  'kedrow-cli table -|-s --source -t --target -d --digits -r --rule --encoding -h --help --version'
   'kedrow-cli -|-h --help --version'
-  'kedrow-cli from-mm -|-t --target -d --digits -r --rule --encoding -q --quiet --strict -j --jobs --field --delimiter --header --all -h --help --version'
+  "kedrow-cli from-mm -|$(options_of from-mm)"
+  "kedrow-cli calc -|$(options_of calc)"
+  "kedrow-cli table -|$(options_of table)"
   # to-mm writes millimetres: no target.
-  'kedrow-cli to-mm --|--digits --rule --encoding --quiet --strict --jobs --field --delimiter --header --help --version'
-  'kedrow-cli targets -|--encoding -h --help --version'
-  'kedrow-cli calc -|-t --target -d --digits -r --rule --encoding -q --quiet --strict -j --jobs --field --delimiter --header --all -h --help --version'
+  "kedrow-cli to-mm --|$(options_of to-mm | tr ' ' '\n' | grep -- '^--' | tr '\n' ' ')"
+  "kedrow-cli targets -|$(options_of targets)"
   "kedrow-cli from-mm -t |$all_targets"
   'kedrow-cli convert -t ft-in-1/|ft-in-1/1 ft-in-1/2 ft-in-1/4 ft-in-1/8 ft-in-1/16 ft-in-1/32 ft-in-1/64 ft-in-1/128 ft-in-1/256'
   # The labels: the one with parentheses must arrive quoted so that it reads back.

@@ -128,6 +128,25 @@ TEST(ExactConvertOverflow, OnlyTheFinalValueCounts) {
             "0.000mm");
 }
 
+// Numbers of more than 60 significant digits are first converted from their bounds; where the
+// bounds disagree (a rounding boundary between them, or a number that divides) the text is read
+// whole. Either way the result is the exact value's.
+TEST(ExactConvert, LongNumbersGiveTheExactValuesResult) {
+  const TConversion half_up(TDirection::ToTarget, 0, 0, rmHalfUp);
+  const std::string nines(100000, '9'), zeros(100000, '0');
+  EXPECT_EQ(Convert(half_up, "0.4" + nines), "0mm");        // just below the half
+  EXPECT_EQ(Convert(half_up, "0.5" + zeros + "1"), "1mm");  // just above it
+  EXPECT_EQ(Convert(half_up, "0.5" + zeros), "1mm");        // the half itself
+  EXPECT_EQ(Convert(half_up, "2.7" + nines + "mm3.1" + zeros + "7mm"), "6mm");
+  EXPECT_EQ(Convert(half_up, "1/1." + zeros + "1in"), "25mm");  // a cut denominator
+  EXPECT_EQ(Convert(TConversion(TDirection::ToTarget, TargetIndex("shaku-mo"), 1, rmTruncate),
+                    "0.99999" + nines + std::string("\x8e\xda")),
+            Cp932("9寸 9分 9厘 9.9毛"));
+  const TConversion ft_in(TDirection::ToTarget, TargetIndex("ft-in"), 2, rmHalfUp);
+  EXPECT_EQ(Convert(ft_in, "11.99" + nines + "in"), Cp932("0′-12.00″"));   // the feet first
+  EXPECT_EQ(Convert(ft_in, "11.994" + nines + "in"), Cp932("0′-11.99″"));  // below 11.995
+}
+
 // The exact value differs from to-mm's double only by to-mm's rounding: within one unit of the
 // last digit to-mm writes, and the exact one is right.
 TEST(ExactConvert, DiffersFromToMmOnlyByItsRounding) {

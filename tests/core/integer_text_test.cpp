@@ -12,9 +12,12 @@
 namespace kedrow {
 namespace {
 
-// Every writer against the standard library's, around each power of ten and at the ends.
+// Every writer against the standard library's, on every value below 1000 (the one and two digits
+// that WriteDigits writes at once, and the first it counts), around each power of ten and at the
+// ends.
 TEST(IntegerText, WritesWhatToCharsWrites) {
-  std::vector<std::uint64_t> values = {0, std::numeric_limits<std::uint64_t>::max()};
+  std::vector<std::uint64_t> values = {std::numeric_limits<std::uint64_t>::max()};
+  for (std::uint64_t v = 0; v < 1000; ++v) values.push_back(v);
   for (std::uint64_t p = 1; p <= 10000000000000000000u; p *= 10) {
     for (const std::uint64_t v : {p - 1, p, p + 1, 2 * p - 1}) values.push_back(v);
     if (p == 10000000000000000000u) break;

@@ -142,5 +142,32 @@ TEST(StrToFloatOrZero, DigitsBeyondTheExtendedRangeOverflowBehindAPointToo) {
   EXPECT_EQ(StrToFloatOrZero("0." + std::string(5000, '0') + "1"), 0.0);
 }
 
+// The plain texts it takes are exactly those of 1 to 19 digits and at most one full stop, each
+// read as ReadDigitsAndPoints reads it; any other text is left to the general reading.
+TEST(ReadPlainMillimetres, TakesOnlyDigitsAndOneFullStop) {
+  const std::string nineteen(19, '9');
+  for (const std::string& text :
+       {std::string("1234.5"), std::string("0"), std::string("12."), std::string(".5"),
+        std::string("007.250"), nineteen, nineteen + ".", "." + nineteen,
+        std::string("1234567890.123456789"), std::string("9999999999999999999")}) {
+    double mm = -1;
+    EXPECT_TRUE(ReadPlainMillimetres(text, mm)) << text;
+    EXPECT_EQ(mm, ReadDigitsAndPoints(text)) << text;
+  }
+  // Bytes just outside the digits ('/' and ':'), bytes that wrap around below '0', and texts
+  // too long, of too many digits or with a second point.
+  for (const std::string& text :
+       {std::string(""), std::string("."), std::string("1.2.3"), std::string("1,234"),
+        std::string("12/"), std::string(":5"), std::string("5 "),
+        std::string("\xFF"
+                    "1"),
+        std::string("1\x80"), std::string("-5"), nineteen + "9", nineteen + "9.", "0." + nineteen,
+        nineteen + ".9", std::string(40, '1'), std::string("1..")}) {
+    double mm = -1;
+    EXPECT_FALSE(ReadPlainMillimetres(text, mm)) << test::PrintableName(text);
+    EXPECT_EQ(mm, -1) << test::PrintableName(text);
+  }
+}
+
 }  // namespace
 }  // namespace kedrow

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iomanip>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 namespace kedrow {
 namespace {
@@ -55,6 +58,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormatFixed, UsesTheGivenDecimalSeparator) {
   EXPECT_EQ(FormatFixed(1234.5, 2, ","), "1234,50");
   EXPECT_EQ(FormatFixed(1.5e20, 2, ","), "1,5E20");
+}
+
+// The shortcut of FormatFixed around each kind of separator: one byte, a CP932 character, and
+// one longer than any locale's, which takes another way; no separator without decimals.
+TEST(AppendScaledInteger, PutsTheSeparatorBeforeTheLastDDigits) {
+  const auto scaled = [](std::uint64_t n, int d, std::string_view separator) {
+    std::string out = "<";
+    AppendScaledInteger(out, n, d, separator);
+    return out;
+  };
+  EXPECT_EQ(scaled(5, 2, "."), "<0.05");
+  EXPECT_EQ(scaled(1234, 0, ","), "<1234");
+  EXPECT_EQ(scaled(0, 0, "."), "<0");
+  EXPECT_EQ(scaled(0, 9, "."), "<0.000000000");
+  EXPECT_EQ(scaled(999999999999999, 9, "."), "<999999.999999999");
+  EXPECT_EQ(scaled(999999999999999, 1, ","), "<99999999999999,9");
+  EXPECT_EQ(scaled(123456, 3, "\x81\x44"),
+            "<123\x81\x44"
+            "456");
+  EXPECT_EQ(scaled(120, 3, "\x81\x44"),
+            "<0\x81\x44"
+            "120");
+  EXPECT_EQ(scaled(7, 1, "[a separator]"), "<0[a separator]7");
+  EXPECT_EQ(scaled(12345678901234, 5, "[a separator]"), "<123456789[a separator]01234");
 }
 
 struct GeneralCase {

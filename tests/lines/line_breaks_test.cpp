@@ -68,6 +68,29 @@ TEST(LineOfOffset, CountsEveryKindOfLineBreakOnce) {
   EXPECT_EQ(LineOfOffset("a\r\nb\nc\rd", 7), 4u);
 }
 
+// A selection's pieces end in one line break; the others are inside a line, and "aa" after "a"
+// is found where the cutting finds it, not overlapping.
+TEST(LineOfOffset, CountsOnlyTheLineBreakGiven) {
+  EXPECT_EQ(LineOfOffset("a\nb\r\nc", 6, "\r\n"), 2u);
+  EXPECT_EQ(LineOfOffset("a\nb\r\nc", 2, "\r\n"), 1u);
+  EXPECT_EQ(LineOfOffset("a\r\nb", 2, "\r\n"), 1u);  // between CR and LF
+  EXPECT_EQ(LineOfOffset("a\rb\r\nc", 6, "\r"), 3u);
+  EXPECT_EQ(LineOfOffset("aaab", 3, "aa"), 2u);
+  EXPECT_EQ(LineOfOffset("aaaab", 4, "aa"), 3u);
+  EXPECT_EQ(LineOfOffset("a\nb", 3, ""), 1u);
+  EXPECT_EQ(LineOfOffset("a\nb", 99, "\n"), 2u);  // past the end: the last line
+}
+
+// The kinds and their bytes, both ways; a text that is no line break is the default, CR LF.
+TEST(LineBreakKind, TheBytesOfEachKindAndBack) {
+  for (const TLineBreak kind : {TLineBreak::CrLf, TLineBreak::Lf, TLineBreak::Cr}) {
+    EXPECT_EQ(LineBreakKind(LineBreakBytes(kind)), kind);
+  }
+  EXPECT_EQ(LineBreakBytes(TLineBreak::Lf), "\n");
+  EXPECT_EQ(LineBreakKind(""), TLineBreak::CrLf);
+  EXPECT_EQ(LineBreakKind("\n\r"), TLineBreak::CrLf);
+}
+
 TEST(FirstLineBreak, TheFirstOfAWholeText) {
   EXPECT_EQ(FirstLineBreak("a\rb\r\n"), "\r");
   EXPECT_EQ(FirstLineBreak("a\r\nb\n"), "\r\n");

@@ -67,6 +67,32 @@ TEST(TOrderedBlocks, ThrowsWhereTheBlockIsTaken) {
   }
 }
 
+// A block no thread has started is converted by the one who waits for it, and once the threads
+// are stopped every block is: the blocks given before still come out in order, none lost.
+TEST(TOrderedBlocks, StoppedThreadsLeaveTheRestToTheCaller) {
+  TOrderedBlocks runner(3);
+  ASSERT_EQ(runner.threads(), 3);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<std::thread::id> ran(12);
+  for (int k = 0; k < 8; ++k) {
+    runner.Give([&ran, k] {
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      ran[static_cast<std::size_t>(k)] = std::this_thread::get_id();
+    });
+  }
+  runner.StopThreads();
+  EXPECT_EQ(runner.threads(), 0);
+  for (int k = 8; k < 12; ++k) {
+    runner.Give([&ran, k] { ran[static_cast<std::size_t>(k)] = std::this_thread::get_id(); });
+    EXPECT_EQ(ran[static_cast<std::size_t>(k)], caller);  // at once, as with no thread
+  }
+  for (int k = 0; runner.TakeOldest(false); ++k) {
+    EXPECT_NE(ran[static_cast<std::size_t>(k)], std::thread::id()) << k;
+  }
+  EXPECT_EQ(runner.pending(), 0u);
+  EXPECT_EQ(ran[11], caller);
+}
+
 // Where no thread can start (a user at the limit of its processes), the runner starts none
 // and still converts every block, on the calling thread. In a child process: root, who is
 // held to no such limit, becomes nobody there first.

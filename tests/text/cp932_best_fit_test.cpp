@@ -121,6 +121,25 @@ TEST(Cp932Test, TurnsAnAppendedTailIntoUtf8WhereItStands) {
   text += "3.5mm";
   EXPECT_TRUE(Cp932TailToUtf8(text, text.size() - 5, scratch));
   EXPECT_EQ(text, "\u5C3A: 1\u5C3A 2\u5BF83.5mm");
+  // A tail crosses through a buffer on the stack up to 128 bytes and through `scratch` beyond,
+  // ASCII a word at a time where eight bytes are left: runs of every length up to ten between
+  // the characters give what Cp932ToUtf8 gives, undefined bytes and their replacement too.
+  for (const std::size_t pairs : {1u, 2u, 5u, 42u, 63u, 64u, 65u, 400u}) {
+    for (const std::size_t ascii : {0u, 1u, 3u}) {
+      std::string tail, expected = "head";
+      for (std::size_t i = 0; i < pairs; ++i) {
+        const bool undefined = i % 7 == 3;
+        tail += undefined ? "\x80\xFF" : "\x8E\xDA";
+        expected += undefined ? "\uFFFD\uFFFD" : "\u5C3A";
+        const std::string run((i * ascii) % 11, 'a');
+        tail += run;
+        expected += run;
+      }
+      std::string long_text = "head" + tail;
+      EXPECT_FALSE(Cp932TailToUtf8(long_text, 4, scratch)) << pairs << " " << ascii;
+      EXPECT_EQ(long_text, expected) << pairs << " " << ascii;
+    }
+  }
 }
 
 TEST(Cp932Test, DecodesUndefinedBytesAsReplacementCharacter) {

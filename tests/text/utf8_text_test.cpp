@@ -66,5 +66,23 @@ TEST(Utf8Text, CountsAndCutsInUtf16Units) {
   }
 }
 
+// Every length to three words, a byte of 0x80 or more at each place: short texts are read in
+// words of four and long ones end with a word that overlaps the others, and no place is missed.
+TEST(Utf8Text, IsAsciiSeesAHighByteAnywhere) {
+  for (std::size_t size = 0; size <= 24; ++size) {
+    std::string text(size, 'a');
+    EXPECT_TRUE(IsAscii(text)) << size;
+    for (std::size_t at = 0; at < size; ++at) {
+      for (const char high : {'\x80', '\xFF'}) {
+        text[at] = high;
+        EXPECT_FALSE(IsAscii(text)) << size << " " << at;
+      }
+      text[at] = '\x7F';
+      EXPECT_TRUE(IsAscii(text)) << size << " " << at;
+      text[at] = 'a';
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kedrow

@@ -5,10 +5,11 @@
 // keeps its own selection, undo history and input-method handling. The element answers as a
 // <textarea> does where the page needs it: value, selectionStart, selectionEnd,
 // setSelectionRange and setRangeText, in UTF-16 offsets with LF between lines; focus() puts
-// the focus into the text, from any script.
+// the focus into the text, from any script. undo() and redo() step its history as Ctrl+Z and
+// Ctrl+Y do.
 import { EditorSelection, EditorState, Transaction } from '@codemirror/state';
 import { EditorView, keymap } from '@codemirror/view';
-import { history, historyKeymap, insertNewline, isolateHistory, standardKeymap } from '@codemirror/commands';
+import { history, historyKeymap, insertNewline, isolateHistory, redo, standardKeymap, undo } from '@codemirror/commands';
 
 // What comes from the user (typing, deleting, pasting, undo and redo) is announced to the page
 // as an `input` event on the element, as a textarea's edits are.
@@ -79,6 +80,14 @@ class TextEditor extends HTMLElement {
     const length = this.#view.state.doc.length;
     const from = Math.min(Math.max(0, start), length);
     this.#view.dispatch({ selection: EditorSelection.single(from, Math.min(Math.max(from, end), length)) });
+  }
+
+  // One step back or forward in the history; false when there is none.
+  undo() {
+    return undo(this.#view);
+  }
+  redo() {
+    return redo(this.#view);
   }
 
   // Replaces `start` to `end` with `text` as one step of the undo history, which neither

@@ -13,7 +13,8 @@ const kLineBreaks = ['\r\n', '\n', '\r'];
 export class Engine {
   #m;
   #encoder = new TextEncoder();
-  #decoder = new TextDecoder();
+  // ignoreBOM: a U+FEFF the module hands back is text (a second byte order mark) and stays.
+  #decoder = new TextDecoder('utf-8', { ignoreBOM: true });
 
   constructor(module) {
     this.#m = module;
@@ -39,15 +40,38 @@ export class Engine {
     return this.#encoder.encode(string);
   }
 
+  // The texts one of the module's list calls gives, in the lists' order.
+  #list(call) {
+    const texts = [];
+    const count = call(-1);
+    for (let i = 0; i < count; i++) {
+      call(i);
+      texts.push(this.#decoder.decode(this.#output()));
+    }
+    return texts;
+  }
+
+  // The window's sentences about `count` characters `encoding` cannot hold, the first of them
+  // `character` on line `line`.
+  unencodableText(encoding, count, line, character) {
+    this.#m._WebUnencodableText(encoding === 'utf-8' ? 1 : 0, count, line, character);
+    return this.#decoder.decode(this.#output());
+  }
+
+  // The words a floating-point overflow is reported in, the window's.
+  overflowMessage() {
+    this.#m._WebOverflowMessage();
+    return this.#decoder.decode(this.#output());
+  }
+
   // The 44 target labels as the window's list shows them, each after a full-width space.
   targetLabels() {
-    const labels = [];
-    const count = this.#m._WebTargetLabel(-1);
-    for (let i = 0; i < count; i++) {
-      this.#m._WebTargetLabel(i);
-      labels.push(this.#decoder.decode(this.#output()));
-    }
-    return labels;
+    return this.#list((i) => this.#m._WebTargetLabel(i));
+  }
+
+  // The targets' ASCII names as kedrow-cli takes them (ft-in-1/16), in the lists' order.
+  targetAliases() {
+    return this.#list((i) => this.#m._WebTargetAlias(i));
   }
 
   setDecimalSeparator(separator) {
@@ -65,25 +89,56 @@ export class Engine {
     return status === 0 ? this.#output() : null;
   }
 
+  // A note's bytes from the module: {texts, details}, the texts the most detailed first.
+  #note(bytes) {
+    const parts = this.#decoder.decode(bytes).split('\0');
+    return { texts: parts.slice(0, -1), details: parts.at(-1) };
+  }
+
+  // The window's note on what the last convertText read only in part, for the box named `box`
+  // (as screen readers name it), or null for a text read whole.
+  boxNote(box) {
+    this.#put(this.#text(box));
+    return this.#m._WebBoxNote() === 0 ? null : this.#note(this.#output());
+  }
+
   // The result text of `text`, or null for a floating-point overflow.
   convertText(request, text) {
     const bytes = this.convertBytes(request, this.#text(text));
     return bytes === null ? null : this.#decoder.decode(bytes);
   }
 
-  // Every line of `selection` (LF between lines) converted as the window's 選択部を変換 does:
-  // {text, lineCount, last} with `last` the last non-empty line, or {overflow: line} with the
-  // line that overflowed.
+  // Every line of `selection` (LF between lines) converted once, as the window's 選択部を変換
+  // does: {text, lineCount, last, lastResult, note} with `last` the last non-empty line and its
+  // result, and `note` the window's note on the lines read only in part ({texts, details}, the
+  // most detailed text first) or null; or, when a line overflowed, {overflow, overflowLine,
+  // previous, previousResult} with the non-empty line before it and its result.
   convertSelection(request, selection) {
     const bytes = this.#text(selection);
     this.#put(bytes);
     const count = this.#m._WebConvertSelection(
       request.direction, request.target, request.digits, request.rule);
     if (count === -2) throw new RangeError('no such list entry');
-    const at = this.#m._WebDetail(0);
-    const line = this.#decoder.decode(bytes.subarray(at, at + this.#m._WebDetail(1)));
-    if (count === -1) return { overflow: line };
-    return { text: this.#decoder.decode(this.#output()), lineCount: count, last: line };
+    const d = (i) => this.#m._WebDetail(i);
+    const line = (at, size) => this.#decoder.decode(bytes.subarray(at, at + size));
+    const output = this.#output();
+    if (count === -1) {
+      return {
+        overflow: line(d(0), d(1)),
+        overflowLine: d(4),
+        previous: line(d(2), d(3)),
+        previousResult: this.#decoder.decode(output),
+      };
+    }
+    const size = d(6);
+    const note = d(4) === 0 ? null : this.#note(output.subarray(size));
+    return {
+      text: this.#decoder.decode(output.subarray(0, size)),
+      lineCount: count,
+      last: line(d(0), d(1)),
+      lastResult: this.#decoder.decode(output.subarray(d(2), d(2) + d(3))),
+      note,
+    };
   }
 
   // A document's bytes read by the document codec: its text with LF between lines and the

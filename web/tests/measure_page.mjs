@@ -4,17 +4,18 @@
 // - the time from navigation to a page that answers (the mark page.js sets when it is ready);
 // - the CPU time (every thread of every Chromium process) of converting LINES selected lines with
 //   選択部を変換, against kedrow-cli converting the same lines, interleaved, ROUNDS times, medians;
-//   and, in the same rounds, what any conversion costs besides the module's work: the click that
-//   converts nothing, and the text's way through the editor without the module.
+//   and, in the same rounds, the module's own call on those lines under Node and what any
+//   conversion costs besides the module's work: the click that converts nothing, and the
+//   text's way through the editor without the module.
 //
 //   node measure_page.mjs SITE_DIR KEDROW_CLI [LINES] [ROUNDS]
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { launchBrowser, startServer } from './browser.mjs';
 
 const [site, cli] = process.argv.slice(2, 4);
 const lineCount = Number(process.argv[4] ?? 100000);
@@ -33,21 +34,8 @@ for (const name of readdirSync(site)) {
 console.log(`first visit: ${(raw / 1024).toFixed(1)} KB, ${(gzipped / 1024).toFixed(1)} KB with gzip -9`);
 
 // 2. and 3. in the browser.
-const server = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
-  { stdio: ['ignore', 'pipe', 'ignore'] });
-const port = await new Promise((resolve) => {
-  server.stdout.on('data', (data) => {
-    const found = /port (\d+)/.exec(String(data));
-    if (found !== null) resolve(found[1]);
-  });
-});
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  userDataDir: join(work, 'profile'),
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-});
+const served = await startServer(site);
+const browser = await launchBrowser(join(work, 'profile'));
 
 // CPU seconds of a process and all its descendants: the time every thread of theirs has run,
 // in nanoseconds (/proc/PID/task/TID/schedstat), where the ticks of /proc/PID/stat count
@@ -82,7 +70,7 @@ function cpuSeconds(root) {
 const page = await browser.newPage();
 const readyTimes = [];
 for (let i = 0; i < rounds; i++) {
-  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.goto(`${served.origin}/`);
   await page.waitForSelector('body[data-ready="true"]');
   readyTimes.push(await page.evaluate(() => performance.getEntriesByName('kedrow-ready')[0].startTime));
 }
@@ -100,6 +88,14 @@ await page.evaluate(() => {
   pick('ComboBox3', 2);
 });
 await page.click('#TabSheet2');
+await page.waitForSelector('body[data-editor="ready"]');
+
+// The page's share that is the module: the same call on the same lines under Node, the site's
+// engine.js (imported as .mjs, as compare_with_cli does) over its kedrow.wasm.
+copyFileSync(join(site, 'engine.js'), join(work, 'engine.mjs'));
+copyFileSync(join(site, 'kedrow.mjs'), join(work, 'kedrow.mjs'));
+const { Engine, kFromMm } = await import(pathToFileURL(join(work, 'engine.mjs')).href);
+const engine = await Engine.load({ wasmBinary: readFileSync(join(site, 'kedrow.wasm')) });
 
 const browserPid = browser.process().pid;
 // Resolves after the next two frames, so what a change lays out and paints has been done.
@@ -115,13 +111,20 @@ const selected = async (start) => {
     e.setSelectionRange(from, e.textLength);
   }, lines, start);
   await drawn();
-  await new Promise((r) => setTimeout(r, 300));
+  // Past the draft the last edit writes (400 ms after it), so no clock counts it.
+  await new Promise((r) => setTimeout(r, 800));
 };
 const pageTimes = [];
 const clickTimes = [];
 const editorTimes = [];
 const cliTimes = [];
+const moduleTimes = [];
 for (let i = 0; i < rounds; i++) {
+  const moduleBefore = process.cpuUsage();
+  engine.convertSelection({ direction: kFromMm, target: 1, digits: 2, rule: 2 }, lines);
+  const moduleUsed = process.cpuUsage(moduleBefore);
+  moduleTimes.push((moduleUsed.user + moduleUsed.system) / 1e6);
+
   // The conversion: from the click until the converted text is drawn.
   await selected(0);
   let before = cpuSeconds(browserPid);
@@ -169,21 +172,8 @@ const share = (times) => `${median(times).toFixed(3)} s (${(median(times) / cliC
 console.log(`  of which no conversion does without: the click alone ${share(clickTimes)}, ` +
   `the text through the editor and UTF-8 without the module ${share(editorTimes)}`);
 
-// The page's share that is the module: the same call on the same lines under Node, the site's
-// engine.js (imported as .mjs, as compare_with_cli does) over its kedrow.wasm.
-copyFileSync(join(site, 'engine.js'), join(work, 'engine.mjs'));
-copyFileSync(join(site, 'kedrow.mjs'), join(work, 'kedrow.mjs'));
-const { Engine, kFromMm } = await import(pathToFileURL(join(work, 'engine.mjs')).href);
-const engine = await Engine.load({ wasmBinary: readFileSync(join(site, 'kedrow.wasm')) });
-const moduleTimes = [];
-for (let i = 0; i < rounds; i++) {
-  const before = process.cpuUsage();
-  engine.convertSelection({ direction: kFromMm, target: 1, digits: 2, rule: 2 }, lines);
-  const used = process.cpuUsage(before);
-  moduleTimes.push((used.user + used.system) / 1e6);
-}
-console.log(`the module alone under Node, the same lines: ${median(moduleTimes).toFixed(3)} s CPU (median of ${rounds})`);
+console.log(`the module alone under Node, the same lines: ${share(moduleTimes)}`);
 
 await browser.close();
-server.kill();
+await served.stop();
 rmSync(work, { recursive: true, force: true });

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page in the system's headless Chromium, served from a sub-path by a plain static server:
-// both converters by typing, picking and the keyboard alone, the overflow message, the third
-// converter, the selected lines converted and undone, a CP932 file with CR LF opened and saved
-// byte for byte (by download, and over the file through a stand-in for the file picker), the
-// warning before leaving unsaved edits, the lists' choices after a reload, a phone's width, and
-// the page working offline after its first visit (the server stopped, then a reload).
+// The page in the system's headless Chromium, served from a sub-path by the project's static
+// server: the converters by typing, picking, Enter and the keyboard alone, the overflow message,
+// copy and shared links, choices over a reload and across tabs, the selected lines converted and
+// undone, files opened and saved byte for byte (by download, and over real files of the origin
+// private file system, changed behind the page's back), drafts over a reload and in two tabs,
+// a phone's width and its layout shift, an update from one build to the next, and the page
+// working offline after its first visit (the server stopped, then a reload).
 //
 //   node page_test.mjs SITE_DIR [--screenshots DIR]
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { writeWorker } from '../worker_files.mjs';
+import { cases, launchBrowser, startServer } from './browser.mjs';
 
 const site = process.argv[2];
 const screenshotsAt = process.argv.indexOf('--screenshots');
@@ -22,48 +24,44 @@ const work = mkdtempSync(join(tmpdir(), 'kedrow-page-'));
 const kSubPath = 'tools/kedrow/';
 cpSync(site, join(work, 'root', kSubPath), { recursive: true });
 
-// --- The server: python3's, serving the files as they are ---------------------------------
+const served = await startServer(join(work, 'root'));
+const url = `${served.origin}/${kSubPath}`;
+const browser = await launchBrowser(join(work, 'profile'));
+await browser.defaultBrowserContext().overridePermissions(served.origin,
+  ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
 
-function startServer() {
-  return new Promise((resolveServer, reject) => {
-    const server = spawn('python3', ['-m', 'http.server', '0', '--bind', '127.0.0.1',
-      '--directory', join(work, 'root')], { stdio: ['ignore', 'pipe', 'pipe'] });
-    server.stdout.on('data', (data) => {
-      const port = /port (\d+)/.exec(String(data));
-      if (port !== null) resolveServer({ server, url: `http://127.0.0.1:${port[1]}/${kSubPath}` });
-    });
-    server.on('error', reject);
-    server.on('exit', (code) => reject(new Error(`server ended (${code})`)));
-  });
-}
+const { check, finish } = cases();
 
-const { server, url } = await startServer();
-const browser = await puppeteer.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  userDataDir: join(work, 'profile'),
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-});
-
-let failures = 0;
-async function check(name, body) {
-  try {
-    await body();
-    console.log(`ok    ${name}`);
-  } catch (error) {
-    failures++;
-    console.log(`FAIL  ${name}\n      ${String(error.stack ?? error).split('\n').slice(0, 6).join('\n      ')}`);
-  }
-}
-
-async function openPage(viewport = { width: 1024, height: 768 }, prepare = null) {
+async function openPage(viewport = { width: 1024, height: 768 }, prepare = null, address = url) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
   if (prepare !== null) await prepare(page);
-  await page.goto(url);
+  await page.goto(address);
   await page.waitForSelector('body[data-ready="true"]');
   return page;
+}
+
+// The editor page, its code loaded.
+async function showEditor(page) {
+  await page.click('#TabSheet2');
+  await page.waitForSelector('body[data-editor="ready"]');
+}
+
+// A value put in as a script does, with no input event (nothing answers it as typing).
+const setValue = (page, id, text) => page.$eval(`#${id}`, (e, t) => { e.value = t; }, text);
+const status = (page) => page.$eval('#StatusBar1', (e) => e.textContent);
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Waits for `condition` to hold in the page, over the page's own reloads; at most 30 s.
+async function eventually(page, condition, ...args) {
+  for (const until = Date.now() + 30000; Date.now() < until; await pause(100)) {
+    try {
+      if (await page.evaluate(condition, ...args)) return;
+    } catch {
+      // the page was loading again
+    }
+  }
+  throw new Error(`not within 30 s: ${condition}`);
 }
 
 const value = (page, id) => page.$eval(`#${id}`, (e) => e.value);
@@ -157,7 +155,7 @@ await check('各種単位→mm: → converts, and so does picking its decimals o
   await typeInto(page, 'Edit3', '1m50cm');
   await (await byName(page, 'mmに換算')).click();
   assert.equal(await value(page, 'Edit4'), '1500.0');
-  await typeInto(page, 'Edit3', '9'.repeat(320) + 'km');
+  await setValue(page, 'Edit3', '9'.repeat(320) + 'km');
   await page.click('#Button1');
   await page.waitForSelector('#ErrorBox[open]');
   assert.equal(await value(page, 'Edit4'), '1500.0');  // left as it was
@@ -182,16 +180,157 @@ await check('the lists keep their choices over a reload', async () => {
   assert.equal(await value(page, 'Edit2'), '（結果）');
 });
 
+const kOverflowing = { Edit1: '1' + '0'.repeat(310), Edit3: '9'.repeat(320) + 'km', Edit5: '9'.repeat(320) + 'km' };
+const kBoxes = [['Edit1', 'Edit2'], ['Edit3', 'Edit4'], ['Edit5', 'Edit6']];
+
+// The lists as the tests before left them, for the editor's tests after these.
+const listsBefore = await page.$$eval('select', (lists) => lists.map((l) => [l.id, l.options[l.selectedIndex].text]));
+
+await check('Enter in each entry: an overflow opens the error box, and the same Enter leaves it open', async () => {
+  await pick(page, 'ComboBox1', '　mm');
+  await pick(page, 'ComboBox6', '　mm');
+  for (const [entry, result] of kBoxes) {
+    await setValue(page, entry, entry === 'Edit1' ? '1000' : '1m');
+    await page.focus(`#${entry}`);
+    await page.keyboard.press('Enter');
+    const before = await value(page, result);
+    assert.match(before, /^1000/, entry);
+    await setValue(page, entry, kOverflowing[entry]);
+    await page.keyboard.press('Enter');
+    assert.ok(await page.$eval('#ErrorBox', (e) => e.open), `${entry}: the box is open`);
+    assert.equal(await page.$eval('#ErrorText', (e) => e.textContent), '浮動小数点数のオーバーフロー.');
+    // 各種単位→mm leaves its old result, the others empty theirs, as the window does.
+    assert.equal(await value(page, result), entry === 'Edit3' ? before : '', entry);
+    await page.click('#ErrorOk');
+    await page.waitForSelector('#ErrorBox:not([open])');
+  }
+});
+
+await check('each entry answers about 300 ms after the last key; the live region speaks after about a second', async () => {
+  // When each result was written and spoken, against the last key.
+  await page.evaluate(() => {
+    window.keyAt = 0;
+    window.written = [];
+    window.spoken = [];
+    document.addEventListener('keydown', () => { window.keyAt = performance.now(); }, true);
+    const plain = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
+    for (const id of ['Edit2', 'Edit4', 'Edit6']) {
+      Object.defineProperty(document.getElementById(id), 'value', {
+        get() { return plain.get.call(this); },
+        set(v) { if (v !== '') window.written.push({ id, v, after: performance.now() - window.keyAt }); plain.set.call(this, v); },
+      });
+    }
+    const region = document.getElementById('Announcer');
+    new MutationObserver(() => {
+      if (region.textContent !== '') window.spoken.push({ text: region.textContent, after: performance.now() - window.keyAt });
+    }).observe(region, { childList: true, characterData: true, subtree: true });
+  });
+  for (const [entry] of kBoxes) await setValue(page, entry, '1');
+  for (const [list, entry] of [['ComboBox1', '　mm'], ['ComboBox2', '1桁'], ['ComboBox3', '四捨五入'],
+    ['ComboBox4', '0桁'], ['ComboBox5', '四捨五入'], ['ComboBox6', '　mm'], ['ComboBox7', '1桁'], ['ComboBox8', '四捨五入']]) {
+    await pick(page, list, entry);
+  }
+  const typed = [['Edit1', '25.4', 'Edit2', '25.4mm'], ['Edit3', '1尺', 'Edit4', '303'], ['Edit5', '1in', 'Edit6', '25.4mm']];
+  for (const [entry, text, result, answer] of typed) {
+    await page.evaluate(() => { window.written = []; window.spoken = []; });
+    await typeInto(page, entry, text);
+    await page.waitForFunction((id, a) => document.getElementById(id).value === a, {}, result, answer);
+    await page.waitForFunction((a) => window.spoken.some((s) => s.text.includes(a)), {}, answer);
+    const { written, spoken } = await page.evaluate(() => ({ written: window.written, spoken: window.spoken }));
+    // Nothing is written sooner than the pause after a key, nor spoken sooner than a second.
+    assert.equal(written.at(-1).v, answer, entry);
+    for (const w of written) assert.ok(w.after >= 250, `${entry}: ${w.v} written ${w.after} ms after a key`);
+    for (const w of spoken) assert.ok(w.after >= 900, `${entry}: ${w.text} spoken ${w.after} ms after a key`);
+  }
+  // An overflow while typing is shown in the result line, not as a box.
+  for (const [entry, result] of kBoxes) {
+    await typeInto(page, entry, kOverflowing[entry].slice(0, -1));
+    await page.keyboard.type(kOverflowing[entry].slice(-1));
+    await page.waitForFunction((id) => document.getElementById(id).value === '浮動小数点数のオーバーフロー.', {}, result);
+    assert.ok(!(await page.$eval('#ErrorBox', (e) => e.open)), entry);
+  }
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+});
+
+await check('a text read only in part: the window\'s note in the status line, its details as the tooltip', async () => {
+  await pick(page, 'ComboBox4', '1桁');
+  for (const [entry, text, note] of [
+    ['Edit3', '2間半', /^単位付きの長さ：「間半」は単位ではないため、mm とみなしました/],
+    ['Edit1', 'abc', /^長さ（mm）：/],
+  ]) {
+    await setValue(page, entry, text);
+    await page.focus(`#${entry}`);
+    await page.keyboard.press('Enter');
+    assert.match(await status(page), note, entry);
+    assert.notEqual(await page.$eval('#StatusBar1', (e) => e.title), '');
+  }
+  // A text read whole takes the note away.
+  await setValue(page, 'Edit3', '1m');
+  await page.focus('#Edit3');
+  await page.keyboard.press('Enter');
+  assert.equal(await status(page), '');
+});
+
+await check('a copy button beside each result copies the result text only', async () => {
+  for (const [entry, result, copy] of [['Edit1', 'Edit2', 'CopyButton1'], ['Edit3', 'Edit4', 'CopyButton2'], ['Edit5', 'Edit6', 'CopyButton3']]) {
+    await setValue(page, entry, entry === 'Edit1' ? '303' : '1尺');
+    await page.focus(`#${entry}`);
+    await page.keyboard.press('Enter');
+    await page.click(`#${copy}`);
+    await page.waitForFunction(() => document.getElementById('StatusBar1').textContent.includes('コピーしました'));
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), await value(page, result), copy);
+    await page.$eval('#StatusBar1', (e) => { e.textContent = ''; });
+  }
+});
+
+await check('a shared link opens the page with its inputs converted, and the stored choices stay', async () => {
+  const stored = await page.evaluate(() => localStorage.getItem('kedrow.settings'));
+  const linked = await openPage(undefined, null,
+    `${url}?mm=1612.9&t=ft-in-1%2F16&len=5%E2%80%B2-3%201%2F2%E2%80%B3&len-d=1&len-r=halfup&conv=1%E4%B8%88&conv-t=shaku&conv-d=2&conv-r=2`);
+  assert.equal(await value(linked, 'Edit1'), '1612.9');
+  assert.equal(await value(linked, 'Edit2'), '5′-3 1/2″');
+  assert.equal(await value(linked, 'Edit4'), '1612.9');
+  assert.equal(await value(linked, 'Edit6'), '10.00尺');
+  assert.equal(await linked.evaluate(() => localStorage.getItem('kedrow.settings')), stored);
+  // Each converter's リンク button gives the link to its own inputs.
+  await linked.click('#ShareButton3');
+  await linked.waitForFunction(() => document.getElementById('StatusBar1').textContent.includes('コピーしました'));
+  const shared = new URL(await linked.evaluate(() => navigator.clipboard.readText()));
+  assert.deepEqual([...shared.searchParams], [['conv', '1丈'], ['conv-t', 'shaku'], ['conv-d', '2'], ['conv-r', 'halfup']]);
+  await linked.close();
+  // What a link gets wrong is named, and the rest still works.
+  const wrong = await openPage(undefined, null, `${url}?mm=25.4&t=furlong`);
+  assert.match(await status(wrong), /t/);
+  assert.notEqual(await value(wrong, 'Edit2'), '（結果）');
+  await wrong.close();
+});
+
+await check('a choice made in one tab reaches the other, and closing either loses none', async () => {
+  const other = await openPage();
+  await pick(page, 'ComboBox2', '3桁');
+  await other.waitForFunction(() => document.getElementById('ComboBox2').selectedIndex === 3);
+  await pick(other, 'ComboBox5', '切り上げ');
+  await page.waitForFunction(() => document.getElementById('ComboBox5').selectedIndex === 1);
+  await other.close();
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('ComboBox2').selectedIndex,
+    document.getElementById('ComboBox5').selectedIndex]), [3, 1]);
+});
+
+for (const [id, text] of listsBefore) await pick(page, id, text);
+
 // --- The editor page -----------------------------------------------------------------------
 
 await check('選択部を変換 converts the selected lines in place; one undo brings the text back', async () => {
-  await page.click('#TabSheet2');
+  await showEditor(page);
   for (const name of ['エディタ', '選択部を変換', 'mm→各単位', '各単位→mm']) {
     assert.notEqual(await byName(page, name), null, name);
   }
-  // By keyboard alone: Tab from 保存 reaches the text, and the next Tab leaves it (no trap).
+  // By keyboard alone: Tab from 下書きを破棄 reaches the text, and the next Tab leaves it (no trap).
   const inEditor = () => page.evaluate(() => document.activeElement.closest('#RichEdit1') !== null);
-  await page.focus('#SaveButton');
+  await page.focus('#DiscardButton');
   await page.keyboard.press('Tab');
   assert.ok(await inEditor());
   await page.keyboard.press('Tab');
@@ -261,21 +400,108 @@ await check('各単位→mm in the editor, and an overflowing line leaves the te
   await page.waitForSelector('#ErrorBox[open]');
   assert.equal(await value(page, 'RichEdit1'), '303.0\n1' + '0'.repeat(400) + 'km\n');
   assert.equal(await value(page, 'Edit3'), '1' + '0'.repeat(400) + 'km');
+  // The line before the failing one stays in the result box, as the window leaves it.
+  assert.equal(await value(page, 'Edit4'), '303.0');
   await page.click('#ErrorOk');
+  // A line read only in part: the window's note in the status line, its details as the tooltip.
+  await page.$eval('#RichEdit1', (e) => { e.value = '1m\n1 尺\n'; });
+  await page.$eval('#RichEdit1', (e) => e.setSelectionRange(0, e.value.length));
+  await page.click('#Button3');
+  assert.equal(await page.$eval('#StatusBar1', (e) => e.textContent),
+    '行数：3　読めない部分のある行：1（2 行目：空白の後の「尺」は単位にならないため、mm とみなしました）');
+  assert.match(await page.$eval('#StatusBar1', (e) => e.title), /^行数：3\n読めない部分のある行が 1 行あります。/);
+  assert.equal(await value(page, 'Edit3'), '1 尺');
+  assert.equal(await value(page, 'Edit4'), '1.0');
   await page.click('#RadioButton1');
 });
 
-await check('leaving with unsaved edits gets the browser\'s warning', async () => {
-  const asked = new Promise((resolveAsked) => {
-    page.once('dialog', async (dialog) => {
-      resolveAsked(dialog.type());
-      await dialog.accept();
+// The text of the tab's draft, or null.
+const draftText = (p) => p.evaluate(() => new Promise((resolve, reject) => {
+  const opening = indexedDB.open('kedrow');
+  opening.onerror = () => reject(opening.error);
+  opening.onsuccess = () => {
+    const database = opening.result;
+    const get = database.transaction('drafts').objectStore('drafts').get(sessionStorage.getItem('kedrow.draft'));
+    get.onsuccess = () => {
+      resolve(get.result?.text ?? null);
+      database.close();
+    };
+  };
+}));
+
+async function withQuota(p, quotaSize, body) {
+  const session = await p.createCDPSession();
+  await session.send('Storage.overrideQuotaForOrigin', { origin: served.origin, quotaSize });
+  try {
+    await body();
+  } finally {
+    await session.send('Storage.overrideQuotaForOrigin', { origin: served.origin });
+    await session.detach();
+  }
+}
+
+await check('storage full: the page says so, editing goes on, and leaving gets the browser\'s warning', async () => {
+  await page.waitForSelector('body[data-drafts="ready"]');
+  await withQuota(page, 1, async () => {
+    await page.type('#RichEdit1', 'z'.repeat(2000));
+    await page.waitForFunction(() => document.getElementById('StatusBar1').textContent.includes('保存領域がいっぱい'));
+    assert.match(await value(page, 'RichEdit1'), /z{2000}/);
+    const asked = new Promise((resolveAsked) => {
+      page.once('dialog', async (dialog) => {
+        resolveAsked(dialog.type());
+        await dialog.accept();
+      });
     });
+    await page.reload();
+    assert.equal(await asked, 'beforeunload');
   });
-  await page.type('#RichEdit1', 'z');
-  await page.reload();
-  assert.equal(await asked, 'beforeunload');
   await page.waitForSelector('body[data-ready="true"]');
+});
+
+await check('the draft is kept as it is typed and comes back after a reload, with the unsaved mark', async () => {
+  await showEditor(page);
+  await page.waitForSelector('body[data-drafts="ready"]');
+  await page.$eval('#RichEdit1', (e) => { e.value = ''; });
+  await page.type('#RichEdit1', '1尺\n2寸\n');
+  await eventually(page, () => new Promise((resolve) => {
+    const opening = indexedDB.open('kedrow');
+    opening.onsuccess = () => {
+      const get = opening.result.transaction('drafts').objectStore('drafts').get(sessionStorage.getItem('kedrow.draft'));
+      get.onsuccess = () => resolve(get.result?.text === '1尺\n2寸\n');
+    };
+  }));
+  page.once('dialog', (dialog) => dialog.dismiss());  // none is expected: the draft holds the edits
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]');
+  await page.waitForFunction(() => document.getElementById('StatusBar1').textContent.includes('下書きを戻しました'));
+  assert.equal(await value(page, 'RichEdit1'), '1尺\n2寸\n');
+  assert.match(await page.$eval('#DocumentName', (e) => e.textContent), /^新しいテキスト（.*） \*$/);
+  assert.equal(await draftText(page), '1尺\n2寸\n');
+  // 下書きを破棄 asks first (いいえ by default); はい empties the text and drops the draft.
+  await showEditor(page);
+  await page.click('#DiscardButton');
+  await page.waitForSelector('#AskBox[open]');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'AskNo');
+  await page.click('#AskYes');
+  await page.waitForFunction(() => document.getElementById('RichEdit1').value === '');
+  assert.equal(await draftText(page), null);
+  assert.doesNotMatch(await page.$eval('#DocumentName', (e) => e.textContent), /\*$/);
+});
+
+await check('元に戻す and やり直す step the editor\'s history by touch', async () => {
+  for (const name of ['元に戻す', 'やり直す']) assert.notEqual(await byName(page, name), null, name);
+  await page.type('#RichEdit1', '3間');
+  await page.click('#UndoButton');
+  assert.equal(await value(page, 'RichEdit1'), '');
+  await page.click('#RedoButton');
+  assert.equal(await value(page, 'RichEdit1'), '3間');
+  // By keyboard: Enter on the focused button.
+  await page.focus('#UndoButton');
+  await page.keyboard.press('Enter');
+  assert.equal(await value(page, 'RichEdit1'), '');
+  await page.click('#DiscardButton');
+  await page.click('#AskYes');
+  await page.waitForFunction(() => !document.getElementById('DocumentName').textContent.endsWith('*'));
 });
 
 await page.close();
@@ -326,38 +552,164 @@ await check('a CP932 file with CR LF: opened, saved unchanged and edited, by dow
   await filePage.close();
 });
 
-await check('a CP932 file with CR LF saved over itself through the file picker', async () => {
-  const filePage = await openPage(undefined, (p) => p.evaluateOnNewDocument((bytes) => {
-    // A stand-in for the File System Access API: one file, whose written bytes are kept.
-    window.writtenBytes = null;
-    const handle = {
-      kind: 'file',
-      name: '寸法.txt',
-      getFile: async () => new File([new Uint8Array(bytes)], '寸法.txt'),
-      createWritable: async () => {
-        const chunks = [];
-        return {
-          write: async (chunk) => { chunks.push(...new Uint8Array(chunk)); },
-          close: async () => { window.writtenBytes = chunks; },
-        };
-      },
-    };
-    window.showOpenFilePicker = async () => [handle];
-    window.showSaveFilePicker = async () => { throw new Error('no new file expected'); };
-  }, [...kCp932Document]));
-  await filePage.click('#TabSheet2');
-  await filePage.click('#OpenButton');
-  await filePage.waitForFunction(() => document.getElementById('RichEdit1').value !== '');
+// Files of the origin private file system: real FileSystemFileHandles, which the browser's
+// file picker would give, and which the test can change behind the page's back.
+async function withFiles(prepare = null) {
+  return openPage(undefined, async (p) => {
+    await p.evaluateOnNewDocument(() => {
+      window.showOpenFilePicker = async () => [await (await navigator.storage.getDirectory()).getFileHandle(window.fileToOpen)];
+      window.showSaveFilePicker = async () => { throw new Error('no new file expected'); };
+    });
+    if (prepare !== null) await prepare(p);
+  });
+}
+
+const writeFile = (p, name, bytes) => p.evaluate(async (n, b) => {
+  const handle = await (await navigator.storage.getDirectory()).getFileHandle(n, { create: true });
+  const writable = await handle.createWritable();
+  await writable.write(new Uint8Array(b));
+  await writable.close();
+}, name, [...bytes]);
+const readFile = async (p, name) => Buffer.from(await p.evaluate(async (n) => {
+  const file = await (await (await navigator.storage.getDirectory()).getFileHandle(n)).getFile();
+  return [...new Uint8Array(await file.arrayBuffer())];
+}, name));
+
+async function openFile(p, name) {
+  await showEditor(p);
+  await p.evaluate((n) => { window.fileToOpen = n; }, name);
+  await p.click('#OpenButton');
+  await p.waitForFunction((n) => document.getElementById('StatusBar1').textContent.startsWith(`${n} を開きました`), {}, name);
+}
+
+async function typeAtEnd(p, text) {
+  await p.$eval('#RichEdit1', (e) => { e.focus(); e.setSelectionRange(e.textLength, e.textLength); });
+  await p.keyboard.type(text);
+}
+
+async function saved(p, name) {
+  await p.bringToFront();
+  await showEditor(p);
+  await p.$eval('#StatusBar1', (e) => { e.textContent = ''; });
+  await p.click('#SaveButton');
+  await eventually(p, (n) => document.getElementById('StatusBar1').textContent.startsWith(`${n} を保存しました`), name);
+  return readFile(p, name);
+}
+
+await check('a CP932 file with CR LF saved over itself through a real file handle', async () => {
+  const filePage = await withFiles();
+  await writeFile(filePage, '寸法.txt', kCp932Document);
+  await openFile(filePage, '寸法.txt');
   await filePage.$eval('#RichEdit1', (e) => e.setSelectionRange(7, 10));  // "1尺\n"
   await filePage.click('#RadioButton2');
   await filePage.click('#Button3');
-  await filePage.click('#SaveButton');
-  await filePage.waitForFunction(() => window.writtenBytes !== null);
-  const written = Buffer.from(await filePage.evaluate(() => window.writtenBytes));
-  assert.deepEqual(written, Buffer.concat([kCp932Document.subarray(0, 11), Buffer.from('303.0'),
+  assert.deepEqual(await saved(filePage, '寸法.txt'), Buffer.concat([kCp932Document.subarray(0, 11), Buffer.from('303.0'),
     kCp932Document.subarray(14)]));
-  assert.match(await filePage.$eval('#StatusBar1', (e) => e.textContent), /保存しました/);
+  await filePage.click('#RadioButton1');
   await filePage.close();
+});
+
+await check('a second byte order mark is text, and stays', async () => {
+  const filePage = await withFiles();
+  const bytes = Buffer.from([0xef, 0xbb, 0xbf, 0xef, 0xbb, 0xbf, 0x31, 0x6d, 0x0d, 0x0a]);
+  await writeFile(filePage, 'bom.txt', bytes);
+  await openFile(filePage, 'bom.txt');
+  assert.equal(await value(filePage, 'RichEdit1'), '\uFEFF1m\n');
+  await typeAtEnd(filePage, 'x');
+  await filePage.keyboard.press('Backspace');
+  assert.match(await filePage.$eval('#DocumentName', (e) => e.textContent), /\*$/);
+  assert.deepEqual(await saved(filePage, 'bom.txt'), bytes);
+  await filePage.close();
+});
+
+await check('a lone surrogate in a UTF-8 text is named before saving, and the file stays', async () => {
+  const filePage = await withFiles();
+  const bytes = Buffer.from([0xef, 0xbb, 0xbf, 0x31, 0x6d, 0x0a]);
+  await writeFile(filePage, 'lone.txt', bytes);
+  await openFile(filePage, 'lone.txt');
+  await filePage.$eval('#RichEdit1', (e) => { e.value = '1m\n2\uD800m\n'; });
+  await typeAtEnd(filePage, '3m');
+  await filePage.click('#SaveButton');
+  await filePage.waitForSelector('#ErrorBox[open]');
+  const text = await filePage.$eval('#ErrorText', (e) => e.textContent);
+  assert.match(text, /^UTF-8 で保存できない文字が 1 文字あります。\n最初は 2 行目の 対になっていないサロゲート \(U\+D800\) です。/);
+  await filePage.click('#ErrorOk');
+  assert.deepEqual(await readFile(filePage, 'lone.txt'), bytes);
+  await filePage.click('#DiscardButton');
+  await filePage.click('#AskYes');
+  await filePage.waitForFunction(() => !document.getElementById('DocumentName').textContent.endsWith('*'));
+  await filePage.close();
+});
+
+await check('a file another program changed is not overwritten unless the user says so', async () => {
+  const filePage = await withFiles();
+  await writeFile(filePage, 'changed.txt', Buffer.from('1m\r\n'));
+  await openFile(filePage, 'changed.txt');
+  await typeAtEnd(filePage, '2m');
+  const theirs = Buffer.from('1m\r\n5尺 (another program)\r\n');
+  await writeFile(filePage, 'changed.txt', theirs);
+  await filePage.click('#SaveButton');
+  await filePage.waitForSelector('#AskBox[open]');
+  assert.equal(await filePage.$eval('#AskText', (e) => e.textContent), 'ファイルは他のプログラムによって変更されています。上書きしますか？');
+  assert.equal(await filePage.evaluate(() => document.activeElement.id), 'AskNo');  // いいえ by default
+  await filePage.keyboard.press('Enter');
+  await filePage.waitForFunction(() => document.getElementById('StatusBar1').textContent.includes('保存していません'));
+  assert.deepEqual(await readFile(filePage, 'changed.txt'), theirs);
+  await filePage.click('#SaveButton');
+  await filePage.waitForSelector('#AskBox[open]');
+  await filePage.click('#AskYes');
+  await filePage.waitForFunction(() => document.getElementById('StatusBar1').textContent.includes('を保存しました'));
+  assert.deepEqual(await readFile(filePage, 'changed.txt'), Buffer.from('1m\r\n2m'));
+  // Its own save is no change by another program: the next save asks nothing.
+  await typeAtEnd(filePage, '\n');
+  assert.deepEqual(await saved(filePage, 'changed.txt'), Buffer.from('1m\r\n2m\r\n'));
+  await filePage.close();
+});
+
+const draftWritten = (p, text) => eventually(p, async (t) => {
+  const { drafts } = document.body.dataset;
+  if (drafts !== 'ready') return false;
+  return new Promise((resolve) => {
+    const opening = indexedDB.open('kedrow');
+    opening.onsuccess = () => {
+      const get = opening.result.transaction('drafts').objectStore('drafts').get(sessionStorage.getItem('kedrow.draft'));
+      get.onsuccess = () => {
+        resolve(get.result?.text === t);
+        opening.result.close();
+      };
+    };
+  });
+}, text);
+
+await check('drafts per document: two tabs keep two, a reload and a closed tab lose none, the file handle too', async () => {
+  const tabA = await withFiles();
+  await writeFile(tabA, 'a.txt', Buffer.from('1m\r\n'));
+  await writeFile(tabA, 'b.txt', Buffer.from('1in\r\n'));
+  await openFile(tabA, 'a.txt');
+  await typeAtEnd(tabA, 'A');
+  const tabB = await withFiles();
+  await openFile(tabB, 'b.txt');
+  await typeAtEnd(tabB, 'B');
+  await draftWritten(tabA, '1m\nA');
+  await draftWritten(tabB, '1in\nB');
+  for (const tab of [tabA, tabB]) {
+    await tab.bringToFront();
+    await tab.reload();
+    await eventually(tab, () => document.getElementById('StatusBar1').textContent.includes('下書きを戻しました'));
+  }
+  assert.equal(await value(tabA, 'RichEdit1'), '1m\nA');
+  assert.equal(await value(tabB, 'RichEdit1'), '1in\nB');
+  assert.match(await tabB.$eval('#DocumentName', (e) => e.textContent), /^b\.txt（Shift_JIS \(CP932\)・CR LF） \*$/);
+  // A closed tab's draft comes back in the next tab; the open tab's stays with it.
+  await tabB.close();
+  const tabC = await withFiles();
+  await eventually(tabC, () => document.getElementById('StatusBar1').textContent.includes('下書きを戻しました'));
+  assert.equal(await value(tabC, 'RichEdit1'), '1in\nB');
+  // The handle came back with it: saving writes the file, as opened.
+  assert.deepEqual(await saved(tabC, 'b.txt'), Buffer.from('1in\r\nB'));
+  assert.deepEqual(await saved(tabA, 'a.txt'), Buffer.from('1m\r\nA'));
+  await tabC.close();
+  await tabA.close();
 });
 
 // --- A phone ---------------------------------------------------------------------------------
@@ -392,11 +744,49 @@ await check('360 px wide: nothing wider than the screen, every control at least 
   await phone.close();
 });
 
+await check('a phone\'s first visit under its conditions (4× slower CPU, slow 4G): no layout shift, the editor later', async () => {
+  const context = await browser.createBrowserContext();  // nothing cached, no worker
+  const phone = await context.newPage();
+  await phone.setViewport(kPhone);
+  const session = await phone.createCDPSession();
+  await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await session.send('Network.enable');
+  await session.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 150, downloadThroughput: (1.6e6 / 8) * 0.9, uploadThroughput: (750e3 / 8) * 0.9 });
+  await phone.evaluateOnNewDocument(() => {
+    window.shifted = 0;
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) if (!entry.hadRecentInput) window.shifted += entry.value;
+    }).observe({ type: 'layout-shift', buffered: true });
+  });
+  await phone.goto(url);
+  await phone.waitForSelector('body[data-ready="true"]', { timeout: 120000 });
+  await phone.waitForSelector('body[data-editor="ready"]', { timeout: 120000 });
+  const { shifted, ready, editorAt } = await phone.evaluate(() => ({
+    shifted: window.shifted,
+    ready: performance.getEntriesByName('kedrow-ready')[0].startTime,
+    editorAt: performance.getEntriesByType('resource').find((r) => /\/editor-[^/]*\.js$/.test(r.name))?.startTime,
+  }));
+  console.log(`      360 px, throttled: layout shift ${shifted.toFixed(4)}, first answer ${Math.round(ready)} ms after navigation`);
+  assert.ok(shifted <= 0.02, `layout shift ${shifted}`);
+  // The editor's code is fetched only after the page answers.
+  assert.ok(editorAt > ready, `editor fetched at ${editorAt} ms, the page answered at ${ready} ms`);
+  await context.close();
+});
+
+await check('installable: the manifest has an id and a maskable icon the site holds', async () => {
+  const manifest = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
+  assert.equal(manifest.id, './');
+  const maskable = manifest.icons.find((icon) => icon.purpose === 'maskable');
+  assert.ok(existsSync(join(site, maskable.src)));
+  assert.deepEqual([...readFileSync(join(site, maskable.src)).subarray(16, 24)], [0, 0, 2, 0, 0, 0, 2, 0]);  // 512x512
+});
+
 if (screenshots !== null) {
   const desktop = await openPage({ width: 960, height: 640 });
   await desktop.screenshot({ path: join(screenshots, 'web-desktop.png') });
   // The editor page after converting the lines of a cutting list to millimetres.
-  await desktop.click('#TabSheet2');
+  await showEditor(desktop);
   await desktop.$eval('#RichEdit1', (e) => {
     e.value = '木取り表\n1尺2寸\n5′-3 1/2″\n1m50cm\n3間\n';
     e.setSelectionRange(5, e.textLength);
@@ -406,6 +796,69 @@ if (screenshots !== null) {
   await desktop.screenshot({ path: join(screenshots, 'web-editor.png') });
   await desktop.close();
 }
+
+// --- Updates ---------------------------------------------------------------------------------
+
+// The site as build `mark` would be: its page.js, engine.js and index.html telling their build,
+// the worker written again for them, the files dated `age` ms ago.
+function deploy(root, mark, age) {
+  const at = join(root, kSubPath);
+  rmSync(at, { recursive: true, force: true });
+  cpSync(site, at, { recursive: true });
+  writeFileSync(join(at, 'page.js'), `${readFileSync(join(at, 'page.js'), 'utf8')}\nglobalThis.pageBuild = '${mark}';\n`);
+  writeFileSync(join(at, 'engine.js'), `${readFileSync(join(at, 'engine.js'), 'utf8')}\nglobalThis.engineBuild = '${mark}';\n`);
+  writeFileSync(join(at, 'index.html'), `${readFileSync(join(at, 'index.html'), 'utf8')}<!-- ${mark} -->\n`);
+  writeWorker(at);
+  const when = new Date(Date.now() - age);
+  for (const name of readdirSync(at)) utimesSync(join(at, name), when, when);
+  return at;
+}
+
+// Every cached file, by its SHA-256, and how many caches there are.
+const cached = (p) => p.evaluate(async () => {
+  const names = (await caches.keys()).filter((n) => n.startsWith('kedrow-'));
+  const files = {};
+  for (const name of names) {
+    const cache = await caches.open(name);
+    for (const request of await cache.keys()) {
+      const digest = await crypto.subtle.digest('SHA-256', await (await cache.match(request)).arrayBuffer());
+      files[new URL(request.url).pathname.split('/').pop() || './'] =
+        [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+    }
+  }
+  return { caches: names.length, files };
+});
+
+await check('an update installs one whole build: old dates or fresh ones, the page ends on the new build only', async () => {
+  const root = join(work, 'updates');
+  const day = 24 * 3600 * 1000;
+  deploy(root, 'A', 30 * day);
+  const host = await startServer(root);
+  const context = await browser.createBrowserContext();
+  try {
+    const visitor = await context.newPage();
+    await visitor.goto(`${host.origin}/${kSubPath}`);
+    await eventually(visitor, () => navigator.serviceWorker.controller !== null && globalThis.pageBuild === 'A');
+    for (const [mark, age] of [['B', 29 * day], ['C', 0]]) {
+      const at = deploy(root, mark, age);
+      await visitor.reload();
+      await eventually(visitor, (m) => document.body.dataset.ready === 'true' && globalThis.pageBuild === m
+        && navigator.serviceWorker.controller !== null, mark);
+      assert.equal(await visitor.evaluate(() => globalThis.engineBuild), mark);
+      assert.ok(await visitor.evaluate((m) => [...document.childNodes].some((n) => n.nodeType === Node.COMMENT_NODE
+        && n.data.trim() === m), mark), `index.html of ${mark}`);
+      const want = {};
+      for (const name of readdirSync(at)) want[name] = createHash('sha256').update(readFileSync(join(at, name))).digest('hex');
+      want['./'] = want['index.html'];
+      delete want['sw.js'];  // the worker is not in its own cache
+      await eventually(visitor, async () => (await caches.keys()).filter((n) => n.startsWith('kedrow-')).length === 1);
+      assert.deepEqual(await cached(visitor), { caches: 1, files: want }, mark);
+    }
+  } finally {
+    await context.close();
+    await host.stop();
+  }
+});
 
 // --- Offline ---------------------------------------------------------------------------------
 
@@ -417,9 +870,7 @@ await check('after the first visit the page opens and converts with the server s
       await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
     }
   });
-  server.removeAllListeners('exit');
-  server.kill();
-  await new Promise((r) => server.once('exit', r));
+  await served.stop();
   await offline.reload();
   await offline.waitForSelector('body[data-ready="true"]');
   await typeInto(offline, 'Edit3', '1丈');
@@ -429,7 +880,5 @@ await check('after the first visit the page opens and converts with the server s
 });
 
 await browser.close();
-if (server.exitCode === null) server.kill();
 rmSync(work, { recursive: true, force: true });
-console.log(failures === 0 ? 'page-test: all passed' : `page-test: ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+finish('page-test');

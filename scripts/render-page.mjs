@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writes the site's index.html from its template (web/site/index.html), filling in the words the
+// window shares with the page (words/control_words.def) and the lists' entries: the targets as
+// the module labels them, the decimals and the rules. The lists are then whole before the module
+// loads, so nothing moves when it does.
+//
+//   node scripts/render-page.mjs TEMPLATE WORDS_DEF SITE_DIR OUTPUT
+//
+// {{kName}} is the word kName; {{options:targets}}, {{options:digits}} and {{options:rules}}
+// are a list's <option>s. A placeholder without a word, or a word line it cannot read, fails.
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [template, wordsFile, site, output] = process.argv.slice(2);
+
+const words = new Map();
+for (const [i, line] of readFileSync(wordsFile, 'utf8').split('\n').entries()) {
+  if (line === '' || line.startsWith('//')) continue;
+  const word = /^KEDROW_WORD\((k\w+), "([^"\\]*)"\)$/.exec(line);
+  if (word === null) throw new Error(`${wordsFile}:${i + 1}: not a word: ${line}`);
+  words.set(word[1], word[2]);
+}
+
+// The module's engine, imported as the comparison with kedrow-cli imports it.
+const modules = mkdtempSync(join(tmpdir(), 'kedrow-render-'));
+copyFileSync(join(site, 'engine.js'), join(modules, 'engine.mjs'));
+copyFileSync(join(site, 'kedrow.mjs'), join(modules, 'kedrow.mjs'));
+const { Engine } = await import(pathToFileURL(join(modules, 'engine.mjs')).href);
+rmSync(modules, { recursive: true, force: true });
+const engine = await Engine.load({ wasmBinary: readFileSync(join(site, 'kedrow.wasm')) });
+
+const html = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+const word = (name) => {
+  if (!words.has(name)) throw new Error(`${template}: no word ${name} in ${wordsFile}`);
+  return words.get(name);
+};
+const lists = {
+  targets: engine.targetLabels(),
+  digits: Array.from({ length: 10 }, (_, d) => `${d}${word('kDigitsSuffix')}`),
+  rules: ['kRuleTruncate', 'kRuleRoundUp', 'kRuleHalfUp'].map(word),
+};
+const page = readFileSync(template, 'utf8').replace(/\{\{(options:)?(\w+)\}\}/g, (_, options, name) => {
+  if (options === undefined) return html(word(name));
+  if (!(name in lists)) throw new Error(`${template}: no list ${name}`);
+  return lists[name].map((entry) => `<option>${html(entry)}</option>`).join('');
+});
+if (page.includes('{{')) throw new Error(`${template}: a placeholder left unfilled`);
+writeFileSync(output, page);
