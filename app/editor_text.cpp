@@ -8,14 +8,18 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
+// Each line break and the editor's EOL mode that writes it.
+struct TEolMode {
+  TLineBreak line_break;
+  QsciScintilla::EolMode mode;
+};
+constexpr TEolMode kEolModes[] = {{TLineBreak::CrLf, QsciScintilla::EolWindows},
+                                  {TLineBreak::Lf, QsciScintilla::EolUnix},
+                                  {TLineBreak::Cr, QsciScintilla::EolMac}};
+
 QsciScintilla::EolMode EolModeOf(TLineBreak line_break) {
-  switch (line_break) {
-    case TLineBreak::Lf:
-      return QsciScintilla::EolUnix;
-    case TLineBreak::Cr:
-      return QsciScintilla::EolMac;
-    case TLineBreak::CrLf:
-      break;
+  for (const TEolMode& each : kEolModes) {
+    if (each.line_break == line_break) return each.mode;
   }
   return QsciScintilla::EolWindows;
 }
@@ -23,13 +27,8 @@ QsciScintilla::EolMode EolModeOf(TLineBreak line_break) {
 }  // namespace
 
 TLineBreak EditorLineBreak(const QsciScintilla& editor) {
-  switch (editor.eolMode()) {
-    case QsciScintilla::EolUnix:
-      return TLineBreak::Lf;
-    case QsciScintilla::EolMac:
-      return TLineBreak::Cr;
-    case QsciScintilla::EolWindows:
-      break;
+  for (const TEolMode& each : kEolModes) {
+    if (each.mode == editor.eolMode()) return each.line_break;
   }
   return TLineBreak::CrLf;
 }

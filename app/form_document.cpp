@@ -42,7 +42,7 @@ constexpr int kBoxPathWidth = 464;
 }  // namespace
 
 void TForm1::OpenCommandLineDocument() {
-  // 3. No document yet, an empty editor.
+  // Start-up, the document: no document yet, an empty editor.
   FDocPath.clear();
   FDocLoaded = false;
   FDocNew = false;
@@ -52,7 +52,7 @@ void TForm1::OpenCommandLineDocument() {
   RemoveLeftTemporaries(FRecovery.folder);
   RichEdit1->clear();
 
-  // 4. The first argument, as given or beside the executable; any further one is ignored. A name
+  // Then the first argument, as given or beside the executable; any further one is ignored. A name
   // of no file yet is kept, so that what the user writes can be saved under it.
   if (FLaunch.arguments.empty()) return;
   FDocPath = ResolveDocumentPath(FLaunch.arguments.front(), FExeDir);
@@ -69,7 +69,7 @@ void TForm1::OpenCommandLineDocument() {
     return;
   }
 
-  // 5. A save in place cut off last time first, so that what is loaded is what the user chose;
+  // Then a save in place cut off last time first, so that what is loaded is what the user chose;
   // then the whole file. One that cannot be read stays unread and is never overwritten.
   OfferRecoveryCopy();
   TDocText doc;
@@ -108,12 +108,13 @@ void TForm1::OpenCommandLineDocument() {
 }
 
 void TForm1::FormClose() {
-  // 1-3. The document, when there is one to offer; a save that fails keeps the window open.
+  // Closing: first the document, when there is one to offer; a save that fails keeps the window
+  // open.
   if (!OfferDocumentAtClose()) {
     FKeepOpen = true;
     return;
   }
-  // 4. The settings, at every close that goes ahead.
+  // Then the settings, at every close that goes ahead.
   WriteSettings();
 }
 

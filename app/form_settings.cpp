@@ -18,15 +18,39 @@
 namespace kedrow {
 namespace {
 
+// One setting: where it stands in the file, what the window holds for it, how a stored value is
+// applied, and whether it is a size (no window was ever 0 or fewer pixels wide or high).
 struct TSetting {
   const char* section;
   const char* key;
+  int (*held)(const TForm1& form);
+  void (*apply)(TForm1& form, int value);
+  bool size = false;
 };
+
+// A list of the first page: its index; one out of range selects nothing, and setting it from
+// code runs no conversion.
+template <QComboBox* TForm1::*kList>
+constexpr TSetting ListSetting(const char* key) {
+  return {"Comb", key, [](const TForm1& form) { return (form.*kList)->currentIndex(); },
+          [](TForm1& form, int value) { (form.*kList)->setCurrentIndex(value); }};
+}
 
 // In the order they are read and written: the order they stand in a file written from nothing.
 constexpr TSetting kSettings[] = {
-    {"Form", "F1_X"}, {"Form", "F1_Y"}, {"Form", "F1_W"}, {"Form", "F1_H"}, {"Comb", "C1"},
-    {"Comb", "C2"},   {"Comb", "C3"},   {"Comb", "C4"},   {"Comb", "C5"},
+    {"Form", "F1_X", [](const TForm1& form) { return OuterBounds(form).left; },
+     [](TForm1& form, int value) { SetOuterLeft(form, value); }},
+    {"Form", "F1_Y", [](const TForm1& form) { return OuterBounds(form).top; },
+     [](TForm1& form, int value) { SetOuterTop(form, value); }},
+    {"Form", "F1_W", [](const TForm1& form) { return OuterBounds(form).width; },
+     [](TForm1& form, int value) { SetOuterWidth(form, value); }, true},
+    {"Form", "F1_H", [](const TForm1& form) { return OuterBounds(form).height; },
+     [](TForm1& form, int value) { SetOuterHeight(form, value); }, true},
+    ListSetting<&TForm1::ComboBox1>("C1"),
+    ListSetting<&TForm1::ComboBox2>("C2"),
+    ListSetting<&TForm1::ComboBox3>("C3"),
+    ListSetting<&TForm1::ComboBox4>("C4"),
+    ListSetting<&TForm1::ComboBox5>("C5"),
 };
 
 // 21 characters of a value are seen: enough for any whole number, and a longer one is cut.
@@ -37,35 +61,17 @@ constexpr int kValueBuffer = 22;
 void TForm1::ReadSettings() {
   FExeDir = FLaunch.exe_dir;
   FIniPath = SettingsFilePath(FExeDir, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  QComboBox* const lists[] = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5};
-  for (int i = 0; i < static_cast<int>(std::size(kSettings)); ++i) {
+  for (const TSetting& setting : kSettings) {
     std::string text;
     // A missing or empty value leaves the designed placement or item 0 as it is.
-    if (!IniReadStr(kSettings[i].section, kSettings[i].key, text, FIniPath, kValueBuffer)) continue;
+    if (!IniReadStr(setting.section, setting.key, text, FIniPath, kValueBuffer)) continue;
     const int value = StrToIntOrZero(text);
-    // No window was ever 0 or fewer pixels wide or high: such a size (also a long value cut to
-    // one that reads as 0) is no placement of the user's, and would cut the controls off. The
-    // designed size stays; any positive size is kept, however small.
-    if ((i == 2 || i == 3) && value <= 0) continue;
-    // Each value on its own, at once. A list index out of range selects nothing, and setting
-    // it from code runs no conversion.
-    switch (i) {
-      case 0:
-        SetOuterLeft(*this, value);
-        break;
-      case 1:
-        SetOuterTop(*this, value);
-        break;
-      case 2:
-        SetOuterWidth(*this, value);
-        break;
-      case 3:
-        SetOuterHeight(*this, value);
-        break;
-      default:
-        lists[i - 4]->setCurrentIndex(value);
-        break;
-    }
+    // A size of 0 or less (also a long value cut to one that reads as 0) is no placement of the
+    // user's, and would cut the controls off. The designed size stays; any positive size is
+    // kept, however small.
+    if (setting.size && value <= 0) continue;
+    // Each value on its own, at once.
+    setting.apply(*this, value);
   }
   KeepOnScreen();
 }
@@ -90,23 +96,13 @@ void TForm1::KeepOnScreen() {
 
 void TForm1::WriteSettings() {
   if (FIniPath.empty()) return;
-  const TOuterBounds bounds = OuterBounds(*this);
-  const int values[] = {bounds.left,
-                        bounds.top,
-                        bounds.width,
-                        bounds.height,
-                        ComboBox1->currentIndex(),
-                        ComboBox2->currentIndex(),
-                        ComboBox3->currentIndex(),
-                        ComboBox4->currentIndex(),
-                        ComboBox5->currentIndex()};
   MakeSettingsFolder(FIniPath);
   // All nine in one write, so that a close costs one new file at most; a failed write is not
   // looked at.
   std::string texts[std::size(kSettings)];
   TIniValue changes[std::size(kSettings)];
   for (std::size_t i = 0; i < std::size(kSettings); ++i) {
-    texts[i] = IntegerText(values[i]);
+    texts[i] = IntegerText(kSettings[i].held(*this));
     changes[i] = {kSettings[i].section, kSettings[i].key, texts[i]};
   }
   IniWriteValues(changes, FIniPath);

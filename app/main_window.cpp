@@ -278,7 +278,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormShow() {
-  // 1. Defaults. Setting a selection from code runs no handler, so both results stay "（結果）".
+  // First the defaults. Setting a selection from code runs no handler, so both results stay
+  // "（結果）".
   Edit1->setText(u"1.0"_s);
   Edit2->setText(u"（結果）"_s);
   Edit3->setText(u"1.0m"_s);
@@ -286,9 +287,9 @@ void TForm1::FormShow() {
   for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}) {
     list->setCurrentIndex(0);
   }
-  // 2. The settings, each applied at once (form_settings.cpp).
+  // Then the settings, each applied at once (form_settings.cpp).
   ReadSettings();
-  // 3-5. The command-line document (form_document.cpp).
+  // Last the document the command line names (form_document.cpp).
   OpenCommandLineDocument();
 }
 

@@ -41,20 +41,28 @@ bool LooksLikeOption(std::string_view arg) {
   return arg.size() == 2 || IsLetter(arg[2]);
 }
 
+// The one reader of a whole number in an argument: 1 to `max_digits` ASCII digits (a leading 0
+// only when `leading_zero`), from `low` to `high`; nothing else, no sign, no blank.
+std::optional<int> ParseBounded(std::string_view s, std::size_t max_digits, int low, int high,
+                                bool leading_zero = true) {
+  if (s.empty() || s.size() > max_digits || (!leading_zero && s[0] == '0')) return std::nullopt;
+  int n = 0;
+  for (const char c : s) {
+    if (!IsAsciiDigit(c)) return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < low || n > high) return std::nullopt;
+  return n;
+}
+
 std::optional<int> ParseDigits(std::string_view s) {
-  if (s.size() == 1 && IsAsciiDigit(s[0]) && s[0] - '0' <= kMaxDigits) return s[0] - '0';
-  return std::nullopt;
+  return ParseBounded(s, 1, 0, kMaxDigits);
 }
 
 constexpr int kMaxJobs = 256;
 
 std::optional<int> ParseJobs(std::string_view s) {
-  if (s.empty() || s.size() > 3 || s.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  int n = 0;
-  for (const char c : s) n = n * 10 + (c - '0');
-  if (n > kMaxJobs) return std::nullopt;
-  return n;
+  return ParseBounded(s, 3, 0, kMaxJobs);
 }
 
 std::optional<TRoundMode> ParseRule(std::string_view s) {
@@ -66,13 +74,7 @@ std::optional<TRoundMode> ParseRule(std::string_view s) {
 
 // 1 to 9999: no file has more columns than that, and a small number keeps counting simple.
 std::optional<int> ParseField(std::string_view s) {
-  if (s.empty() || s.size() > 4 || s[0] == '0' ||
-      s.find_first_not_of("0123456789") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  int field = 0;
-  for (const char c : s) field = field * 10 + (c - '0');
-  return field;
+  return ParseBounded(s, 4, 1, 9999, false);
 }
 
 // One ASCII character; "\t" (backslash, t) and "tab" name the tab, for shells that make a
@@ -305,9 +307,7 @@ int ResolveTarget(std::string_view name, TEncoding encoding) {
 
   // An index: one or two digits.
   if (name.size() <= 2 && name.find_first_not_of("0123456789") == std::string_view::npos) {
-    int index = 0;
-    for (const char c : name) index = index * 10 + (c - '0');
-    return index < kTargetCount ? index : -1;
+    return ParseBounded(name, 2, 0, kTargetCount - 1).value_or(-1);
   }
 
   // A label, compared as CP932 bytes; the full-width space the list shows may be typed too.

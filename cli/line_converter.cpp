@@ -280,7 +280,7 @@ void TLineConverter::Report(std::string_view what) {
     messages_->push_back({line_number_, std::string(what)});
     return;
   }
-  WriteAll(diagnostics_fd_, FormatLineMessage(line_number_, what));
+  WriteMessage(diagnostics_fd_, FormatLineMessage(line_number_, what));
 }
 
 }  // namespace kedrow::cli

@@ -9,44 +9,33 @@
 #include "messages/terminal_codeset.h"
 
 namespace kedrow::cli {
-namespace {
-
-// False with errno set when the descriptor refuses the bytes.
-bool WriteBytes(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = RetryInterrupted([&] { return write(fd, p, n); });
-    if (w < 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
-}  // namespace
 
 bool TOutput::Flush() {
-  if (!failed_ && !buffer_.empty() && !WriteBytes(fd_, buffer_.data(), buffer_.size())) {
-    failed_ = true;
-    error_ = errno;
+  if (!failed_ && !buffer_.empty()) {
+    if (const int error = WriteEveryByte(fd_, buffer_)) {
+      failed_ = true;
+      error_ = error;
+    }
   }
   buffer_.clear();
   return !failed_;
 }
 
 void TOutput::Write(std::string_view s) {
-  if (Flush() && !WriteBytes(fd_, s.data(), s.size())) {
-    failed_ = true;
-    error_ = errno;
+  if (Flush()) {
+    if (const int error = WriteEveryByte(fd_, s)) {
+      failed_ = true;
+      error_ = error;
+    }
   }
 }
 
-void WriteAll(int fd, std::string_view s) {
+void WriteMessage(int fd, std::string_view s) {
   if (messages::TerminalCodeset() == messages::TTerminalCodeset::kUtf8) {
-    WriteBytes(fd, s.data(), s.size());
+    WriteEveryByte(fd, s);
     return;
   }
-  const std::string shown = messages::ForTerminal(s);
-  WriteBytes(fd, shown.data(), shown.size());
+  WriteEveryByte(fd, messages::ForTerminal(s));
 }
 
 }  // namespace kedrow::cli

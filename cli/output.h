@@ -50,7 +50,8 @@ class TOutput {
 
 // Writes a whole message to the file descriptor at once, unbuffered (for standard
 // error, whose messages must not wait for standard output), in the terminal's character set
-// (messages::ForTerminal).
-void WriteAll(int fd, std::string_view s);
+// (messages::ForTerminal). A message that cannot be written goes unsaid: there is nowhere left
+// to say so.
+void WriteMessage(int fd, std::string_view s);
 
 }  // namespace kedrow::cli

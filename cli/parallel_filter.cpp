@@ -234,7 +234,7 @@ bool TParallelFilter::WriteOldest(bool wait) {
   pending_bytes_ -= block->cut;
   out_.Append(block->output);
   for (const TLineMessage& m : block->messages) {
-    WriteAll(diagnostics_fd_, FormatLineMessage(lines_written_ + m.line, m.what));
+    WriteMessage(diagnostics_fd_, FormatLineMessage(lines_written_ + m.line, m.what));
   }
   if (block->interrupted) ConvertRest(*block);
   lines_written_ += block->lines;
@@ -257,7 +257,7 @@ void TParallelFilter::ConvertRest(TBlock& block) {
   const std::span<char> lines(block.input.data(), block.cut);
   while (ConvertNextLine(lines, converter, out_.pending(), block.progress)) {
     for (const TLineMessage& m : block.messages) {
-      WriteAll(diagnostics_fd_, FormatLineMessage(lines_written_ + m.line, m.what));
+      WriteMessage(diagnostics_fd_, FormatLineMessage(lines_written_ + m.line, m.what));
     }
     block.messages.clear();
     out_.FlushIfFull();

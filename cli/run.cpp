@@ -34,7 +34,7 @@ void ReportError(std::string_view what, int error) {
   message += ": ";
   message += std::strerror(error);
   message += '\n';
-  WriteAll(STDERR_FILENO, message);
+  WriteMessage(STDERR_FILENO, message);
 }
 
 int Finish(TOutput& out, bool failed) {
@@ -114,8 +114,8 @@ int Convert(const TCliOptions& options, TOutput& out) {
 int Run(std::span<const char* const> args) {
   const TParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.error.empty()) {
-    WriteAll(STDERR_FILENO, "kedrow-cli: " + parsed.error + "\n");
-    WriteAll(STDERR_FILENO, UsageText());
+    WriteMessage(STDERR_FILENO, "kedrow-cli: " + parsed.error + "\n");
+    WriteMessage(STDERR_FILENO, UsageText());
     return kExitUsage;
   }
   const TCliOptions& options = parsed.options;

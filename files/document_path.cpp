@@ -31,14 +31,4 @@ std::string NewDocumentPath(const std::string& argument) {
   return ::stat(argument.c_str(), &st) != 0 && errno == ENOENT ? argument : std::string();
 }
 
-std::string DirOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace kedrow

@@ -4,11 +4,9 @@
 
 #include <string>
 
-namespace kedrow {
+#include "files/path_names.h"
 
-// The folder and the last name of a path: "/a/b" -> "/a", "b"; "/b" -> "/", "b"; "b" -> ".", "b".
-std::string DirOf(const std::string& path);
-std::string BaseOf(const std::string& path);
+namespace kedrow {
 
 // True when something that is not a folder is at `path` (a relative path is taken against the
 // working folder). What kind of file it is, and whether it can be read, loading finds out.

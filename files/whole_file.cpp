@@ -42,14 +42,8 @@ class TFileErrorCategory : public std::error_category {
 };
 
 std::error_code WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = RetryInterrupted([&] {
-      return ::write(fd, bytes.data(), bytes.size() < SSIZE_MAX ? bytes.size() : SSIZE_MAX);
-    });
-    if (n < 0) return Errno();
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
+  const int error = WriteEveryByte(fd, bytes);
+  return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
 }
 
 std::error_code PWriteAll(int fd, std::string_view bytes) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ConvertSelection on a fuzzed selection, line break and piece converter.
+// ConvertSelection on a fuzzed selection, line break and piece converter, and the selection
+// contract (ConvertSelectedLines) with the real conversions.
 //
 // Input: byte 0 picks the line break (CR LF, LF, CR, none, or "aa", which overlaps
 // itself) and the converter (keep every piece, wrap it, or the two real converters
@@ -14,8 +15,9 @@
 
 #include "core/convert_from_mm.h"
 #include "core/quantity_text.h"
-#include "lines/selection_convert.h"
 #include "fuzz/fuzz_check.h"
+#include "lines/line_crossing.h"
+#include "lines/selection_convert.h"
 
 namespace {
 
@@ -55,6 +57,49 @@ std::string ConvertPiece(int mode, std::string_view piece) {
   }
 }
 
+// The selection contract against the pieces cut here and one TLineCrossing run piece by piece:
+// the same text, and from the one pass the last piece and its result, the overflowing piece and
+// its line, the first piece read in part and its line.
+void CheckContract(std::string_view selection, std::string_view line_break, int mode,
+                   const std::vector<std::string_view>& pieces) {
+  const kedrow::TConversion conversion =
+      mode == 2 ? kedrow::TConversion(kedrow::TDirection::ToMm, 0, 2, kedrow::rmHalfUp)
+                : kedrow::TConversion(kedrow::TDirection::FromMm, 1, 2, kedrow::rmTruncate);
+  const kedrow::TSelectionConversion got =
+      kedrow::ConvertSelectedLines(selection, conversion, line_break);
+  kedrow::TLineCrossing crossing(conversion);
+  std::string text;
+  std::string_view last, last_result;
+  std::size_t line = 0, first_misread_line = 0;
+  for (const std::string_view piece : pieces) {
+    ++line;
+    if (piece.empty()) continue;
+    const std::size_t before = crossing.misread();
+    std::string out;
+    try {
+      crossing.Append(piece, out);
+    } catch (const kedrow::FloatOverflow&) {
+      Check(got.overflow && got.overflowing.data() == piece.data() && got.overflow_line == line,
+            "ConvertSelectedLines: the first overflowing piece and its line");
+      Check(got.last.data() == last.data() && got.LastResult() == last_result,
+            "ConvertSelectedLines: the piece before an overflow and its result");
+      return;
+    }
+    if (before == 0 && crossing.misread() == 1) first_misread_line = line;
+    text += out.empty() ? std::string(piece) : out;
+    text += line_break;
+    last = piece;
+    last_result =
+        std::string_view(text).substr(text.size() - line_break.size() - out.size(), out.size());
+  }
+  Check(!got.overflow && got.text == text && got.line_count == pieces.size(),
+        "ConvertSelectedLines: the text and the count of one piece after another");
+  Check(got.last.data() == last.data() && got.LastResult() == last_result,
+        "ConvertSelectedLines: the last piece and its result");
+  Check(got.misread == crossing.misread() && got.first_misread_line == first_misread_line,
+        "ConvertSelectedLines: the lines read in part and the first one's line");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string_view piece : pieces) {
     if (!piece.empty()) expected_seen.emplace_back(piece);
   }
+
+  if (mode >= 2) CheckContract(selection, line_break, mode, pieces);
 
   kedrow::TSelectionConversion result;
   try {

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <vector>
 
-#include "files/document_path.h"
+#include "files/path_names.h"
 #include "messages/terminal_codeset.h"
 #include "messages/translation.h"
 

@@ -36,9 +36,21 @@ const word = (name) => {
   if (!words.has(name)) throw new Error(`${template}: no word ${name} in ${wordsFile}`);
   return words.get(name);
 };
+// The decimals the module's one request check takes (TConversion::Refusal): 0 up to the first
+// it refuses.
+const decimals = [];
+for (let d = 0; ; d++) {
+  try {
+    engine.convertText({ direction: 0, target: 0, digits: d, rule: 0 }, '1');
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
+    break;
+  }
+  decimals.push(`${d}${word('kDigitsSuffix')}`);
+}
 const lists = {
   targets: engine.targetLabels(),
-  digits: Array.from({ length: 10 }, (_, d) => `${d}${word('kDigitsSuffix')}`),
+  digits: decimals,
   rules: ['kRuleTruncate', 'kRuleRoundUp', 'kRuleHalfUp'].map(word),
 };
 const page = readFileSync(template, 'utf8').replace(/\{\{(options:)?(\w+)\}\}/g, (_, options, name) => {

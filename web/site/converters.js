@@ -32,13 +32,13 @@ const kConverters = [
 
 // The module's request from a converter's lists: the direction, the target's index and the
 // indexes of its decimals and rule lists.
+// A list of decimals or rules with nothing selected is read as its first entry, which it then
+// shows, as the window's handlers do (PrepareConverter).
 export function request(direction, target, digitsList, ruleList) {
-  return {
-    direction,
-    target,
-    digits: Math.max(0, $(digitsList).selectedIndex),
-    rule: Math.max(0, $(ruleList).selectedIndex),
-  };
+  for (const id of [digitsList, ruleList]) {
+    if ($(id).selectedIndex < 0) $(id).selectedIndex = 0;
+  }
+  return { direction, target, digits: $(digitsList).selectedIndex, rule: $(ruleList).selectedIndex };
 }
 
 async function copyText(text, what) {
@@ -167,7 +167,7 @@ export class Converters {
       if (params.has(c.link.text)) $(c.entry).value = params.get(c.link.text);
       if (c.target !== null) pickFrom(c.target, c.link.target, this.#aliases.indexOf(params.get(c.link.target)));
       const digits = params.get(c.link.digits);
-      pickFrom(c.digits, c.link.digits, /^[0-9]$/.test(digits ?? '') ? Number(digits) : -1);
+      pickFrom(c.digits, c.link.digits, /^[0-9]{1,2}$/.test(digits ?? '') ? Number(digits) : -1);  // the list's length bounds it
       const rule = params.get(c.link.rule);
       pickFrom(c.rule, c.link.rule, /^[0-2]$/.test(rule ?? '') ? Number(rule) : kRuleNames.indexOf(rule));
       this.#convert(c, 'quiet');
