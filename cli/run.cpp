@@ -138,8 +138,8 @@ int Run(std::span<const char* const> args) {
       std::string error;
       const int status = WriteTable(options, out, error);
       if (status == kExitUsage) {
-        WriteAll(STDERR_FILENO, "kedrow-cli: " + error + "\n");
-        WriteAll(STDERR_FILENO, UsageText());
+        WriteMessage(STDERR_FILENO, "kedrow-cli: " + error + "\n");
+        WriteMessage(STDERR_FILENO, UsageText());
       }
       return status;
     }

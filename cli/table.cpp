@@ -84,7 +84,7 @@ int WriteTable(const TCliOptions& options, TOutput& out, std::string& usage_erro
         AppendExactLength(field, *c, value);
       } catch (const FloatOverflow&) {
         failed = true;
-        WriteAll(STDERR_FILENO, FormatLineMessage(k + 1, Translate("floating-point overflow")));
+        WriteMessage(STDERR_FILENO, FormatLineMessage(k + 1, Translate("floating-point overflow")));
       }
       if (c == &target) row += '\t';
       row += utf8 ? Cp932ToUtf8(field) : field;
