@@ -6,6 +6,7 @@
 #include "core/float_store.h"
 #include "core/integer_text.h"
 #include "core/length_expression.h"
+#include "core/reader_chars.h"
 #include "core/target_units.h"
 #include "messages/translation.h"
 #include "text/cp932_best_fit.h"
@@ -20,9 +21,17 @@ using messages::TranslatePlural;
 
 namespace {
 
-// A piece of a line in a message: UTF-8, escaped for the terminal and cut at 40 characters.
+std::string TerminalQuote(std::string_view utf8);
+
+// A piece of a line in a message, quoted as the reading messages quote theirs and cut after 40
+// characters.
 std::string Shown(std::string_view cp932) {
-  return QuotedForTerminal(Cp932ToUtf8(cp932), 40);
+  constexpr int kShownChars = 40;
+  std::size_t end = 0;
+  for (int n = 0; end < cp932.size() && n < kShownChars; ++n) end += ReaderCharLength(cp932, end);
+  std::string shown = TerminalQuote(Cp932ToUtf8(cp932.substr(0, end)));
+  if (end < cp932.size()) shown += Translate("...");
+  return shown;
 }
 
 const char* MoreProblems(unsigned long more) {
