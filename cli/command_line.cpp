@@ -23,6 +23,7 @@ struct TOptionReading {
   bool options_ended = false;  // after "--" every argument is a TEXT
   // Resolved once every option is read, since the encoding decides how a label compares.
   std::optional<std::string_view> target_name;
+  std::optional<std::string_view> source_name;
   std::optional<std::string_view> delimiter_name;  // given, so --field must be too
 };
 
@@ -100,6 +101,8 @@ std::optional<TCommand> ParseCommand(std::string_view s) {
   if (s == "from-mm") return TCommand::FromMm;
   if (s == "to-mm") return TCommand::ToMm;
   if (s == "convert") return TCommand::Convert;
+  if (s == "calc") return TCommand::Calc;
+  if (s == "table") return TCommand::Table;
   if (s == "targets") return TCommand::Targets;
   if (s == "--help" || s == "-h" || s == "help") return TCommand::Help;
   if (s == "--version") return TCommand::Version;
@@ -115,6 +118,11 @@ std::string Quoted(std::string_view s) {
 
 std::string ReadTarget(std::string_view value, TOptionReading& reading) {
   reading.target_name = value;
+  return {};
+}
+
+std::string ReadSource(std::string_view value, TOptionReading& reading) {
+  reading.source_name = value;
   return {};
 }
 
@@ -182,6 +190,11 @@ std::string SetStrict(std::string_view, TOptionReading& reading) {
   return {};
 }
 
+std::string SetAll(std::string_view, TOptionReading& reading) {
+  reading.options.all = true;
+  return {};
+}
+
 std::string ReadJobs(std::string_view value, TOptionReading& reading) {
   const auto jobs = ParseJobs(value);
   if (!jobs) return FormatMessage(Translate("JOBS must be 0 to 256, not %s"), {Quoted(value)});
@@ -200,25 +213,33 @@ std::string ShowVersion(std::string_view, TOptionReading& reading) {
 }
 
 constexpr unsigned kEveryCommand = TakenBy(TCommand::FromMm) | TakenBy(TCommand::ToMm) |
-                                   TakenBy(TCommand::Convert) | TakenBy(TCommand::Targets);
+                                   TakenBy(TCommand::Convert) | TakenBy(TCommand::Calc) |
+                                   TakenBy(TCommand::Targets);
 constexpr unsigned kConverting = kEveryCommand & ~TakenBy(TCommand::Targets);
-constexpr unsigned kWithTarget = TakenBy(TCommand::FromMm) | TakenBy(TCommand::Convert);
+constexpr unsigned kWithTarget =
+    TakenBy(TCommand::FromMm) | TakenBy(TCommand::Convert) | TakenBy(TCommand::Calc);
+// table takes the choices of a notation and the encoding, nothing of a filter of lines.
+constexpr unsigned kTable = TakenBy(TCommand::Table);
 
 // The help's text of each option is one literal, so that a translation replaces it whole; HelpText
 // translates it.
 constexpr TOption kOptions[] = {
-    {'t', "target", "TARGET", kWithTarget,
+    {'t', "target", "TARGET", kWithTarget | kTable,
      N_("index 0-43, label as 'targets' shows it (cm, \u2032-\u20331/16,\n"
         "\u5C3A\u5BF8\u5206\u5398\u6BDB) or ASCII alias (cm, ft-in-1/16, shaku-mo);\n"
-        "default 0 (mm); from-mm and convert only"),
+        "default 0 (mm); from-mm, convert and calc only"),
      ReadTarget},
-    {'d', "digits", "DIGITS", kConverting, N_("decimals 0-9; default 0"), ReadDigits},
-    {'r', "rule", "RULE", kConverting,
+    {'s', "source", "SOURCE", kTable,
+     N_("the notation of a table's first column, as TARGET;\n"
+        "default 0 (mm); table only"),
+     ReadSource},
+    {'d', "digits", "DIGITS", kConverting | kTable, N_("decimals 0-9; default 0"), ReadDigits},
+    {'r', "rule", "RULE", kConverting | kTable,
      N_("for the first dropped digit: truncate (0), roundup (1:\n"
         "raise when it is 1 or more), halfup (2: raise when it is\n"
         "5 or more); default truncate"),
      ReadRule},
-    {'\0', "encoding", "ENC", kEveryCommand,
+    {'\0', "encoding", "ENC", kEveryCommand | kTable,
      N_("utf-8 (default; also utf8): texts are UTF-8 and cross\n"
         "into CP932 and back; cp932 (also windows-31j, shift_jis,\n"
         "sjis): texts are CP932 bytes, passed unchanged. Results\n"
@@ -239,14 +260,20 @@ constexpr TOption kOptions[] = {
      N_("a line read only in part gives an empty line and exit\n"
         "status 1, as an overflowing line does"),
      SetStrict},
+    {'\0', "all", "", kWithTarget,
+     N_("write the result in every target, a line each: the label\n"
+        "as 'targets' shows it, a tab, the result; a block per\n"
+        "text, the blocks separated by an empty line; not with\n"
+        "--target or --field, and standard input on one thread"),
+     SetAll},
     {'j', "jobs", "N", kConverting,
      N_("convert standard input on N threads (0: one per\n"
         "processor); the output, the messages and the exit\n"
         "status are those of one thread; default 1;\n"
         "ignored with --field, whose records are read in order"),
      ReadJobs},
-    {'h', "help", "", kEveryCommand, N_("show this help"), ShowHelp},
-    {'\0', "version", "", kEveryCommand, N_("show the version"), ShowVersion},
+    {'h', "help", "", kEveryCommand | kTable, N_("show this help"), ShowHelp},
+    {'\0', "version", "", kEveryCommand | kTable, N_("show the version"), ShowVersion},
 };
 
 // "-t" or "--target"; nullptr for a name no option has.
@@ -392,13 +419,27 @@ TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {
         FormatMessage(Translate("with cp932 the delimiter must be below '@' (0x40), not %s"),
                       {Quoted(std::string(1, o.delimiter))}));
   }
+  if (o.all && reading.target_name) return fail(Translate("--all takes no --target"));
+  if (o.all && o.field > 0) return fail(Translate("--all takes no --field"));
   // The encoding decides how a label is compared, so the target is resolved last.
   if (reading.target_name) {
     o.target = ResolveTarget(*reading.target_name, o.encoding);
+    o.target_given = true;
     if (o.target < 0) {
       return fail(FormatMessage(Translate("unknown target %s (see 'kedrow-cli targets')"),
                                 {Quoted(*reading.target_name)}));
     }
+  }
+  if (reading.source_name) {
+    o.source = ResolveTarget(*reading.source_name, o.encoding);
+    if (o.source < 0) {
+      return fail(FormatMessage(Translate("unknown target %s (see 'kedrow-cli targets')"),
+                                {Quoted(*reading.source_name)}));
+    }
+  }
+  if (o.command == TCommand::Table) {
+    if (!o.target_given) return fail(Translate("'table' needs -t TARGET"));
+    if (o.texts.size() != 3) return fail(Translate("'table' needs FROM, TO and STEP"));
   }
   return parsed;
 }

@@ -12,7 +12,7 @@
 
 namespace kedrow::cli {
 
-enum class TCommand { FromMm, ToMm, Convert, Targets, Help, Version };
+enum class TCommand { FromMm, ToMm, Convert, Calc, Table, Targets, Help, Version };
 
 // How texts cross the program's boundary: UTF-8 converted to CP932 and back, or
 // CP932 bytes passed through unchanged.
@@ -30,6 +30,9 @@ struct TCliOptions {
   int field = 0;          // 1-based field of a delimited record to convert; 0: the whole line
   char delimiter = '\t';  // between the fields of a record
   int jobs = 1;           // threads converting standard input; 0: one per processor
+  bool all = false;       // every target, one line each (from-mm, convert, calc)
+  int source = 0;         // table: the notation of the first column
+  bool target_given = false;
   std::vector<std::string_view> texts;  // TEXT arguments; none: read standard input
 };
 

@@ -5,7 +5,11 @@
 #include "cli/terminal_text.h"
 #include "core/float_store.h"
 #include "core/integer_text.h"
+#include "core/length_expression.h"
+#include "core/reader_chars.h"
+#include "core/target_units.h"
 #include "messages/translation.h"
+#include "text/cp932_best_fit.h"
 #include "words/reading_words.h"
 
 namespace kedrow::cli {
@@ -16,6 +20,19 @@ using messages::TranslateInContext;
 using messages::TranslatePlural;
 
 namespace {
+
+std::string TerminalQuote(std::string_view utf8);
+
+// A piece of a line in a message, quoted as the reading messages quote theirs and cut after 40
+// characters.
+std::string Shown(std::string_view cp932) {
+  constexpr int kShownChars = 40;
+  std::size_t end = 0;
+  for (int n = 0; end < cp932.size() && n < kShownChars; ++n) end += ReaderCharLength(cp932, end);
+  std::string shown = TerminalQuote(Cp932ToUtf8(cp932.substr(0, end)));
+  if (end < cp932.size()) shown += Translate("...");
+  return shown;
+}
 
 const char* MoreProblems(unsigned long more) {
   return TranslatePlural("%1$s (%2$s more problem in the line)",
@@ -35,6 +52,16 @@ struct TLineWords {
   const char* line = Translate("line %1$s: %2$s");
   const char* not_cp932 = Translate("character not representable in CP932, read as '?'");
   const char* overflow = Translate("floating-point overflow");
+  const char* no_operand_before = Translate("%s has no number or length before it");
+  const char* no_operand_after = Translate("%s has no number or length after it");
+  const char* missing_operator = Translate("an operator is missing before %s");
+  const char* unclosed = Translate("%s is not closed");
+  const char* unopened = Translate("%s closes no parenthesis");
+  const char* division_by_zero = Translate("%s divides by zero");
+  const char* length_times_length = Translate("%s multiplies two lengths; an area is no length");
+  const char* plain_by_length = Translate("%s divides a number by a length; that is no length");
+  const char* too_large = Translate("the exact value grows too large at %s");
+  const char* in_target = Translate("target %1$s: %2$s");
   // What the line converter says of a line read in part, by the describer the window uses;
   // the brief forms are the window's alone, for its status bar.
   TReadingWords reading{
@@ -64,6 +91,8 @@ TDirection DirectionOf(TCommand command) {
       return TDirection::ToMm;
     case TCommand::Convert:
       return TDirection::ToTarget;
+    case TCommand::Calc:
+      return TDirection::Calc;
     default:
       return TDirection::FromMm;
   }
@@ -85,6 +114,8 @@ TLineConverter::TLineConverter(const TCliOptions& options, int diagnostics_fd)
       quiet_(options.quiet),
       strict_(options.strict),
       header_(options.header),
+      all_(options.all),
+      encoding_(options.encoding),
       diagnostics_fd_(diagnostics_fd) {}
 
 void TLineConverter::ConvertLine(std::string_view line, std::string& out, bool empty_stays_empty) {
@@ -110,11 +141,24 @@ void TLineConverter::ConvertLine(std::span<char> line, std::string& out, TLinePr
   if (text.empty()) return;
   if (progress.crossed == TLineProgress::kNotCrossed) {
     bool lossy = false;
-    // Over the line's own bytes: the CP932 text begins where the line does.
-    progress.crossed = crossing_.ToCp932(text, line.data(), lossy).size();
+    const TDirection direction = crossing_.conversion().direction();
+    if (direction == TDirection::ToTarget || direction == TDirection::Calc) {
+      // Not over the line's bytes: its spelled text may be longer (‹2間半› -> ‹2間0.5間›).
+      const std::string_view cp932 = crossing_.ToCp932(text, nullptr, lossy);
+      if (cp932.data() != line.data()) {
+        progress.spelled_text.assign(cp932);
+        progress.spelled = true;
+      }
+      progress.crossed = cp932.size();
+    } else {
+      // Over the line's own bytes: the CP932 text begins where the line does.
+      progress.crossed = crossing_.ToCp932(text, line.data(), lossy).size();
+    }
     progress.lossy = lossy;
   }
-  ConvertCp932(std::string_view(line.data(), progress.crossed), progress.lossy, out);
+  ConvertCp932(progress.spelled ? std::string_view(progress.spelled_text)
+                                : std::string_view(line.data(), progress.crossed),
+               progress.lossy, out);
 }
 
 void TLineConverter::ConvertText(std::string_view line, long long line_number, std::string& out) {
@@ -132,6 +176,10 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
 [[gnu::always_inline]] inline void TLineConverter::ConvertCp932(std::string_view cp932, bool lossy,
                                                                 std::string& out) {
   if (lossy && ReadInPart(Words().not_cp932)) return;
+  if (all_) {
+    ConvertInEveryTarget(cp932, out);
+    return;
+  }
 
   // The report costs a look at the line's text; nobody reads it under --quiet alone.
   TReadingReport* report = quiet_ && !strict_ ? nullptr : &report_;
@@ -144,6 +192,10 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
     failed_ = true;  // nothing of the line is in `out`
     Report(Words().overflow);
     return;
+  } catch (const TExpressionError& error) {
+    failed_ = true;  // as an overflow: nothing of the line is in `out`
+    Report(ExpressionMessage(error, cp932));
+    return;
   }
   if (report != nullptr && !report->clean() && ReadInPart(ReadingMessage(cp932))) {
     out.resize(out_size);
@@ -152,6 +204,69 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
 
 std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
   return ExplainReading(Words().reading, crossing_.conversion().direction(), cp932, report_).full;
+}
+
+void TLineConverter::ConvertInEveryTarget(std::string_view cp932, std::string& out) {
+  if (blocks_++ > 0) out += '\n';
+  const TConversion& c = crossing_.conversion();
+  // The reading is the same in every target: it is reported once, and under --strict a text
+  // read in part leaves every result empty.
+  TReadingReport* report = quiet_ && !strict_ ? nullptr : &report_;
+  bool empty = false;
+  std::string result;
+  for (int target = 0; target < kTargetCount; ++target) {
+    const std::string_view label = TargetName(target);
+    out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(label) : std::string(label);
+    out += '\t';
+    result.clear();
+    if (!empty) {
+      try {
+        AppendConvert(result, TConversion(c.direction(), target, c.digits(), c.rule()), cp932,
+                      target == 0 ? report : nullptr);
+      } catch (const FloatOverflow&) {
+        failed_ = true;
+        Report(FormatMessage(Words().in_target, {Shown(label), Words().overflow}));
+      } catch (const TExpressionError& error) {
+        failed_ = true;  // no target has a value
+        Report(ExpressionMessage(error, cp932));
+        empty = true;
+      }
+      if (target == 0 && report != nullptr && !report->clean() &&
+          ReadInPart(ReadingMessage(cp932))) {
+        empty = true;
+        result.clear();
+      }
+    }
+    out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(result) : result;
+    if (target + 1 < kTargetCount) out += '\n';
+  }
+}
+
+std::string TLineConverter::ExpressionMessage(const TExpressionError& error,
+                                              std::string_view cp932) {
+  const std::string piece = Shown(cp932.substr(error.begin(), error.size()));
+  const TLineWords& w = Words();
+  switch (error.fault()) {
+    case TExpressionFault::NoOperandBefore:
+      return FormatMessage(w.no_operand_before, {piece});
+    case TExpressionFault::NoOperandAfter:
+      return FormatMessage(w.no_operand_after, {piece});
+    case TExpressionFault::MissingOperator:
+      return FormatMessage(w.missing_operator, {piece});
+    case TExpressionFault::UnclosedParenthesis:
+      return FormatMessage(w.unclosed, {piece});
+    case TExpressionFault::UnopenedParenthesis:
+      return FormatMessage(w.unopened, {piece});
+    case TExpressionFault::DivisionByZero:
+      return FormatMessage(w.division_by_zero, {piece});
+    case TExpressionFault::LengthTimesLength:
+      return FormatMessage(w.length_times_length, {piece});
+    case TExpressionFault::PlainByLength:
+      return FormatMessage(w.plain_by_length, {piece});
+    case TExpressionFault::TooLarge:
+      return FormatMessage(w.too_large, {piece});
+  }
+  return {};
 }
 
 void TLineConverter::CopiedUnchanged(long long line_number, std::string_view message) {

@@ -9,6 +9,7 @@
 
 #include "cli/command_line.h"
 #include "core/conversion.h"
+#include "core/length_expression.h"
 #include "lines/line_crossing.h"
 
 namespace kedrow::cli {
@@ -27,6 +28,10 @@ struct TLineProgress {
   bool counted = false;
   std::size_t crossed = kNotCrossed;
   bool lossy = false;  // a character became '?' in the crossing
+  // convert and calc spell vulgar fractions and kanji numerals, which can make the CP932 text
+  // longer than the line: it is kept here, and the line's own bytes stay as they came.
+  bool spelled = false;
+  std::string spelled_text;
 };
 
 // "kedrow-cli: line N: what\n", the form of every message about a line.
@@ -92,6 +97,10 @@ class TLineConverter {
   void Report(std::string_view what);
   // ConvertText, with the text's bytes at `writable` to convert in place when not nullptr.
   void ConvertAt(std::string_view text, char* writable, std::string& out);
+  // Why the expression `cp932` has no value, naming the piece the error is about.
+  static std::string ExpressionMessage(const TExpressionError& error, std::string_view cp932);
+  // --all: `cp932` (crossed from `line`) in every target, one line each, appended to `out`.
+  void ConvertInEveryTarget(std::string_view cp932, std::string& out);
   // ConvertAt once the text is in CP932; `lossy` when a character became '?' on the way.
   void ConvertCp932(std::string_view cp932, bool lossy, std::string& out);
   // The message for what the reading of `cp932` left unused.
@@ -104,6 +113,9 @@ class TLineConverter {
   bool quiet_;
   bool strict_;
   bool header_;
+  bool all_;
+  TEncoding encoding_;
+  long long blocks_ = 0;  // --all: the blocks written so far
   TReadingReport report_;
   int diagnostics_fd_;
   long long line_number_ = 0;

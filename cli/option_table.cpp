@@ -34,6 +34,8 @@ int main() {
   } commands[] = {{"from-mm", TCommand::FromMm},
                   {"to-mm", TCommand::ToMm},
                   {"convert", TCommand::Convert},
+                  {"calc", TCommand::Calc},
+                  {"table", TCommand::Table},
                   {"targets", TCommand::Targets}};
   for (const auto& c : commands) {
     std::string line = c.name;

@@ -14,6 +14,7 @@
 #include "cli/line_filter.h"
 #include "cli/output.h"
 #include "cli/parallel_filter.h"
+#include "cli/table.h"
 #include "cli/usage.h"
 #include "core/integer_text.h"
 #include "core/target_units.h"
@@ -87,8 +88,10 @@ int Convert(const TCliOptions& options, TOutput& out) {
   TLineConverter converter(options, STDERR_FILENO);
   if (options.field > 0) return ConvertFields(options, converter, out);
   if (options.texts.empty()) {
-    const int jobs =
-        options.jobs == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : options.jobs;
+    // --all writes blocks, which a line's own thread could not separate: one thread.
+    const int jobs = options.all         ? 1
+                     : options.jobs == 0 ? static_cast<int>(std::thread::hardware_concurrency())
+                                         : options.jobs;
     bool failed = false;
     const bool read =
         jobs > 1 ? FilterLinesInParallel(STDIN_FILENO, options, jobs, STDERR_FILENO, out, failed)
@@ -129,7 +132,17 @@ int Run(std::span<const char* const> args) {
     case TCommand::FromMm:
     case TCommand::ToMm:
     case TCommand::Convert:
+    case TCommand::Calc:
       return Convert(options, out);
+    case TCommand::Table: {
+      std::string error;
+      const int status = WriteTable(options, out, error);
+      if (status == kExitUsage) {
+        WriteMessage(STDERR_FILENO, "kedrow-cli: " + error + "\n");
+        WriteMessage(STDERR_FILENO, UsageText());
+      }
+      return status;
+    }
   }
   return kExitUsage;
 }

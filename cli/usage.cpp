@@ -16,6 +16,8 @@ const char* UsageLines() {
       "Usage: kedrow-cli from-mm [-t TARGET] [-d DIGITS] [OPTION...] [TEXT...]\n"
       "       kedrow-cli to-mm [-d DIGITS] [OPTION...] [TEXT...]\n"
       "       kedrow-cli convert [-t TARGET] [-d DIGITS] [OPTION...] [TEXT...]\n"
+      "       kedrow-cli calc [-t TARGET] [-d DIGITS] [OPTION...] [TEXT...]\n"
+      "       kedrow-cli table [-s SOURCE] -t TARGET [OPTION...] FROM TO STEP\n"
       "       kedrow-cli targets [--encoding ENC]\n");
 }
 
@@ -33,7 +35,36 @@ std::string HelpBeforeOptions() {
       "  convert   a length with units (as to-mm reads it) to the target notation (as\n"
       "            from-mm writes it), computed exactly and rounded once, where the\n"
       "            notation rounds\n"
+      "  calc      an expression of lengths (\"3\u9593 - 2\u5C3A\", \"(1\u9593 + 3\u5C3A) \u00D7 "
+      "2\") to\n"
+      "            the target notation, computed exactly and rounded once, as convert\n"
+      "  table     the lengths FROM, FROM + STEP, ... up to TO (lengths or expressions,\n"
+      "            compared exactly; at most 100,000 rows), each in SOURCE, a tab,\n"
+      "            and in TARGET\n"
       "  targets   lists the 44 targets: index, label, ASCII alias (tab-separated)\n");
+  help += '\n';
+  help += Translate(
+      "calc adds (+), subtracts (-, \u2212, \u30FC), multiplies (\u00D7, *) and divides (\u00F7, "
+      "/)\n"
+      "lengths as convert reads them and plain numbers, \u00D7 and \u00F7 first, with\n"
+      "parentheses. A plain number added to a length is millimetres; a length\n"
+      "divided by a length is a plain count, written without a unit\n"
+      "(\"3\u9593 \u00F7 2\u5C3A\" is 9). '-' directly after a feet mark (\u2032 ' \u2019 ft) and\n"
+      "before a digit separates feet and inches (5\u2032-3 1/2\u2033), and '/' directly\n"
+      "between two digits is a fraction bar (1/2in, 3 1/2\u2033); elsewhere they\n"
+      "subtract and divide. A length times a length, a number divided by a length,\n"
+      "a division by zero or a missing operand leaves the line empty with a\n"
+      "message, as an overflow does. A text without an operator gives convert's\n"
+      "result.\n");
+  help += Translate(
+      "convert and calc also read the vulgar fractions (\u00BD, \u215C ...: "
+      "\"5\u20323\u00BD\u2033\" is\n"
+      "5\u2032-3 1/2\u2033), the kinds of \u9593: \u4EAC\u9593 (6\u5C3A5\u5BF8), "
+      "\u4E2D\u4EAC\u9593 (6\u5C3A3\u5BF8) and \u6C5F\u6238\u9593 (6\u5C3A),\n"
+      "kanji numerals below 10^8 as their digits (\u4E09\u5C3A\u4E94\u5BF8, "
+      "\u4E8C\u5343\u4E94\u767E, \u4E8C\u3007; not\n"
+      "mixed with Arabic digits in one number) and \u534A after a unit (2\u9593\u534A) or\n"
+      "before one (\u534A\u9593), which to-mm and the window do not.\n");
   help += '\n';
   help += Translate(
       "Each TEXT gives one output line (an empty TEXT converts like an empty box).\n"
@@ -111,7 +142,8 @@ std::string HelpAfterOptions() {
   help += '\n';
   help += Translate(
       "convert computes with exact fractions (1 in = 25.4 mm, 1\u5C3A = 10000/33 mm), so\n"
-      "12in is 1.0ft and 1\u5C3A5\u5BF8 is \"1\u5C3A 5\u5BF8 \"; a result in fixed form shows every\n"
+      "12in is 1.0ft and 1\u5C3A5\u5BF8 is \"1\u5C3A 5\u5BF8 \"; a result in fixed form shows "
+      "every\n"
       "digit. from-mm keeps the window's arithmetic, so the two can differ even on a\n"
       "plain number: from-mm -t dm -d 3 117 gives 1.169dm, convert -t dm -d 3 117\n"
       "gives 1.170dm.\n");

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/exact_value.h"
 #include "core/reading_report.h"
 #include "core/rounding.h"
 
@@ -16,6 +17,7 @@ enum class TDirection {
   FromMm,    // millimetres into the target notation (ConvertFromMm)
   ToMm,      // a length with unit suffixes into millimetres (EvaluateQuantityText)
   ToTarget,  // a length with unit suffixes into the target notation, rounded once at the end
+  Calc,      // an expression of lengths (length_expression.h), exactly, rounded once at the end
 };
 
 // A request is checked once, where it is made: every TConversion holds choices that the lists
@@ -64,10 +66,21 @@ class TConversion {
 // empty text, as ConvertFromMm does. Throws FloatOverflow when a value leaves the double range
 // (for ToTarget: the final value, in millimetres or in the target's unit).
 //
+// Calc evaluates the text as an expression (EvaluateLengthExpression) and writes a length as
+// ToTarget does, and a plain count (‹3間 ÷ 2尺› -> ‹9›) with the digits and the rule but no unit;
+// a text without an operator is ToTarget's. Throws TExpressionError for an expression without a
+// value.
+//
 // With `report`, also says what the reading could not use (ReportMillimetreText for FromMm,
 // ReadQuantityText's report otherwise); the result never depends on it.
 std::string Convert(const TConversion& conversion, std::string_view cp932_text,
                     TReadingReport* report = nullptr);
+
+// An exact length of `mm` millimetres (of any sign) written in the request's target as ToTarget
+// writes it: a minus in front of a result that shows a digit other than 0, the rule acting on
+// the magnitude; nothing for kNoTarget. Throws FloatOverflow as ToTarget does, `out` as it was.
+//   AppendExactLength(out, {ToTarget, shaku, 0, rmTruncate}, -10000/33) -> ‹-1尺›.
+void AppendExactLength(std::string& out, const TConversion& conversion, const TExact& mm);
 
 // Convert appended to `out`; on an exception `out` is left as it was.
 void AppendConvert(std::string& out, const TConversion& conversion, std::string_view cp932_text,

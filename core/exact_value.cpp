@@ -429,4 +429,15 @@ std::string TExact::ToString() const {
   return text;
 }
 
+std::size_t TExact::Bits() const {
+  if (big_) return BitLength(big_->numerator) + BitLength(big_->denominator);
+  auto bits = [](TUint v) {
+    return v == 0 ? 0
+                  : static_cast<std::size_t>(
+                        128 - (v >> 64 != 0 ? __builtin_clzll(static_cast<std::uint64_t>(v >> 64))
+                                            : 64 + __builtin_clzll(static_cast<std::uint64_t>(v))));
+  };
+  return bits(numerator_) + bits(denominator_);
+}
+
 }  // namespace kedrow

@@ -103,6 +103,9 @@ class TExact {
   TBigInt Floor() const;
   // The floor of a value of 0 or more, when it is below 2^127: the fast path's own.
   bool FloorFits(TExactUint128& whole) const;
+  // The bits of the numerator and the denominator together (at most 254 in the fast form): what
+  // a caller that chains operations bounds, since each step costs about this much.
+  std::size_t Bits() const;
   // The value in lowest terms as text, ‹-125000/33›, ‹3›, as cpp_rational writes it.
   std::string ToString() const;
 

@@ -127,6 +127,7 @@ struct TDoubleSteps {
     return StoreDouble(static_cast<TExtended>(count) * unit.mm + total);
   }
   static double Read(TDigitsAndPointsReader& number) { return number.Value(); }
+  static TSuffixLookup LookUp(std::string_view unit) { return LookUpSuffix(unit); }
 };
 
 // The same steps on exact values, each number read as the decimal it writes and each unit
@@ -167,6 +168,8 @@ class TExactSteps {
   }
   static bool IsZero(const TExact& v) { return v.IsZero(); }
   static TExact One() { return TExact::Integer(1); }
+  // The exact reading knows the units beyond the window's reader too.
+  static TSuffixLookup LookUp(std::string_view unit) { return LookUpSuffixBeyondWindow(unit); }
   TExact Sum(const TExact& a, const TExact& b) {
     NoteHuge(a);
     NoteHuge(b);
@@ -404,7 +407,7 @@ class TQuantityReader {
       }
     }
     // Step 3: the product and the sum in extended, stored once.
-    const TSuffixLookup unit = LookUpSuffix(text_.view());
+    const TSuffixLookup unit = A::LookUp(text_.view());
     total_ = a_.AddUnit(std::move(total_), pending_, unit);
     if (report_ != nullptr && !unit.known) NoteUnknownUnit(end);
   }
@@ -457,7 +460,7 @@ class TQuantityReader {
   void NoteUnknownUnit(std::size_t end) {
     const std::size_t begin = segment_begin_;
     if (text_.view().starts_with(' ') && !unit_cut_) {
-      const TSuffixLookup rest = LookUpSuffix(text_.view().substr(1));
+      const TSuffixLookup rest = A::LookUp(text_.view().substr(1));
       if (rest.known) {
         if (rest.mm != 1.0) report_->Note(TReadingIssue::SpacedUnit, begin, end - begin);
         return;

@@ -201,6 +201,16 @@ static_assert(std::all_of(kSuffixes.begin(), kSuffixes.end(), [](const TSuffix& 
 static_assert(std::all_of(kSuffixes.begin(), kSuffixes.end(),
                           [](const TSuffix& s) { return s.text.size() <= kLongestSuffix; }));
 
+// The kinds of 間 that convert and calc read and the window's reader does not, each a whole
+// number of 寸: 京間 6尺5寸, 中京間 6尺3寸, 江戸間 6尺 (the 間 of the table above).
+constexpr std::array<TSuffix, 3> kBeyondWindow = {{
+    {"\x8B\x9E\x8A\xD4", {65000, 33}},          // 京間
+    {"\x92\x86\x8B\x9E\x8A\xD4", {63000, 33}},  // 中京間
+    {"\x8D\x5D\x8C\xCB\x8A\xD4", kKen},         // 江戸間
+}};
+static_assert(std::none_of(kBeyondWindow.begin(), kBeyondWindow.end(),
+                           [](const TSuffix& s) { return Lookup(s.text).known; }));
+
 }  // namespace
 
 double SuffixFactor(std::string_view unit) {
@@ -209,6 +219,15 @@ double SuffixFactor(std::string_view unit) {
 
 TSuffixLookup LookUpSuffix(std::string_view unit) {
   return Lookup(unit);
+}
+
+TSuffixLookup LookUpSuffixBeyondWindow(std::string_view unit) {
+  const TSuffixLookup known = Lookup(unit);
+  if (known.known) return known;
+  for (const TSuffix& s : kBeyondWindow) {
+    if (s.text == unit) return {s.size.Nearest(), true, s.size};
+  }
+  return known;
 }
 
 }  // namespace kedrow

@@ -43,4 +43,9 @@ struct TSuffixLookup {
 };
 TSuffixLookup LookUpSuffix(std::string_view unit);
 
+// LookUpSuffix, and the units only convert and calc read, which the window's reader (and so
+// to-mm) leaves unknown: the kinds of 間.  LookUpSuffixBeyondWindow("京間") (CP932) ->
+// {1969.69…, true, {65000, 33}};  LookUpSuffix("京間") -> {1, false, {1, 1}}.
+TSuffixLookup LookUpSuffixBeyondWindow(std::string_view unit);
+
 }  // namespace kedrow

@@ -48,11 +48,12 @@ bool ShowsNonZeroDigit(std::string_view s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 3) return 0;
-  const int target = data[0] % kedrow::kTargetCount;
-  const int digits = data[1] % 10;
-  const int rule = data[2] % 3;
-  const std::string_view entry(reinterpret_cast<const char*>(data) + 3, size - 3);
+  const auto request = kedrow::fuzz::FuzzedRequest(data, size);
+  if (!request) return 0;
+  const int target = request->target;
+  const int digits = request->digits;
+  const int rule = request->rule;
+  const std::string_view entry = request->text;
   const kedrow::TConversion conversion(kedrow::TDirection::ToTarget, target, digits, rule);
 
   auto convert = [&](std::string_view e) {
@@ -62,10 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto result = Outcome([&] { return kedrow::Convert(conversion, entry, &report); });
   Check(result == convert(entry), "convert: the reading report changes no outcome");
 
-  // The same pieces as to-mm, with the same report (where to-mm's doubles do not overflow).
+  // The same pieces as to-mm, with the same report (where to-mm's doubles do not overflow, and
+  // where the text holds no kind of 間 that only convert knows, 京間 or 江戸間 as CP932).
   kedrow::TReadingReport lossy;
   const kedrow::TConversion to_mm(kedrow::TDirection::ToMm, 0, digits, rule);
-  if (!HoldsATinyNumber(entry) && Outcome([&] { return kedrow::Convert(to_mm, entry, &lossy); })) {
+  const bool beyond_window = entry.find("\x8B\x9E\x8A\xD4") != std::string_view::npos ||
+                             entry.find("\x8C\xCB\x8A\xD4") != std::string_view::npos;
+  if (!HoldsATinyNumber(entry) && !beyond_window &&
+      Outcome([&] { return kedrow::Convert(to_mm, entry, &lossy); })) {
     Check(report.issue == lossy.issue && report.begin == lossy.begin && report.size == lossy.size &&
               report.count == lossy.count,
           "convert: the reading report is to-mm's");

@@ -4,12 +4,14 @@
 // the FloatOverflow that ends it included.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 
 #include "core/float_store.h"
+#include "core/target_units.h"
 
 namespace kedrow::fuzz {
 
@@ -65,6 +67,20 @@ inline bool IsUtf8(std::string_view s) {
     i += n + 1;
   }
   return true;
+}
+
+// A conversion's choices and its text from a fuzzed input: byte 0 picks the target (0 to 43),
+// byte 1 the decimals (0 to 9), byte 2 the rule; the rest is the text. None for fewer bytes.
+struct TFuzzedRequest {
+  int target;
+  int digits;
+  int rule;
+  std::string_view text;
+};
+inline std::optional<TFuzzedRequest> FuzzedRequest(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return std::nullopt;
+  return TFuzzedRequest{data[0] % kTargetCount, data[1] % 10, data[2] % 3,
+                        std::string_view(reinterpret_cast<const char*>(data) + 3, size - 3)};
 }
 
 }  // namespace kedrow::fuzz

@@ -1,19 +1,86 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lines/line_crossing.h"
 
+#include "core/japanese_numerals.h"
 #include "text/cp932_best_fit.h"
+#include "text/utf8_text.h"
 
 namespace kedrow {
 
-std::string_view TLineCrossing::Utf8LineToCp932(std::string_view line, char* writable,
-                                                bool& lossy) {
-  ascii_ = false;
-  if (writable != nullptr) {
-    return std::string_view(writable, Utf8ToCp932InPlace(writable, line.size(), &lossy));
+namespace {
+
+// The vulgar fractions U+00BC-00BE and U+2150-215E as UTF-8, and what they read as.
+struct TVulgarFraction {
+  std::string_view utf8;
+  std::string_view fraction;
+};
+constexpr TVulgarFraction kVulgarFractions[] = {
+    {"\u00BC", "1/4"},  {"\u00BD", "1/2"}, {"\u00BE", "3/4"}, {"\u2150", "1/7"}, {"\u2151", "1/9"},
+    {"\u2152", "1/10"}, {"\u2153", "1/3"}, {"\u2154", "2/3"}, {"\u2155", "1/5"}, {"\u2156", "2/5"},
+    {"\u2157", "3/5"},  {"\u2158", "4/5"}, {"\u2159", "1/6"}, {"\u215A", "5/6"}, {"\u215B", "1/8"},
+    {"\u215C", "3/8"},  {"\u215D", "5/8"}, {"\u215E", "7/8"},
+};
+
+// The fraction a vulgar fraction at `at` writes, or empty.
+std::string_view VulgarFractionAt(std::string_view line, std::size_t at) {
+  for (const TVulgarFraction& f : kVulgarFractions) {
+    if (line.substr(at, f.utf8.size()) == f.utf8) return f.fraction;
   }
-  cp932_.clear();
-  AppendUtf8ToCp932(cp932_, line, &lossy);
-  return cp932_;
+  return {};
+}
+
+bool EndsWithDigit(std::string_view text) {
+  if (!text.empty() && text.back() >= '0' && text.back() <= '9') return true;
+  // ０..９: EF BC 90..99
+  return text.size() >= 3 && text.substr(text.size() - 3, 2) == "\xEF\xBC" &&
+         static_cast<unsigned char>(text.back()) >= 0x90 &&
+         static_cast<unsigned char>(text.back()) <= 0x99;
+}
+
+}  // namespace
+
+bool SpellVulgarFractions(std::string_view line, std::string& out) {
+  std::size_t at = line.find_first_of("\xC2\xE2");
+  if (at == std::string_view::npos) return false;
+  bool found = false;
+  std::size_t copied = 0;
+  for (; at != std::string_view::npos; at = line.find_first_of("\xC2\xE2", at + 1)) {
+    const std::string_view fraction = VulgarFractionAt(line, at);
+    if (fraction.empty()) continue;
+    if (!found) out.clear();
+    found = true;
+    out.append(line.substr(copied, at - copied));
+    if (EndsWithDigit(out)) out += ' ';
+    out.append(fraction);
+    copied = at + (line[at] == '\xC2' ? 2 : 3);
+  }
+  if (found) out.append(line.substr(copied));
+  return found;
+}
+
+std::string_view TLineCrossing::NonAsciiToCp932(std::string_view line, char* writable,
+                                                bool& lossy) {
+  // convert and calc read the vulgar fractions, the kanji numerals and 半; to-mm, from-mm and
+  // the window do not.
+  const TDirection direction = conversion_.direction();
+  const bool beyond_window = direction == TDirection::ToTarget || direction == TDirection::Calc;
+  std::string_view cp932 = line;
+  if (utf8_) {
+    ascii_ = false;
+    if (beyond_window && SpellVulgarFractions(line, fractions_)) {
+      cp932_.clear();
+      AppendUtf8ToCp932(cp932_, fractions_, &lossy);
+      cp932 = cp932_;
+    } else if (writable != nullptr) {
+      cp932 = std::string_view(writable, Utf8ToCp932InPlace(writable, line.size(), &lossy));
+    } else {
+      cp932_.clear();
+      AppendUtf8ToCp932(cp932_, line, &lossy);
+      cp932 = cp932_;
+    }
+  }
+  if (beyond_window && SpellJapaneseNumerals(cp932, numerals_)) return numerals_;
+  return cp932;
 }
 
 void TLineCrossing::ResultToUtf8(std::string& out, std::size_t from) {

@@ -17,18 +17,25 @@ namespace kedrow {
 
 enum class TLineEncoding { Utf8, Cp932 };
 
+// `utf8` with each vulgar fraction (U+00BC-00BE, U+2150-215E), which CP932 cannot hold, spelled
+// as the fraction it is, into `out`: directly after a digit it is added to the number
+// (‹5′3½″› -> ‹5′3 1/2″›), elsewhere it is its value (‹½in› -> ‹1/2in›). Returns false, leaving
+// `out` alone, for a text without one.
+bool SpellVulgarFractions(std::string_view utf8, std::string& out);
+
 class TLineCrossing {
  public:
   explicit TLineCrossing(TConversion conversion, TLineEncoding encoding = TLineEncoding::Utf8)
       : conversion_(std::move(conversion)), utf8_(encoding == TLineEncoding::Utf8) {}
 
   // Appends to `out` exactly the bytes of Cp932ToUtf8(Convert(conversion, Utf8ToCp932(line)))
-  // (in CP932, Convert(conversion, line)), with the best fits and the '?' of
-  // text/cp932_best_fit.h. ASCII, the same in both encodings and most lines, crosses neither
-  // way; other lines cross through two buffers kept from line to line. Throws FloatOverflow as
-  // Convert does, leaving `out` as it was.
-  // It also counts the lines with a result that the core's reading report finds read only in
-  // part, and keeps the first, so that the window can say so; the results do not depend on it.
+  // (in CP932, Convert(conversion, line); for ToTarget and Calc, of the line's vulgar fractions
+  // spelled out by SpellVulgarFractions and its numerals by SpellJapaneseNumerals), with the best
+  // fits and the '?' of text/cp932_best_fit.h. ASCII, the same in both encodings and most lines,
+  // crosses neither way; other lines cross through two buffers kept from line to line. Throws
+  // FloatOverflow as Convert does, leaving `out` as it was. It also counts the lines with a result
+  // that the core's reading report finds read only in part, and keeps the first, so that the window
+  // can say so; the results do not depend on it.
   void Append(std::string_view line, std::string& out) {
     bool lossy = false;
     const std::size_t size = out.size();
@@ -47,11 +54,14 @@ class TLineCrossing {
   // already; else written over the line's own bytes when `writable` points at them (no
   // character grows, so a line of a hundred megabytes needs no second hundred), or into a
   // buffer kept here, valid until the next call. `lossy` is set when a character CP932 cannot
-  // hold became '?'.
+  // hold became '?'. For convert and calc (ToTarget, Calc) a vulgar fraction (½, ⅜ …), which
+  // CP932 cannot hold, is first spelled as the fraction it is: ‹5′3½″› crosses as ‹5′3 1/2″›;
+  // and in either encoding the kanji numerals and 半 are spelled in digits and units
+  // (SpellJapaneseNumerals): ‹三尺五寸› as ‹3尺5寸›.
   // ASCII, most lines, is decided here, inline: it is the whole work of the crossing for them.
   std::string_view ToCp932(std::string_view line, char* writable, bool& lossy) {
-    if (!utf8_ || IsAscii(line)) return line;
-    return Utf8LineToCp932(line, writable, lossy);
+    if (IsAscii(line)) return line;
+    return NonAsciiToCp932(line, writable, lossy);
   }
   // Then the conversion of that CP932 text, appended to `out` in the line's encoding, with the
   // reading report when `report` is not nullptr. Throws FloatOverflow, `out` as it was.
@@ -79,13 +89,15 @@ class TLineCrossing {
   const TReadingReport& first_misread_report() const { return first_misread_report_; }
 
  private:
-  std::string_view Utf8LineToCp932(std::string_view line, char* writable, bool& lossy);
+  std::string_view NonAsciiToCp932(std::string_view line, char* writable, bool& lossy);
   void ResultToUtf8(std::string& out, std::size_t from);
 
   TConversion conversion_;
   bool utf8_;
-  std::string cp932_;   // a line that is not ASCII, in CP932
-  std::string result_;  // a result that is not ASCII, before it crosses back
+  std::string cp932_;      // a line that is not ASCII, in CP932
+  std::string fractions_;  // a line with vulgar fractions spelled out, before it crosses
+  std::string numerals_;   // a CP932 line with kanji numerals and 半 spelled out
+  std::string result_;     // a result that is not ASCII, before it crosses back
   bool ascii_ = true;
   TReadingReport report_;
   std::size_t misread_ = 0;

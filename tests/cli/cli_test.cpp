@@ -572,6 +572,181 @@ TEST(CliConvert, AnyNotationToAnyTarget) {
   });
 }
 
+// calc: the lines of a cutting list, computed exactly; an expression without a value is an
+// empty line and a message, as an overflow is, and the other lines still convert.
+TEST(CliCalc, ComputesLengthsAndFailsLikeAnOverflow) {
+  std::vector<TCase> cases = {
+      {{"-d", "2"}, "3間 - 2尺", "4848.48mm"},
+      {{"-t", "ft-in-1/16"}, "5′ 3 1/2″ + 2′ 7/8″", "7′-4 3/8″"},
+      {{"-t", "shaku"}, "(1間 + 3尺) × 2", "18尺"},
+      {{"-t", "shaku-mo"}, "6尺 ÷ 4", "1尺 5寸 "},
+      {{}, "3間 ÷ 2尺", "9"},
+      {{"-d", "2"}, "3間 - 2尺 + 1/2in", "4861.18mm"},
+      {{"-t", "cm", "-d", "1"}, "1m + 12 furlongs", "101.2cm", kWarned},
+      // Kanji numerals and 半, in both encodings.
+      {{"-d", "1"}, "2間半", "4545.4mm"},
+      {{"-d", "1"}, "三尺五寸", "1060.6mm"},
+      {{"-d", "1"}, "1寸五分", "45.4mm"},
+      {{"-d", "1"}, "一間半", "2727.2mm"},
+      {{"-d", "1"}, "半間", "909.0mm"},
+      {{"-t", "shaku", "-d", "1"}, "1京間", "6.5尺"},
+      {{"-t", "shaku", "-d", "1"}, "三尺 + 半間", "6.0尺"},
+      // No operator: convert's bytes.
+      {{"-t", "cm", "-d", "1"}, "5′-3 1/2″", "161.2cm"},
+      {{"-t", "cm", "-d", "1"}, "1/2", "0.2cm", kWarned},
+  };
+  for (auto& c : cases) c.options.insert(c.options.begin(), "calc");
+  ExpectRows(cases);
+
+  ExpectRuns({
+      {{"calc"},
+       "1尺 × 2尺\n1尺 + 1尺\n(1\n1 ÷ 0\n",
+       "\n606mm\n\n\n",
+       "kedrow-cli: line 1: '×' multiplies two lengths; an area is no length\n"
+       "kedrow-cli: line 3: '(' is not closed\n"
+       "kedrow-cli: line 4: '÷' divides by zero\n",
+       1,
+       "errors empty their lines"},
+      {{"calc", "-q", "2 ÷ 1尺"},
+       "",
+       "\n",
+       "kedrow-cli: line 1: '÷' divides a number by a length; that is no length\n",
+       1,
+       "-q silences no error"},
+      {{"calc", "--strict", "1m + 1 m", "1m + 1m"},
+       "",
+       "\n2000mm\n",
+       "kedrow-cli: line 1: 'm' after a space is not a unit; read as millimetres\n",
+       1,
+       "--strict"},
+      {{"calc", "-t", "pm", "1" + std::string(200, '0') + " * 1" + std::string(200, '0')},
+       "",
+       "\n",
+       "kedrow-cli: line 1: floating-point overflow\n",
+       1,
+       "an overflow of the final value"},
+      // Read by calc and convert, not by to-mm: a vulgar fraction and the kinds of 間.
+      {{"calc", "-d", "2", "5′3½″", "½in × 2"}, "", "1612.90mm\n25.40mm\n", "", 0, "½"},
+      {{"convert", "-t", "shaku", "-d", "1", "1京間"}, "", "6.5尺\n", "", 0, "京間"},
+      {{"to-mm", "1京間"},
+       "",
+       "1\n",
+       "kedrow-cli: line 1: '京間' is not a unit; read as millimetres\n",
+       0,
+       "to-mm as it was"},
+      {{"calc", "--field", "2", "--delimiter", ",", "-t", "shaku"},
+       "a,1間+1尺,b\n",
+       "a,7尺,b\n",
+       "",
+       0,
+       "--field"},
+  });
+
+  // Several threads give what one gives, messages and status too.
+  std::string input;
+  for (int i = 0; i < 20000; ++i) {
+    input += i % 1000 == 7 ? std::string("1尺×1尺\n") : "1間 - " + std::to_string(i) + "\n";
+  }
+  const TRun one = RunCli({"calc", "-d", "1"}, input);
+  const TRun many = RunCli({"calc", "-d", "1", "-j", "4"}, input);
+  EXPECT_EQ(one.out, many.out);
+  EXPECT_EQ(one.err, many.err);
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(many.status, 1);
+}
+
+// --all: every target, a line each, a block per text; an overflow empties only its target's line.
+TEST(CliAll, WritesEveryTargetAndNamesTheOneThatOverflows) {
+  const TRun one = RunCli({"convert", "--all", "1尺"});
+  const std::vector<std::string> lines = SplitLines(one.out);
+  ASSERT_EQ(lines.size(), 44U);
+  EXPECT_EQ(lines[0], "mm\t303mm");
+  EXPECT_EQ(lines[31], "尺\t1尺");
+  EXPECT_EQ(lines[40], "尺寸分厘毛\t1尺 ");
+  EXPECT_EQ(one.err, "");
+  EXPECT_EQ(one.status, 0);
+
+  // Two texts, or two lines of standard input: two blocks and an empty line between them.
+  const TRun two = RunCli({"from-mm", "--all", "-d", "1", "10", "20"});
+  const TRun piped = RunCli({"from-mm", "--all", "-d", "1", "-j", "4"}, "10\n20\n");
+  EXPECT_EQ(two.out, piped.out);
+  const std::vector<std::string> blocks = SplitLines(two.out);
+  ASSERT_EQ(blocks.size(), 89U);
+  EXPECT_EQ(blocks[1], "cm\t1.0cm");
+  EXPECT_EQ(blocks[44], "");
+  EXPECT_EQ(blocks[46], "cm\t2.0cm");
+
+  const std::string digits301 = "1" + std::string(300, '0');
+  const TRun overflow = RunCli({"from-mm", "--all", digits301});
+  EXPECT_EQ(SplitLines(overflow.out)[10], "pm\t");
+  EXPECT_EQ(SplitLines(overflow.out)[0].substr(0, 4), "mm\t1");
+  EXPECT_EQ(overflow.err, "kedrow-cli: line 1: target 'pm': floating-point overflow\n");
+  EXPECT_EQ(overflow.status, 1);
+
+  const TRun error = RunCli({"calc", "--all", "1尺 × 1尺"});
+  for (const std::string& line : SplitLines(error.out)) EXPECT_EQ(line.back(), '\t') << line;
+  EXPECT_EQ(error.err, "kedrow-cli: line 1: '×' multiplies two lengths; an area is no length\n");
+  EXPECT_EQ(error.status, 1);
+
+  const TRun strict = RunCli({"convert", "--all", "--strict", "12 furlongs"});
+  EXPECT_EQ(SplitLines(strict.out)[0], "mm\t");
+  EXPECT_EQ(strict.err, "kedrow-cli: line 1: 'furlongs' is not a unit; read as millimetres\n");
+  EXPECT_EQ(strict.status, 1);
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"convert", "--all", "-t", "cm", "1"},
+        std::vector<std::string>{"calc", "--all", "--field", "1", "1"},
+        std::vector<std::string>{"to-mm", "--all", "1"}}) {
+    const TRun bad = RunCli(args);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.status, 2) << args[2];
+  }
+}
+
+// table: the rows of a range, exactly; what cannot make a table is bad usage.
+TEST(CliTable, WritesTheRowsOfARangeExactly) {
+  const TRun ten = RunCli({"table", "-t", "mm", "-d", "1", "1尺", "1丈", "1尺"});
+  const std::vector<std::string> rows = SplitLines(ten.out);
+  ASSERT_EQ(rows.size(), 10U) << "1丈 is ten 尺 exactly, so the last row is TO itself";
+  EXPECT_EQ(rows[0], "303.0mm\t303.0mm");
+  EXPECT_EQ(rows[9], "3030.3mm\t3030.3mm");
+  EXPECT_EQ(ten.status, 0);
+
+  ExpectRuns({
+      {{"table", "-s", "shaku", "-t", "ft-in-1/16", "-d", "1", "1尺", "2尺", "1尺 ÷ 2"},
+       "",
+       "1.0尺\t0′-11 15/16″\n1.5尺\t1′-5 7/8″\n2.0尺\t1′-11 7/8″\n",
+       "",
+       0,
+       "an expression as STEP"},
+      {{"table", "-t", "in", "--", "-1in", "1in", "1in"},
+       "",
+       "-25mm\t-1in\n0mm\t0in\n25mm\t1in\n",
+       "",
+       0,
+       "signs"},
+  });
+  for (const std::vector<std::string>& args : {
+           std::vector<std::string>{"table", "-t", "cm", "0", "10", "0"},
+           std::vector<std::string>{"table", "-t", "cm", "0", "10", "-1"},
+           std::vector<std::string>{"table", "-t", "cm", "10", "0", "1"},
+           std::vector<std::string>{"table", "-t", "cm", "0", "100m", "1"},
+           std::vector<std::string>{"table", "-t", "cm", "1尺×1尺", "2", "1"},
+           std::vector<std::string>{"table", "-t", "cm", "12 furlongs", "2", "1"},
+           std::vector<std::string>{"table", "0", "1", "1"},
+           std::vector<std::string>{"table", "-t", "cm", "0", "1"},
+           std::vector<std::string>{"table", "-t", "cm", "--field", "1", "0", "1", "1"},
+       }) {
+    const TRun bad = RunCli(args);
+    EXPECT_EQ(bad.out, "") << args[3];
+    EXPECT_EQ(bad.status, 2) << args[3];
+    EXPECT_EQ(bad.err.substr(0, 12), "kedrow-cli: ") << args[3];
+  }
+  // 100,000 rows are allowed, one more is not.
+  EXPECT_EQ(SplitLines(RunCli({"table", "-t", "mm", "1", "100000", "1"}).out).size(), 100000U);
+  EXPECT_EQ(RunCli({"table", "-t", "mm", "0", "100000", "1"}).status, 2);
+}
+
 // --field converts one column and copies every other byte as it came.
 TEST(CliField, ConvertsOneColumnAndCopiesTheRest) {
   const std::vector<std::string> csv = {"convert", "-t", "cm",          "-d", "1",

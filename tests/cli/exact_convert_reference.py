@@ -276,14 +276,15 @@ ROWS = [
 ]
 
 
-def run(command, lines):
+def run(command, lines, messages=False):
+    """The output lines of `command` given `lines`, and with `messages` its standard error too."""
     with tempfile.TemporaryFile() as f:
         f.write(("\n".join(lines) + "\n").encode())
         f.seek(0)
         out = subprocess.run(command, stdin=f, capture_output=True, check=False)
     result = out.stdout.decode().split("\n")
     assert result[-1] == "" and len(result) == len(lines) + 1, (command, out.stderr[-300:])
-    return result[:-1]
+    return (result[:-1], out.stderr.decode()) if messages else result[:-1]
 
 
 def main():

@@ -57,9 +57,11 @@ options_of() {
 
 # What is typed before Tab | every candidate Tab offers, in any order.
 cases=(
-  'kedrow-cli |convert from-mm help targets to-mm'
+  'kedrow-cli |calc convert from-mm help table targets to-mm'
   'kedrow-cli -|-h --help --version'
   "kedrow-cli from-mm -|$(options_of from-mm)"
+  "kedrow-cli calc -|$(options_of calc)"
+  "kedrow-cli table -|$(options_of table)"
   # to-mm writes millimetres: no target.
   "kedrow-cli to-mm --|$(options_of to-mm | tr ' ' '\n' | grep -- '^--' | tr '\n' ' ')"
   "kedrow-cli targets -|$(options_of targets)"

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/table_rows.h"
+
 namespace kedrow {
 namespace {
 
@@ -150,6 +152,32 @@ TEST(SuffixFactor, NoFoldingOfCaseWidthOrSpaces) {
   for (const auto& row : kRows) {
     EXPECT_EQ(SuffixFactor(row.text), row.mm) << row.why;
   }
+}
+
+}  // namespace
+}  // namespace kedrow
+
+namespace kedrow {
+namespace {
+
+// The kinds of 間 are units of convert and calc alone: to-mm's table does not hold them.
+TEST(SuffixFactor, TheKindsOfKenAreKnownBeyondTheWindowOnly) {
+  struct Row {
+    const char* text;  // UTF-8
+    TExactSize size;
+  };
+  for (const Row& row : {Row{"京間", {65000, 33}}, Row{"中京間", {63000, 33}},
+                         Row{"江戸間", {20000, 11}}, Row{"間", {20000, 11}}}) {
+    const std::string cp932 = test::Cp932(row.text);
+    const TSuffixLookup beyond = LookUpSuffixBeyondWindow(cp932);
+    EXPECT_TRUE(beyond.known) << row.text;
+    EXPECT_EQ(beyond.size.numerator * row.size.denominator,
+              row.size.numerator * beyond.size.denominator)
+        << row.text;
+    EXPECT_EQ(beyond.mm, row.size.Nearest()) << row.text;
+    EXPECT_EQ(LookUpSuffix(cp932).known, std::string_view(row.text) == "間") << row.text;
+  }
+  EXPECT_FALSE(LookUpSuffixBeyondWindow(test::Cp932("大間")).known);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/float_store.h"
+#include "core/japanese_numerals.h"
 #include "tests/core/table_rows.h"
 #include "tests/printable.h"
 #include "text/cp932_best_fit.h"
@@ -20,7 +21,15 @@ using test::TargetIndex;
 
 // What each line gave when it took a string of its own on every step.
 std::string ByWholeStrings(const TConversion& conversion, std::string_view piece) {
-  return Cp932ToUtf8(Convert(conversion, Utf8ToCp932(piece)));
+  std::string spelled(piece);
+  const TDirection d = conversion.direction();
+  if (d != TDirection::ToTarget && d != TDirection::Calc) {
+    return Cp932ToUtf8(Convert(conversion, Utf8ToCp932(piece)));
+  }
+  SpellVulgarFractions(piece, spelled);
+  std::string cp932 = Utf8ToCp932(spelled);
+  SpellJapaneseNumerals(cp932, cp932);
+  return Cp932ToUtf8(Convert(conversion, cp932));
 }
 
 // ASCII and not, characters with a best fit, characters CP932 cannot hold, bytes that are not
@@ -29,7 +38,7 @@ const std::vector<std::string> kPieces = {
     "15",         "1,234.5",   "2.675",     "-1.21mm",     "1m50cm",   "1尺",
     "５．５ｃｍ", "5′-3 1/2″", "1丈2尺3寸", "1尺 2寸",     "5µm",      "1Å",
     "−3mm",       "😀Ω½",       "½mm",       "12\xFF\xFEm", "\xE5\xB0", std::string("1\0002", 3),
-    "abc",        "  ",
+    "abc",        "  ",        "三尺五寸",  "一間半",      "半間",
 };
 
 struct Row {
@@ -66,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"MmToFeetInch", {TDirection::FromMm, TargetIndex("ft-in"), 1, rmRoundUp, "."}},
         Row{"UnitToMm", {TDirection::ToMm, 0, 1, rmHalfUp, "."}},
         Row{"UnitToSun", {TDirection::ToTarget, TargetIndex("sun"), 2, rmTruncate, "."}},
+        Row{"ExpressionToInch", {TDirection::Calc, TargetIndex("in"), 3, rmHalfUp, "."}},
         // No result at all: the caller keeps the piece.
         Row{"NoTarget", {TDirection::FromMm, -1, 2, rmTruncate, "."}}));
 
@@ -85,6 +95,30 @@ TEST(TLineCrossing, SaysWhetherAllWasAscii) {
     std::string out;
     for (const std::string& piece : c.pieces) convert.Append(piece, out);
     EXPECT_EQ(convert.ascii(), c.ascii) << Printable(out);
+  }
+}
+
+// convert and calc read a vulgar fraction, which CP932 cannot hold; to-mm and from-mm, the
+// window's converters, see a '?' as before.
+TEST(TLineCrossing, VulgarFractionsAreReadByConvertAndCalcOnly) {
+  struct Case {
+    TConversion conversion;
+    const char* line;
+    const char* expected;
+  };
+  const TConversion convert{TDirection::ToTarget, 0, 2, rmTruncate, "."};
+  const TConversion calc{TDirection::Calc, 0, 2, rmTruncate, "."};
+  const TConversion to_mm{TDirection::ToMm, 0, 1, rmTruncate, "."};
+  for (const Case& c : {Case{calc, "5′3½″", "1612.90mm"}, Case{convert, "3¼in", "82.55mm"},
+                        Case{convert, "½in", "12.70mm"}, Case{convert, "1 ⅜ in", "1.37mm"},
+                        Case{calc, "⅞in × 8", "177.80mm"}, Case{calc, "6尺 ÷ ½", "3636.36mm"},
+                        Case{convert, "½½in", "63.50mm"}, Case{to_mm, "5′3½″", "1527.0"},
+                        Case{convert, "⅟2in", "50.80mm"}, Case{convert, "三尺五寸", "1060.60mm"},
+                        Case{calc, "2間半 - 半間", "3636.36mm"}, Case{to_mm, "三尺五寸", "0.0"}}) {
+    TLineCrossing crossing(c.conversion);
+    std::string out;
+    crossing.Append(c.line, out);
+    EXPECT_EQ(out, c.expected) << c.line;
   }
 }
 
