@@ -49,7 +49,7 @@ foreach(line IN LISTS option_lines)
   string(TOUPPER "${key}" key)
   string(REPLACE "-" "_" key "${key}")
   set(KEDROW_CLI_OPTIONS_${key} "${names}")
-  # The long names alone, for zsh's specs by name.
+  # The long names alone, for zsh's _arguments forms by name.
   string(REGEX MATCHALL "--[a-z-]+" longs "${names}")
   string(REPLACE "--" "" longs "${longs}")
   list(JOIN longs " " KEDROW_CLI_LONG_${key})
@@ -67,7 +67,7 @@ string(REGEX MATCHALL "--[a-z-]+" long_names "${KEDROW_CLI_OPTIONS_FROM_MM} ${KE
 list(REMOVE_DUPLICATES long_names)
 foreach(name IN LISTS long_names)
   string(SUBSTRING "${name}" 2 -1 bare)
-  if(TEMPLATE MATCHES "zsh" AND NOT template MATCHES "spec_${bare}=")
+  if(TEMPLATE MATCHES "zsh" AND NOT template MATCHES "arg_${bare}=")
     message(FATAL_ERROR "${TEMPLATE} lacks the option ${name} of kedrow-cli's table")
   elseif(TEMPLATE MATCHES "fish" AND NOT template MATCHES "-l ${bare}[ \n]")
     message(FATAL_ERROR "${TEMPLATE} lacks the option ${name} of kedrow-cli's table")

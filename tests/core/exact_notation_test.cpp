@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"304.79", "ft-in", 2, rmHalfUp, "0′-12.00″", "an inch part of 12"},
         {"300", "ft-in-1/4", 0, rmTruncate, "0′-11 3/4″", ""},
         {"12.7", "ft-in-1/1", 0, rmTruncate, "0′-1″", "half an inch rounds half up"},
-        {"1000", "shaku-mo", 2, rmHalfUp, "3尺 3寸 ", "the mō part 0.00 is left out"},
+        {"1000", "shaku-mo", 2, rmHalfUp, "3尺 3寸 ", "the mō of 0.00 is left out"},
         {"1234.5", "shaku-mo", 2, rmHalfUp, "4尺 7分 3厘 8.50毛", "no sun"},
         {"1000", "ri-shaku", 0, rmRoundUp, "4尺 ", ""},
         {"5000000", "ri-mo", 2, rmHalfUp, "1里 9町 50間 ", ""},
