@@ -45,6 +45,7 @@ class TDesktop:
         """With `buses` false, the X server alone, in this process's environment."""
         self.buses = buses
         self.processes = []
+        self.logs = []  # (file in the folder, process) for diagnosis()
         self.folder = None
         self.environment = None
 
@@ -69,7 +70,8 @@ class TDesktop:
             # The client in this process finds the buses through these.
             os.environ.clear()
             os.environ.update(environment)
-            self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+            self.launcher = self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                       log="at-spi-bus-launcher.log")
             import gi
             gi.require_version("Atspi", "2.0")
             from gi.repository import GLib
@@ -93,11 +95,38 @@ class TDesktop:
             shutil.rmtree(self.folder, ignore_errors=True)
         return False
 
-    def spawn(self, command, **environment):
-        process = subprocess.Popen(command, env=dict(self.environment, **environment),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def spawn(self, command, log=None, **environment):
+        """With `log`, the process's output goes to that file in the desktop's folder, for the
+        failure message (diagnosis)."""
+        output = subprocess.DEVNULL
+        if log:
+            output = open(os.path.join(self.folder, log), "wb")
+        try:
+            process = subprocess.Popen(command, env=dict(self.environment, **environment),
+                                       stdout=output, stderr=subprocess.STDOUT if log else output)
+        finally:
+            if log:
+                output.close()
+        if log:
+            self.logs.append((log, process))
         self.processes.append(process)
         return process
+
+    def diagnosis(self):
+        """Whether each logged process still runs, and its output's last lines: what a failure
+        message needs when a process died or was stuck out of sight."""
+        parts = []
+        for log, process in self.logs:
+            status = process.poll()
+            state = "still running" if status is None else "exited with status %d" % status
+            try:
+                with open(os.path.join(self.folder, log), "rb") as file:
+                    lines = file.read().decode("utf-8", "replace").splitlines()[-20:]
+            except OSError as error:
+                lines = ["(no log: %s)" % error]
+            parts.append("\n%s (pid %d) %s; its output's end:\n%s" %
+                         (log, process.pid, state, "\n".join("  " + l for l in lines) or "  (none)"))
+        return "".join(parts)
 
     def _start_x_server(self):
         read_end, write_end = os.pipe()
@@ -148,7 +177,8 @@ class TDesktop:
         Qt's accessibility on; returns it once the accessibility bus lists it."""
         program = os.path.join(self.folder, "kedrow")
         shutil.copy(kedrow, program)
-        process = self.spawn([program, *arguments], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        process = self.spawn([program, *arguments], log="kedrow.log",
+                             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                              QT_QPA_PLATFORM="xcb", **environment)
         window = TWindow(self, process)
         self.wait_for("the window on the accessibility bus", window.frame)
@@ -264,7 +294,11 @@ def run_window_test(run, passed):
     kedrow = os.path.abspath(sys.argv[1])
     try:
         with TDesktop() as desktop:
-            run(desktop, kedrow)
+            try:
+                run(desktop, kedrow)
+            except Failure as failure:
+                # Read before the desktop's folder, with the logs, goes.
+                raise Failure(str(failure) + desktop.diagnosis()) from None
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr)
         return 1
