@@ -70,12 +70,22 @@ class TDesktop:
             # The client in this process finds the buses through these.
             os.environ.clear()
             os.environ.update(environment)
-            self.launcher = self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                       log="at-spi-bus-launcher.log")
             import gi
             gi.require_version("Atspi", "2.0")
             from gi.repository import GLib
             self._context = GLib.MainContext.default()
+            self.launcher = self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                       log="at-spi-bus-launcher.log")
+            # No client starts before that launcher owns org.a11y.Bus. It writes the bus's
+            # address on the root window first, and a Qt 6.4 window that starts in between finds
+            # the address there, connects, and signals itself that accessibility is on before its
+            # bridge listens; the name's arrival later changes nothing, so the window stays off
+            # the bus. A client asking for the name before then would also have the session bus
+            # start a second launcher (/usr/share/dbus-1/services), and the loser quits.
+            address = self._accessibility_bus(bus)
+            # Only the client in this process is pinned to that bus by the variable: a Qt 6.4
+            # window given it takes the same early path and loses the same signal.
+            os.environ["AT_SPI_BUS_ADDRESS"] = address
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -124,15 +134,20 @@ class TDesktop:
                     lines = file.read().decode("utf-8", "replace").splitlines()[-20:]
             except OSError as error:
                 lines = ["(no log: %s)" % error]
-            parts.append("\n%s (pid %d) %s; its output's end:\n%s" %
-                         (log, process.pid, state, "\n".join("  " + l for l in lines) or "  (none)"))
+            end = "\n".join("  " + line for line in lines) or "  (none)"
+            parts.append("\n%s (pid %d) %s; its output's end:\n%s" % (log, process.pid, state, end))
         return "".join(parts)
 
     def _start_x_server(self):
         read_end, write_end = os.pipe()
+        # -noreset: the server otherwise resets when its last client leaves, as
+        # at-spi-bus-launcher does right after writing the accessibility bus's address on the
+        # root window. The reset clears that property and drops a client that connects in the
+        # meantime: the window then aborts, "could not connect to display".
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             "tcp", "-noreset"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -148,6 +163,46 @@ class TDesktop:
         address = bus.stdout.readline().strip()
         if not address:
             raise Failure("dbus-daemon did not start")
+        return address
+
+    def _accessibility_bus(self, bus):
+        """The address of the accessibility bus of self.launcher, once it owns org.a11y.Bus on the
+        session bus `bus`."""
+        from gi.repository import Gio, GLib
+        connection = Gio.DBusConnection.new_for_address_sync(
+            bus, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+            Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        milliseconds = int(TIMEOUT * 1000)
+
+        def call(name, path, interface, method, arguments, reply):
+            # No auto-start: asking must never be what starts a launcher.
+            return connection.call_sync(name, path, interface, method, arguments,
+                                        GLib.VariantType(reply), Gio.DBusCallFlags.NO_AUTO_START,
+                                        milliseconds, None).unpack()[0]
+
+        def owner():
+            if self.launcher.poll() is not None:
+                raise Failure("at-spi-bus-launcher exited with status %d" %
+                              self.launcher.returncode + self.diagnosis())
+            try:
+                return call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                            "GetNameOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), "(s)")
+            except GLib.Error:  # not owned yet
+                return None
+        try:
+            name = self.wait_for("at-spi-bus-launcher to own org.a11y.Bus", owner)
+            pid = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                       "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), "(u)")
+            if pid != self.launcher.pid:
+                raise Failure("org.a11y.Bus is owned by process %d, not by the launcher started "
+                              "(%d)" % (pid, self.launcher.pid))
+            address = call(name, "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)")
+        except GLib.Error as error:
+            raise Failure("the accessibility bus's address: " + error.message + self.diagnosis())
+        finally:
+            connection.close_sync(None)
+        if not address:
+            raise Failure("at-spi-bus-launcher gave no accessibility bus" + self.diagnosis())
         return address
 
     def pump(self):
