@@ -232,12 +232,34 @@ class TDesktop:
         Qt's accessibility on; returns it once the accessibility bus lists it."""
         program = os.path.join(self.folder, "kedrow")
         shutil.copy(kedrow, program)
-        process = self.spawn([program, *arguments], log="kedrow.log",
-                             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                             QT_QPA_PLATFORM="xcb", **environment)
-        window = TWindow(self, process)
+        # The focus listener is on the registry before the window starts: Qt 6.4 reads the
+        # registry's listeners once, when it joins the bus, and only then subscribes to news of
+        # more, so a listener registered in between is never sent an event.
+        window = TWindow(self)
+        self.wait_for("the focus listener on the accessibility registry",
+                      lambda: "focused" in self._registered_events().lower())
+        window.process = self.spawn([program, *arguments], log="kedrow.log",
+                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                    QT_QPA_PLATFORM="xcb", **environment)
         self.wait_for("the window on the accessibility bus", window.frame)
         return window
+
+    def _registered_events(self):
+        """The event kinds the accessibility registry lists listeners for, in one string."""
+        from gi.repository import Gio, GLib
+        connection = Gio.DBusConnection.new_for_address_sync(
+            os.environ["AT_SPI_BUS_ADDRESS"], Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+            Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        try:
+            events = connection.call_sync(
+                "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                "GetRegisteredEvents", None, None, Gio.DBusCallFlags.NONE, int(TIMEOUT * 1000),
+                None).unpack()[0]
+        except GLib.Error as error:
+            raise Failure("the accessibility registry's listeners: " + error.message)
+        finally:
+            connection.close_sync(None)
+        return " ".join(str(event) for event in events)
 
     def xdotool(self, *arguments):
         return subprocess.run(["xdotool", *arguments], check=True, stdout=subprocess.PIPE,
@@ -251,10 +273,10 @@ class TDesktop:
 
 
 class TWindow:
-    def __init__(self, desktop, process):
+    def __init__(self, desktop, process=None):
         import pyatspi
         self.desktop = desktop
-        self.process = process
+        self.process = process  # set by start_window once the listener is in place
         self._frame = None
         # The control that last took the focus, as the window reported it: a key that moves the
         # focus is waited for until this changes, so that no key is pressed ahead of the window.
