@@ -45,6 +45,7 @@ class TDesktop:
         """With `buses` false, the X server alone, in this process's environment."""
         self.buses = buses
         self.processes = []
+        self.logs = []  # (file in the folder, process) for diagnosis()
         self.folder = None
         self.environment = None
 
@@ -69,11 +70,22 @@ class TDesktop:
             # The client in this process finds the buses through these.
             os.environ.clear()
             os.environ.update(environment)
-            self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
             import gi
             gi.require_version("Atspi", "2.0")
             from gi.repository import GLib
             self._context = GLib.MainContext.default()
+            self.launcher = self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                       log="at-spi-bus-launcher.log")
+            # No client starts before that launcher owns org.a11y.Bus. It writes the bus's
+            # address on the root window first, and a Qt 6.4 window that starts in between finds
+            # the address there, connects, and signals itself that accessibility is on before its
+            # bridge listens; the name's arrival later changes nothing, so the window stays off
+            # the bus. A client asking for the name before then would also have the session bus
+            # start a second launcher (/usr/share/dbus-1/services), and the loser quits.
+            address = self._accessibility_bus(bus)
+            # Only the client in this process is pinned to that bus by the variable: a Qt 6.4
+            # window given it takes the same early path and loses the same signal.
+            os.environ["AT_SPI_BUS_ADDRESS"] = address
         except BaseException:
             self.__exit__(None, None, None)
             raise
@@ -93,17 +105,49 @@ class TDesktop:
             shutil.rmtree(self.folder, ignore_errors=True)
         return False
 
-    def spawn(self, command, **environment):
-        process = subprocess.Popen(command, env=dict(self.environment, **environment),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def spawn(self, command, log=None, **environment):
+        """With `log`, the process's output goes to that file in the desktop's folder, for the
+        failure message (diagnosis)."""
+        output = subprocess.DEVNULL
+        if log:
+            output = open(os.path.join(self.folder, log), "wb")
+        try:
+            process = subprocess.Popen(command, env=dict(self.environment, **environment),
+                                       stdout=output, stderr=subprocess.STDOUT if log else output)
+        finally:
+            if log:
+                output.close()
+        if log:
+            self.logs.append((log, process))
         self.processes.append(process)
         return process
 
+    def diagnosis(self):
+        """Whether each logged process still runs, and its output's last lines: what a failure
+        message needs when a process died or was stuck out of sight."""
+        parts = []
+        for log, process in self.logs:
+            status = process.poll()
+            state = "still running" if status is None else "exited with status %d" % status
+            try:
+                with open(os.path.join(self.folder, log), "rb") as file:
+                    lines = file.read().decode("utf-8", "replace").splitlines()[-20:]
+            except OSError as error:
+                lines = ["(no log: %s)" % error]
+            end = "\n".join("  " + line for line in lines) or "  (none)"
+            parts.append("\n%s (pid %d) %s; its output's end:\n%s" % (log, process.pid, state, end))
+        return "".join(parts)
+
     def _start_x_server(self):
         read_end, write_end = os.pipe()
+        # -noreset: the server otherwise resets when its last client leaves, as
+        # at-spi-bus-launcher does right after writing the accessibility bus's address on the
+        # root window. The reset clears that property and drops a client that connects in the
+        # meantime: the window then aborts, "could not connect to display".
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             "tcp", "-noreset"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
         self.processes.append(xvfb)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -119,6 +163,46 @@ class TDesktop:
         address = bus.stdout.readline().strip()
         if not address:
             raise Failure("dbus-daemon did not start")
+        return address
+
+    def _accessibility_bus(self, bus):
+        """The address of the accessibility bus of self.launcher, once it owns org.a11y.Bus on the
+        session bus `bus`."""
+        from gi.repository import Gio, GLib
+        connection = Gio.DBusConnection.new_for_address_sync(
+            bus, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+            Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        milliseconds = int(TIMEOUT * 1000)
+
+        def call(name, path, interface, method, arguments, reply):
+            # No auto-start: asking must never be what starts a launcher.
+            return connection.call_sync(name, path, interface, method, arguments,
+                                        GLib.VariantType(reply), Gio.DBusCallFlags.NO_AUTO_START,
+                                        milliseconds, None).unpack()[0]
+
+        def owner():
+            if self.launcher.poll() is not None:
+                raise Failure("at-spi-bus-launcher exited with status %d" %
+                              self.launcher.returncode + self.diagnosis())
+            try:
+                return call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                            "GetNameOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), "(s)")
+            except GLib.Error:  # not owned yet
+                return None
+        try:
+            name = self.wait_for("at-spi-bus-launcher to own org.a11y.Bus", owner)
+            pid = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                       "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), "(u)")
+            if pid != self.launcher.pid:
+                raise Failure("org.a11y.Bus is owned by process %d, not by the launcher started "
+                              "(%d)" % (pid, self.launcher.pid))
+            address = call(name, "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, "(s)")
+        except GLib.Error as error:
+            raise Failure("the accessibility bus's address: " + error.message + self.diagnosis())
+        finally:
+            connection.close_sync(None)
+        if not address:
+            raise Failure("at-spi-bus-launcher gave no accessibility bus" + self.diagnosis())
         return address
 
     def pump(self):
@@ -148,11 +232,34 @@ class TDesktop:
         Qt's accessibility on; returns it once the accessibility bus lists it."""
         program = os.path.join(self.folder, "kedrow")
         shutil.copy(kedrow, program)
-        process = self.spawn([program, *arguments], QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                             QT_QPA_PLATFORM="xcb", **environment)
-        window = TWindow(self, process)
+        # The focus listener is on the registry before the window starts: Qt 6.4 reads the
+        # registry's listeners once, when it joins the bus, and only then subscribes to news of
+        # more, so a listener registered in between is never sent an event.
+        window = TWindow(self)
+        self.wait_for("the focus listener on the accessibility registry",
+                      lambda: "focused" in self._registered_events().lower())
+        window.process = self.spawn([program, *arguments], log="kedrow.log",
+                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                    QT_QPA_PLATFORM="xcb", **environment)
         self.wait_for("the window on the accessibility bus", window.frame)
         return window
+
+    def _registered_events(self):
+        """The event kinds the accessibility registry lists listeners for, in one string."""
+        from gi.repository import Gio, GLib
+        connection = Gio.DBusConnection.new_for_address_sync(
+            os.environ["AT_SPI_BUS_ADDRESS"], Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+            Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        try:
+            events = connection.call_sync(
+                "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                "GetRegisteredEvents", None, None, Gio.DBusCallFlags.NONE, int(TIMEOUT * 1000),
+                None).unpack()[0]
+        except GLib.Error as error:
+            raise Failure("the accessibility registry's listeners: " + error.message)
+        finally:
+            connection.close_sync(None)
+        return " ".join(str(event) for event in events)
 
     def xdotool(self, *arguments):
         return subprocess.run(["xdotool", *arguments], check=True, stdout=subprocess.PIPE,
@@ -166,10 +273,10 @@ class TDesktop:
 
 
 class TWindow:
-    def __init__(self, desktop, process):
+    def __init__(self, desktop, process=None):
         import pyatspi
         self.desktop = desktop
-        self.process = process
+        self.process = process  # set by start_window once the listener is in place
         self._frame = None
         # The control that last took the focus, as the window reported it: a key that moves the
         # focus is waited for until this changes, so that no key is pressed ahead of the window.
@@ -264,7 +371,11 @@ def run_window_test(run, passed):
     kedrow = os.path.abspath(sys.argv[1])
     try:
         with TDesktop() as desktop:
-            run(desktop, kedrow)
+            try:
+                run(desktop, kedrow)
+            except Failure as failure:
+                # Read before the desktop's folder, with the logs, goes.
+                raise Failure(str(failure) + desktop.diagnosis()) from None
     except Failure as failure:
         print("FAIL:", failure, file=sys.stderr)
         return 1
