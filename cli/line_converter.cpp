@@ -143,8 +143,9 @@ void TLineConverter::ConvertLine(std::span<char> line, std::string& out, TLinePr
     bool lossy = false;
     const TDirection direction = crossing_.conversion().direction();
     if (direction == TDirection::ToTarget || direction == TDirection::Calc) {
-      // Not over the line's bytes: its spelled text may be longer (‹2間半› -> ‹2間0.5間›).
-      const std::string_view cp932 = crossing_.ToCp932(text, nullptr, lossy);
+      // Over the line's own bytes too, but a spelled text, which may be longer (‹2間半› ->
+      // ‹2間0.5間›), comes back in the crossing's own buffer: it is kept with the progress.
+      const std::string_view cp932 = crossing_.ToCp932(text, line.data(), lossy);
       if (cp932.data() != line.data()) {
         progress.spelled_text.assign(cp932);
         progress.spelled = true;

@@ -13,20 +13,42 @@ namespace {
 
 constexpr std::string_view kHalf = "\x94\xBC";  // 半
 
-// 〇..九 as 0..9, 十百千 as 10, 100, 1000, 万 as 10000; -1 for any other character.
+// 〇..九 as 0..9, 十百千 as 10, 100, 1000, 万 as 10000; -1 for any other character. One switch
+// on the pair: this runs on every character of every line convert and calc read.
 int KanjiValue(std::string_view c) {
-  static constexpr std::string_view kDigits[] = {
-      "\x81\x5A", "\x88\xEA", "\x93\xF1", "\x8E\x4F", "\x8E\x6C",  // 〇一二三四
-      "\x8C\xDC", "\x98\x5A", "\x8E\xB5", "\x94\xAA", "\x8B\xE3",  // 五六七八九
-  };
-  for (int d = 0; d < 10; ++d) {
-    if (c == kDigits[d]) return d;
+  if (c.size() != 2) return -1;
+  switch (static_cast<unsigned char>(c[0]) << 8 | static_cast<unsigned char>(c[1])) {
+    case 0x815A:
+      return 0;  // 〇
+    case 0x88EA:
+      return 1;  // 一
+    case 0x93F1:
+      return 2;  // 二
+    case 0x8E4F:
+      return 3;  // 三
+    case 0x8E6C:
+      return 4;  // 四
+    case 0x8CDC:
+      return 5;  // 五
+    case 0x985A:
+      return 6;  // 六
+    case 0x8EB5:
+      return 7;  // 七
+    case 0x94AA:
+      return 8;  // 八
+    case 0x8BE3:
+      return 9;  // 九
+    case 0x8F5C:
+      return 10;  // 十
+    case 0x9553:
+      return 100;  // 百
+    case 0x90E7:
+      return 1000;  // 千
+    case 0x969C:
+      return 10000;  // 万
+    default:
+      return -1;
   }
-  if (c == "\x8F\x5C") return 10;     // 十
-  if (c == "\x95\x53") return 100;    // 百
-  if (c == "\x90\xE7") return 1000;   // 千
-  if (c == "\x96\x9C") return 10000;  // 万
-  return -1;
 }
 
 bool IsArabicDigitOrPoint(std::string_view c) {

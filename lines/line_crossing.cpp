@@ -23,6 +23,14 @@ constexpr TVulgarFraction kVulgarFractions[] = {
 
 // The fraction a vulgar fraction at `at` writes, or empty.
 std::string_view VulgarFractionAt(std::string_view line, std::size_t at) {
+  // C2 BC..BE or E2 85 90..9E; every other lead byte found (′ ″ and the like) goes at once.
+  const auto byte = [&](std::size_t k) {
+    return at + k < line.size() ? static_cast<unsigned char>(line[at + k]) : 0u;
+  };
+  if (byte(0) == 0xC2 ? byte(1) < 0xBC || byte(1) > 0xBE
+                      : byte(1) != 0x85 || byte(2) < 0x90 || byte(2) > 0x9E) {
+    return {};
+  }
   for (const TVulgarFraction& f : kVulgarFractions) {
     if (line.substr(at, f.utf8.size()) == f.utf8) return f.fraction;
   }
@@ -37,14 +45,23 @@ bool EndsWithDigit(std::string_view text) {
          static_cast<unsigned char>(text.back()) <= 0x99;
 }
 
+// The next byte C2 or E2 from `from`, the lead bytes of the vulgar fractions; a loop of its own,
+// since find_first_of calls memchr for every byte of the line.
+std::size_t NextFractionLead(std::string_view line, std::size_t from) {
+  for (std::size_t i = from; i < line.size(); ++i) {
+    if (line[i] == '\xC2' || line[i] == '\xE2') return i;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 bool SpellVulgarFractions(std::string_view line, std::string& out) {
-  std::size_t at = line.find_first_of("\xC2\xE2");
+  std::size_t at = NextFractionLead(line, 0);
   if (at == std::string_view::npos) return false;
   bool found = false;
   std::size_t copied = 0;
-  for (; at != std::string_view::npos; at = line.find_first_of("\xC2\xE2", at + 1)) {
+  for (; at != std::string_view::npos; at = NextFractionLead(line, at + 1)) {
     const std::string_view fraction = VulgarFractionAt(line, at);
     if (fraction.empty()) continue;
     if (!found) out.clear();
