@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/quantity_text.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -220,6 +223,125 @@ class TExactSteps {
   std::vector<bool> decisions_;  // numerators and denominators that counted, after a cut
 };
 
+// The exact steps once more, for the usual entry: each value a numerator below 2^127 over a
+// denominator below 2^64, kept as they come (no common factor is sought), so that no step
+// allocates or calls out. A step whose result does not fit, or a number of more than 19
+// significant digits or decimals, marks the reading failed; the entry is then read again by
+// TExactSteps. Both give the same value where this one does not fail: only the form differs.
+struct TSmallRatio {
+  TExactUint128 n = 0;
+  std::uint64_t d = 1;
+};
+
+// TExactDigitsReader's reading of a number segment, for numbers a 64-bit integer holds.
+class TSmallDigitsReader {
+ public:
+  void Add(char c) {
+    if (c == '.') {
+      ++points_;
+      if (point_) matched_ = false;
+      point_ = true;
+      return;
+    }
+    if (!matched_) return;
+    fraction_digits_ += point_;
+    // Above this, ten times it and a digit may not fit 64 bits.
+    constexpr std::uint64_t kLargest = (UINT64_MAX - 9) / 10;
+    if (digits_ > kLargest) {
+      too_long_ = true;
+      return;
+    }
+    digits_ = digits_ * 10 + static_cast<unsigned>(c - '0');
+  }
+  // False when the number does not fit: more than 19 digits or decimals.
+  bool Value(TSmallRatio& v) const {
+    if (!matched_) return true;  // 0, as two full stops make it
+    if (too_long_ || fraction_digits_ > 19) return false;
+    v = {digits_, kPowersOfTen[fraction_digits_]};
+    return true;
+  }
+  int points() const { return points_; }
+  bool fits() const { return !too_long_; }
+
+ private:
+  static constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+  }();
+  std::uint64_t digits_ = 0;
+  int fraction_digits_ = 0;
+  int points_ = 0;
+  bool point_ = false;
+  bool matched_ = true;
+  bool too_long_ = false;
+};
+
+class TSmallExactSteps {
+  using TUint = TExactUint128;
+
+ public:
+  using TValue = TSmallRatio;
+  using TNumberReader = TSmallDigitsReader;
+
+  TSmallRatio Read(const TSmallDigitsReader& number) {
+    TSmallRatio v;
+    if (!number.Value(v)) failed_ = true;
+    return v;
+  }
+  static bool AboveNegligible(const TSmallRatio& v) {
+    // n/d > 10^-14 is n·10^14 > d; the denominator is below 2^64, so a numerator of 2^64 or more
+    // is above it, and one below 2^64 times 10^14 stays below 2^111.
+    return v.n >> 64 != 0 || v.n * 100000000000000 > v.d;
+  }
+  static bool IsZero(const TSmallRatio& v) { return v.n == 0; }
+  static TSmallRatio One() { return {1, 1}; }
+  static TSuffixLookup LookUp(std::string_view unit) { return LookUpSuffixBeyondWindow(unit); }
+  TSmallRatio Sum(const TSmallRatio& a, const TSmallRatio& b) {
+    if (a.n == 0) return b;
+    if (b.n == 0) return a;
+    if (a.d == b.d) return Fitted(a.n + b.n, a.d);  // both below 2^127: no wrap
+    std::uint64_t d;
+    if ((a.n | b.n) >> 64 != 0 || __builtin_mul_overflow(a.d, b.d, &d)) return Failed();
+    TUint n;
+    if (__builtin_add_overflow(Wide(a.n, b.d), Wide(b.n, a.d), &n)) return Failed();
+    return Fitted(n, d);
+  }
+  TSmallRatio MixedFraction(const TSmallRatio& numerator, const TSmallRatio& denominator,
+                            const TSmallRatio& whole) {
+    // (p/q) / (r/s) = ps / qr; the denominator is above 0 here (AddUnit makes it 1 otherwise).
+    std::uint64_t d;
+    if ((numerator.n | denominator.n) >> 64 != 0 ||
+        __builtin_mul_overflow(numerator.d, static_cast<std::uint64_t>(denominator.n), &d)) {
+      return Failed();
+    }
+    return Sum(Fitted(Wide(numerator.n, denominator.d), d), whole);
+  }
+  TSmallRatio AddUnit(const TSmallRatio& total, const TSmallRatio& count,
+                      const TSuffixLookup& unit) {
+    std::uint64_t d;
+    if (count.n >> 64 != 0 || __builtin_mul_overflow(count.d, unit.size.denominator, &d)) {
+      return Failed();
+    }
+    return Sum(total, Fitted(Wide(count.n, unit.size.numerator), d));
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  // a × b of a below 2^64: one 64-bit multiplication.
+  static TUint Wide(TUint a, std::uint64_t b) { return TUint{static_cast<std::uint64_t>(a)} * b; }
+  TSmallRatio Fitted(TUint n, std::uint64_t d) {
+    if (n >> 127 != 0) return Failed();
+    return {n, d};
+  }
+  TSmallRatio Failed() {
+    failed_ = true;
+    return {};
+  }
+  bool failed_ = false;
+};
+
 // Where a number came from in the entry, for the reading report.
 struct TSpan {
   std::size_t begin = 0;
@@ -326,6 +448,7 @@ class TQuantityReader {
 
   bool negative() const { return negative_; }
   A& arithmetic() { return a_; }
+  const typename A::TNumberReader& number() const { return number_; }
 
  private:
   void Start(const TChar& c, std::size_t at) {
@@ -506,6 +629,21 @@ void ReadEntry(TQuantityReader<A>& reader, std::string_view entry) {
   }
 }
 
+// ReadEntry for the small exact steps, which give up once they failed: checked after every
+// 256 bytes, so that a number of a million digits costs them no pass of their own.
+bool ReadEntryWhileSmall(TQuantityReader<TSmallExactSteps>& reader, std::string_view entry) {
+  constexpr std::size_t kBlock = 256;
+  for (std::size_t i = 0; i < entry.size();) {
+    for (const std::size_t end = std::min(entry.size(), i + kBlock); i < end;) {
+      const std::size_t n = ReaderCharLength(entry, i);
+      reader.Take(MapChar(entry.substr(i, n)), i);
+      i += n;
+    }
+    if (reader.arithmetic().failed() || !reader.number().fits()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TQuantity ReadQuantityText(std::string_view entry, TReadingReport* report) {
@@ -519,6 +657,18 @@ TQuantity ReadQuantityText(std::string_view entry, TReadingReport* report) {
 TBoundedReading ReadBoundedLengthText(std::string_view entry, TLongNumbers bound,
                                       TReadingReport* report) {
   if (report != nullptr) *report = {};
+  {  // the usual entry, without an allocation; cut == false, as no number is long
+    TQuantityReader<TSmallExactSteps> small(entry, report);
+    if (ReadEntryWhileSmall(small, entry)) {
+      const TSmallRatio total = small.Finish();
+      if (!small.arithmetic().failed()) {
+        TBoundedReading reading;
+        reading.length = {TExact::Ratio(total.n, total.d), small.negative()};
+        return reading;
+      }
+    }
+    if (report != nullptr) *report = {};
+  }
   TQuantityReader<TExactSteps> reader(entry, report, TExactSteps(bound));
   ReadEntry(reader, entry);
   TExact total = reader.Finish();

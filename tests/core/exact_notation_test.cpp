@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,88 @@ TEST(ExactLengthText, ReadsThePiecesToMmReads) {
     EXPECT_EQ(exact.begin, lossy.begin) << text;
     EXPECT_EQ(exact.size, lossy.size) << text;
     EXPECT_EQ(exact.count, lossy.count) << text;
+  }
+}
+
+// The usual text is read with 64-bit numbers and denominators; a text past that is read again
+// in the general form. Around the edge both give the exact value (Python's fractions).
+TEST(ExactLengthText, ValuesAtTheEdgeOfThe64BitReading) {
+  struct TEdge {
+    const char* text;
+    const char* value;
+    const char* why;
+  };
+  for (const TEdge& row : std::vector<TEdge>{
+           {"18446744073709551609mm", "18446744073709551609", "20 digits that fit 64 bits"},
+           {"18446744073709551615mm", "18446744073709551615", "2^64 - 1: its last digit may not"},
+           {"0.0000000000000000001mm", "1/10000000000000000000", "19 decimals: 10^19 fits"},
+           {"0.00000000000000000001mm", "1/100000000000000000000", "20 decimals"},
+           {"1.00000000000000000000in", "127/5", "zeros past the 19th decimal"},
+           {"9999999999999999999/3in", "423333333333333333291/5", "a numerator of 19 digits"},
+           {"0.0000000001/9999999999in", "127/499999999950000000000",
+            "a quotient whose denominator passes 2^64"},
+           {"0.0000000001pm0.0000000003in", "76200000001/10000000000000000000",
+            "a sum whose denominator passes 2^64"},
+           {"0.0000000000000000007mm1/3in", "254000000000000000021/30000000000000000000",
+            "the same, with a third"},
+           {"9999999999999999999Tm0.1mm", "99999999999999999990000000000000001/10",
+            "a numerator past 2^64 added over another denominator"},
+       }) {
+    EXPECT_EQ(ReadExactLengthText(row.text).mm.ToString(), row.value)
+        << row.text << ": " << row.why;
+  }
+}
+
+// Random texts read as they are and with every number given more than 19 decimals of zeros,
+// which only the general form reads: the same value, the same sign.
+TEST(ExactLengthText, The64BitReadingIsTheGeneralOne) {
+  std::mt19937_64 random(34);
+  const std::vector<std::string> units = {
+      "mm",       "cm",       "m",        "km",       "Tm",      "nm",       "pm",
+      "in",       "ft",       "yd",       "mi",       "M",       "\x81\xF0", "\x8E\xDA",
+      "\x90\xA1", "\x96\xD1", "\x8A\xD4", "\x97\xA2", "\x81\x8D"};
+  // Something stands between two numbers, which would otherwise be one.
+  const std::vector<std::string> separators = {" ", "/", "-", "  "};
+  const auto number = [&] {
+    std::string digits = std::to_string(random() >> (random() % 64));
+    if (random() % 4 == 0) {  // near 10^-14, where a numerator or denominator stops counting
+      digits = "0." + std::string(random() % 19, '0') + digits;
+    } else if (random() % 2 == 0) {
+      const std::size_t point = random() % (digits.size() + 1);
+      digits.insert(point, ".");
+    }
+    return digits;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::vector<std::string> numbers;
+    std::string text = random() % 8 == 0 ? "-" : "";
+    const int pieces = 1 + static_cast<int>(random() % 5);
+    for (int k = 0; k < pieces; ++k) {
+      numbers.push_back(number());
+      text += "\x01";  // where the number goes
+      text += random() % 3 == 0 ? separators[random() % separators.size()]
+                                : units[random() % units.size()];
+    }
+    if (random() % 4 == 0) {  // a trailing number, millimetres
+      numbers.push_back(number());
+      text += "\x01";
+    }
+    std::string plain, padded;
+    std::size_t next = 0;
+    for (const char c : text) {
+      if (c != '\x01') {
+        plain += c;
+        padded += c;
+        continue;
+      }
+      const std::string& n = numbers[next++];
+      plain += n;
+      padded += n + (n.find('.') == std::string::npos ? "." : "") + std::string(21, '0');
+    }
+    const TExactLength fast = ReadExactLengthText(plain);
+    const TExactLength general = ReadExactLengthText(padded);
+    EXPECT_EQ(fast.mm, general.mm) << test::PrintableName(plain);
+    EXPECT_EQ(fast.negative, general.negative) << test::PrintableName(plain);
   }
 }
 
