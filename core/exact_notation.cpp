@@ -10,8 +10,10 @@
 #include <type_traits>
 
 #include "core/exact_length_text.h"
+#include "core/feet_inch.h"
 #include "core/float_store.h"
 #include "core/integer_text.h"
+#include "core/number_text.h"
 #include "core/suffix_factor.h"
 #include "core/target_units.h"
 #include "core/unit_chain.h"
@@ -53,10 +55,24 @@ std::string_view DigitsOf(const TBigInt& n, char*, std::string& big) {
   return big;
 }
 
+constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
 // The integer W holding `d` decimals, written with all of them: below 10^15 in fixed form
 // (‹0.05› for 5 at d 2), from 10^15 up in the E form with 15 significant digits, half up.
 template <class TInt>
 void AppendScaled(std::string& out, const TInt& w, int d, std::string_view separator) {
+  if constexpr (std::is_same_v<TInt, std::uint64_t>) {
+    // Below 10^(15+d) (every 64-bit integer from d = 5 up) the fixed form, as from-mm writes it.
+    if (d >= 5 || w < kPowersOfTen[static_cast<std::size_t>(d) + 15]) {
+      AppendScaledInteger(out, w, d, separator);
+      return;
+    }
+  }
   char buffer[40];
   std::string big;
   const std::string_view digits = DigitsOf(w, buffer, big);
@@ -223,6 +239,12 @@ bool BeyondDoubles(const TExact& v) {
 template <class TInt>
 void AppendChain(std::string& out, TInt w, int d, const TUnitChain& chain,
                  std::string_view separator) {
+  if constexpr (std::is_same_v<TInt, std::uint64_t>) {
+    if (w < kPowersOfTen[15]) {  // the usual length: from-mm's own split of whole steps
+      AppendChainSteps(out, w, d, chain, separator);
+      return;
+    }
+  }
   TInt scale = 1;
   for (int i = 0; i < d; ++i) scale *= 10;
   for (const TChainStep& step : chain.Steps) {
@@ -252,6 +274,12 @@ void AppendChain(std::string& out, TInt w, int d, const TUnitChain& chain,
 template <class TInt>
 void AppendFeetInchFraction(std::string& out, const TInt& w, int denominator,
                             std::string_view separator) {
+  if constexpr (std::is_same_v<TInt, std::uint64_t>) {
+    if (w < std::uint64_t{1} << 53) {  // the usual length: from-mm's own writer of whole steps
+      AppendFeetInchSteps(out, w, denominator);
+      return;
+    }
+  }
   const int shift = std::countr_zero(static_cast<unsigned>(denominator));
   const TInt inches_total = w >> shift;
   const TInt feet = inches_total / 12;

@@ -30,6 +30,20 @@ constexpr bool IsInchDenominator(int D) {
   return D >= 1 && D <= 256 && (D & (D - 1)) == 0;
 }
 
+// " n/e" for n of e steps, in lowest terms.
+void AppendFraction(std::string& text, long long n, long long e) {
+  while (n % 2 == 0 && n > 1) {
+    n /= 2;
+    e /= 2;
+  }
+  text += ' ';
+  AppendInteger(text, n);
+  text += '/';
+  AppendInteger(text, e);
+}
+
+}  // namespace
+
 // The text of x = N / D inches, N below 2^53, in whole numbers. Every step below
 // holds exactly: x is N / D exactly (D a power of two), the extended quotient x / 12
 // cannot round up to a whole number (it lies at least 1 / (12 D) below one, far
@@ -57,20 +71,6 @@ void AppendFeetInchSteps(std::string& text, std::uint64_t n, int D) {
   p += kInchMark.size();
   text.append(buf, static_cast<std::size_t>(p - buf));
 }
-
-// " n/e" for n of e steps, in lowest terms.
-void AppendFraction(std::string& text, long long n, long long e) {
-  while (n % 2 == 0 && n > 1) {
-    n /= 2;
-    e /= 2;
-  }
-  text += ' ';
-  AppendInteger(text, n);
-  text += '/';
-  AppendInteger(text, e);
-}
-
-}  // namespace
 
 std::string FormatFeetInchDecimal(double m, int d, TRoundMode rule,
                                   std::string_view decimal_separator) {

@@ -32,6 +32,12 @@ std::string FormatFeetInchDecimal(double m, int d, TRoundMode rule,
 // Throws std::invalid_argument for any other D.
 std::string FormatFeetInchFraction(double m, int D, std::string_view decimal_separator = ".");
 
+// The text of n (below 2^53) steps of 1/D inch, D a power of two from 1 to 256, as
+// FormatFeetInchFraction writes the length they make; from whole numbers alone, so that the
+// exact notation writes its rounded steps with it too.
+//   (200, 8) -> ‹2′-1″›;  (29, 8) -> ‹0′-3 5/8″›;  (0, 1) -> ‹0′-0″›.
+void AppendFeetInchSteps(std::string& out, std::uint64_t n, int D);
+
 // The two above appended to `out`; on an exception `out` is left as it was.
 void AppendFeetInchDecimal(std::string& out, double m, int d, TRoundMode rule,
                            std::string_view decimal_separator = ".");

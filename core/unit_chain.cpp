@@ -69,6 +69,8 @@ bool IsZeroText(std::string_view text, int d, std::string_view decimal_separator
   return rest.find_first_not_of('0') == std::string_view::npos;
 }
 
+}  // namespace
+
 // The split of x = I / 10^d rounded to a double (what RoundToDigits returns), I
 // below 10^15, in whole numbers of 10^-d steps. It gives the same text:
 // - x lies on the same side of every whole number k * Size as I / 10^d: where they
@@ -81,7 +83,7 @@ bool IsZeroText(std::string_view text, int d, std::string_view decimal_separator
 // - FormatGeneral writes a count below 10^15 as its integer; FormatFixed writes a
 //   remainder within 0.12 steps of J / 10^d as J with the point d places from the
 //   right (see AppendFixed), a zero text exactly when J is 0.
-void AppendSplitWhole(std::string& text, std::uint64_t steps, int d, const TUnitChain& chain,
+void AppendChainSteps(std::string& text, std::uint64_t steps, int d, const TUnitChain& chain,
                       std::string_view decimal_separator) {
   assert(d >= 0 && d <= kMaxDigits);
   // The counts and their suffixes gather here and go out in one append.
@@ -120,8 +122,6 @@ void AppendSplitWhole(std::string& text, std::uint64_t steps, int d, const TUnit
   }
 }
 
-}  // namespace
-
 constinit const TUnitChain kYardPoundChain{InchesPerMm, kYardPoundSteps, "in"};
 constinit const TUnitChain kShakuMoChain{MoPerMm, kShakuMoSteps, kMo};
 constinit const TUnitChain kJoMoChain{MoPerMm, kJoMoSteps, kMo};
@@ -142,7 +142,7 @@ void AppendCompound(std::string& text, double m, int d, TRoundMode rule, const T
   // Step 2: round the total before the split, so carries reach the larger units.
   const TExtended integral = RoundedWhole(x, d, rule);
   if (integral >= 0 && integral < TExtended(1e15)) {
-    AppendSplitWhole(text, WholeToInteger(integral), d, chain, decimal_separator);
+    AppendChainSteps(text, WholeToInteger(integral), d, chain, decimal_separator);
     return;
   }
   x = RoundToDigits(x, d, rule);

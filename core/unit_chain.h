@@ -104,4 +104,11 @@ std::string FormatCompound(double m, int d, TRoundMode rule, const TUnitChain& c
 void AppendCompound(std::string& out, double m, int d, TRoundMode rule, const TUnitChain& chain,
                     std::string_view decimal_separator = ".");
 
+// The text of `steps` (below 10^15) of 10^-d base units along `chain`, as FormatCompound
+// writes the length they make; from the whole number alone, so that the exact notation writes
+// its rounded steps with it too.
+//   (333337, 1, kShakuMoChain) -> ‹3尺 3寸 3分 3厘 3.7毛›;  (0, 2, kYardPoundChain) -> ‹›.
+void AppendChainSteps(std::string& out, std::uint64_t steps, int d, const TUnitChain& chain,
+                      std::string_view decimal_separator = ".");
+
 }  // namespace kedrow
