@@ -13,11 +13,11 @@ namespace {
 
 constexpr std::string_view kHalf = "\x94\xBC";  // 半
 
-// 〇..九 as 0..9, 十百千 as 10, 100, 1000, 万 as 10000; -1 for any other character. One switch
-// on the pair: this runs on every character of every line convert and calc read.
-int KanjiValue(std::string_view c) {
-  if (c.size() != 2) return -1;
-  switch (static_cast<unsigned char>(c[0]) << 8 | static_cast<unsigned char>(c[1])) {
+// 〇..九 as 0..9, 十百千 as 10, 100, 1000, 万 as 10000, of the character whose lead and trail
+// bytes make `code`; -1 for any other. One switch on the pair: this runs on every character of
+// every line convert and calc read.
+constexpr int KanjiCodeValue(unsigned code) {
+  switch (code) {
     case 0x815A:
       return 0;  // 〇
     case 0x88EA:
@@ -49,6 +49,35 @@ int KanjiValue(std::string_view c) {
     default:
       return -1;
   }
+}
+
+constexpr unsigned kHalfCode = 0x94BC;  // 半
+
+constexpr unsigned CodeOf(std::string_view c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c[0]) << 8 |
+                               static_cast<unsigned char>(c[1]));
+}
+static_assert(CodeOf(kHalf) == kHalfCode);
+
+int KanjiValue(std::string_view c) {
+  return c.size() == 2 ? KanjiCodeValue(CodeOf(c)) : -1;
+}
+
+// Whether a kanji numeral or 半 stands in the text, walked as the readers walk it, over the bytes
+// themselves: most lines have neither, and this pass is all they cost.
+bool HasNumeralOrHalf(std::string_view cp932) {
+  const std::size_t size = cp932.size();
+  for (std::size_t i = 0; i + 1 < size;) {  // a lead byte at the very end is one of its own
+    const auto lead = static_cast<unsigned char>(cp932[i]);
+    if (!IsReaderLeadByte(lead)) {
+      ++i;
+      continue;
+    }
+    const unsigned code = lead << 8 | static_cast<unsigned char>(cp932[i + 1]);
+    if (KanjiCodeValue(code) >= 0 || code == kHalfCode) return true;
+    i += 2;
+  }
+  return false;
 }
 
 bool IsArabicDigitOrPoint(std::string_view c) {
@@ -116,14 +145,7 @@ std::optional<std::uint64_t> NumeralValue(const int* values, std::size_t n) {
 
 bool SpellJapaneseNumerals(std::string_view cp932, std::string& out) {
   // Nothing to do without a kanji numeral or 半: the usual text costs one pass and no copy.
-  bool any = false;
-  for (std::size_t i = 0; i < cp932.size() && !any;) {
-    const std::size_t n = ReaderCharLength(cp932, i);
-    const std::string_view c = cp932.substr(i, n);
-    any = n == 2 && (KanjiValue(c) >= 0 || c == kHalf);
-    i += n;
-  }
-  if (!any) return false;
+  if (!HasNumeralOrHalf(cp932)) return false;
 
   std::string spelled;
   spelled.reserve(cp932.size() + 8);

@@ -45,11 +45,16 @@ bool EndsWithDigit(std::string_view text) {
          static_cast<unsigned char>(text.back()) <= 0x99;
 }
 
-// The next byte C2 or E2 from `from`, the lead bytes of the vulgar fractions; a loop of its own,
-// since find_first_of calls memchr for every byte of the line.
+// The next byte C2 or E2 from `from`, the lead bytes of the vulgar fractions, that the bytes
+// after it may make one (C2 BC..BE, E2 85): ′ and ″ (E2 80 B2, B3) are passed over here. A loop
+// of its own, since find_first_of calls memchr for every byte of the line.
 std::size_t NextFractionLead(std::string_view line, std::size_t from) {
-  for (std::size_t i = from; i < line.size(); ++i) {
-    if (line[i] == '\xC2' || line[i] == '\xE2') return i;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  for (std::size_t i = from; i + 1 < line.size(); ++i) {
+    if ((bytes[i] & 0xDF) != 0xC2) continue;  // only C2 and E2 pass
+    if (bytes[i] == 0xC2 ? bytes[i + 1] >= 0xBC && bytes[i + 1] <= 0xBE : bytes[i + 1] == 0x85) {
+      return i;
+    }
   }
   return std::string_view::npos;
 }
