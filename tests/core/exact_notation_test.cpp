@@ -223,7 +223,7 @@ TEST(ExactLengthText, ValuesAtTheEdgeOfThe64BitReading) {
 }
 
 // Random texts read as they are and with every number given more than 19 decimals of zeros,
-// which only the general form reads: the same value, the same sign.
+// which only the general form reads: the same value, the same sign, the same report.
 TEST(ExactLengthText, The64BitReadingIsTheGeneralOne) {
   std::mt19937_64 random(34);
   const std::vector<std::string> units = {
@@ -268,10 +268,14 @@ TEST(ExactLengthText, The64BitReadingIsTheGeneralOne) {
       plain += n;
       padded += n + (n.find('.') == std::string::npos ? "." : "") + std::string(21, '0');
     }
-    const TExactLength fast = ReadExactLengthText(plain);
-    const TExactLength general = ReadExactLengthText(padded);
+    TReadingReport fast_report, general_report;
+    const TExactLength fast = ReadExactLengthText(plain, &fast_report);
+    const TExactLength general = ReadExactLengthText(padded, &general_report);
     EXPECT_EQ(fast.mm, general.mm) << test::PrintableName(plain);
     EXPECT_EQ(fast.negative, general.negative) << test::PrintableName(plain);
+    // The same issues, at other places: the reading given up reports nothing of its own.
+    EXPECT_EQ(fast_report.issue, general_report.issue) << test::PrintableName(plain);
+    EXPECT_EQ(fast_report.count, general_report.count) << test::PrintableName(plain);
   }
 }
 
