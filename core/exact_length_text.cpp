@@ -25,13 +25,14 @@ long TExactDigitsReader::LeadingZeros() const {
 }
 
 bool TExactDigitsReader::Huge() const {
-  if (!matched_ || !digits_) return false;  // 38 digits or fewer
-  const long whole = static_cast<long>(digits_->size()) - fraction_digits_;
+  if (!points_.matched() || !digits_) return false;  // 38 digits or fewer
+  const long whole = static_cast<long>(digits_->size()) - fraction_digits();
   return whole - std::min(LeadingZeros(), whole) > kHugeDigits;
 }
 
 bool TExactDigitsReader::Long() const {
-  return matched_ && digits_ && static_cast<long>(digits_->size()) - LeadingZeros() > kLongDigits;
+  return points_.matched() && digits_ &&
+         static_cast<long>(digits_->size()) - LeadingZeros() > kLongDigits;
 }
 
 TExact TExactDigitsReader::Bound(bool high) const {
@@ -39,16 +40,17 @@ TExact TExactDigitsReader::Bound(bool high) const {
       std::string_view(*digits_).substr(static_cast<std::size_t>(LeadingZeros()));
   TExact kept = TExact::Decimal(significant.substr(0, kLongDigits));
   if (high) kept += TExact::Integer(1);
-  const long exponent = static_cast<long>(significant.size()) - kLongDigits - fraction_digits_;
+  const long exponent = static_cast<long>(significant.size()) - kLongDigits - fraction_digits();
   return kept * TExact::PowerOfTen(static_cast<int>(exponent));
 }
 
 TExact TExactDigitsReader::Value() const {
-  if (!matched_) return TExact();
-  if (digits_) return TExact::Decimal(*digits_, fraction_digits_);
-  if (fraction_digits_ == 0) return TExact::Ratio(fast_, 1);
+  if (!points_.matched()) return TExact();
+  const long fraction_digits = points_.fraction_digits();
+  if (digits_) return TExact::Decimal(*digits_, fraction_digits);
+  if (fraction_digits == 0) return TExact::Ratio(fast_, 1);
   TExactUint128 scale = 1;
-  for (long i = 0; i < fraction_digits_; ++i) scale *= 10;
+  for (long i = 0; i < fraction_digits; ++i) scale *= 10;
   return TExact::Ratio(fast_, scale);
 }
 

@@ -48,6 +48,34 @@ struct TBoundedReading {
 TBoundedReading ReadBoundedLengthText(std::string_view entry, TLongNumbers bound,
                                       TReadingReport* report = nullptr);
 
+// The full stops of a number segment given one character at a time, as TDigitsAndPointsReader
+// (number_readers.h) reads them: a second one makes the number 0. Counts the digits after the
+// first; the exact readers below gather the digits it lets through.  ‹1.2.3› -> not matched.
+class TNumberPoints {
+ public:
+  // Whether `c` ('0'..'9' or '.') is a digit of the number's value.
+  bool Counts(char c) {
+    if (c == '.') {
+      ++points_;
+      if (point_) matched_ = false;
+      point_ = true;
+      return false;
+    }
+    if (!matched_) return false;
+    fraction_digits_ += point_;
+    return true;
+  }
+  bool matched() const { return matched_; }
+  int points() const { return points_; }
+  long fraction_digits() const { return fraction_digits_; }
+
+ private:
+  long fraction_digits_ = 0;
+  bool point_ = false;
+  bool matched_ = true;
+  int points_ = 0;
+};
+
 // The exact value of a number segment of digits and full stops given one character at a time,
 // read as TDigitsAndPointsReader reads it (number_readers.h): a second full stop makes it 0.
 // Up to 38 digits are gathered in a 128-bit integer; a longer number keeps its digits and is
@@ -55,14 +83,7 @@ TBoundedReading ReadBoundedLengthText(std::string_view entry, TLongNumbers bound
 class TExactDigitsReader {
  public:
   void Add(char c) {
-    if (c == '.') {
-      ++points_;
-      if (point_) matched_ = false;
-      point_ = true;
-      return;
-    }
-    if (!matched_) return;
-    fraction_digits_ += point_;
+    if (!points_.Counts(c)) return;
     if (!digits_ && gathered_ < kFastDigits) {
       fast_ = fast_ * 10 + static_cast<unsigned>(c - '0');
       ++gathered_;
@@ -71,7 +92,7 @@ class TExactDigitsReader {
     Spill(c);
   }
   TExact Value() const;
-  int points() const { return points_; }
+  int points() const { return points_.points(); }
   // More than kHugeDigits digits before the point (leading zeros aside): at least 10^400, so
   // far beyond the double range that no unit (the smallest is 10^-9 mm) brings it back. A
   // reader that only adds such numbers need not read their digits.
@@ -86,7 +107,7 @@ class TExactDigitsReader {
   TExact Bound(bool high) const;
   // The digits and their count after the point, handed over (the reader is read once).
   std::string TakeDigits() { return digits_ ? std::move(*digits_) : std::string(); }
-  long fraction_digits() const { return fraction_digits_; }
+  long fraction_digits() const { return points_.fraction_digits(); }
 
  private:
   static constexpr int kFastDigits = 38;  // 10^38 < 2^127
@@ -98,10 +119,7 @@ class TExactDigitsReader {
   int gathered_ = 0;
   // Every digit, once more than 38 came; only such a number allocates.
   std::unique_ptr<std::string> digits_;
-  long fraction_digits_ = 0;
-  bool point_ = false;
-  bool matched_ = true;
-  int points_ = 0;
+  TNumberPoints points_;
 };
 
 }  // namespace kedrow

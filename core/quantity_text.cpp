@@ -237,14 +237,7 @@ struct TSmallRatio {
 class TSmallDigitsReader {
  public:
   void Add(char c) {
-    if (c == '.') {
-      ++points_;
-      if (point_) matched_ = false;
-      point_ = true;
-      return;
-    }
-    if (!matched_) return;
-    fraction_digits_ += point_;
+    if (!points_.Counts(c)) return;
     // Above this, ten times it and a digit may not fit 64 bits.
     constexpr std::uint64_t kLargest = (UINT64_MAX - 9) / 10;
     if (digits_ > kLargest) {
@@ -255,12 +248,13 @@ class TSmallDigitsReader {
   }
   // False when the number does not fit: more than 19 digits or decimals.
   bool Value(TSmallRatio& v) const {
-    if (!matched_) return true;  // 0, as two full stops make it
-    if (too_long_ || fraction_digits_ > 19) return false;
-    v = {digits_, kPowersOfTen[fraction_digits_]};
+    if (!points_.matched()) return true;  // 0, as two full stops make it
+    const long fraction_digits = points_.fraction_digits();
+    if (too_long_ || fraction_digits > 19) return false;
+    v = {digits_, kPowersOfTen[static_cast<std::size_t>(fraction_digits)]};
     return true;
   }
-  int points() const { return points_; }
+  int points() const { return points_.points(); }
   bool fits() const { return !too_long_; }
 
  private:
@@ -271,10 +265,7 @@ class TSmallDigitsReader {
     return p;
   }();
   std::uint64_t digits_ = 0;
-  int fraction_digits_ = 0;
-  int points_ = 0;
-  bool point_ = false;
-  bool matched_ = true;
+  TNumberPoints points_;
   bool too_long_ = false;
 };
 
