@@ -55,13 +55,6 @@ std::string_view DigitsOf(const TBigInt& n, char*, std::string& big) {
   return big;
 }
 
-constexpr auto kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> p{};
-  p[0] = 1;
-  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-  return p;
-}();
-
 // The integer W holding `d` decimals, written with all of them: below 10^15 in fixed form
 // (‹0.05› for 5 at d 2), from 10^15 up in the E form with 15 significant digits, half up.
 template <class TInt>

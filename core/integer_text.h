@@ -4,11 +4,21 @@
 // settings file's numbers are all written here, two digits a step.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace kedrow {
+
+// 10^0 ... 10^19: every power of ten a 64-bit integer holds.
+inline constexpr auto kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
 
 // "00", "01", ... "99": the two digits of each number below 100.
 inline constexpr std::string_view kDigitPairs =

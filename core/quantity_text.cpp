@@ -2,7 +2,6 @@
 #include "core/quantity_text.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "core/exact_length_text.h"
 #include "core/float_store.h"
+#include "core/integer_text.h"
 #include "core/number_readers.h"
 #include "core/reader_chars.h"
 #include "core/reading_report.h"
@@ -258,12 +258,6 @@ class TSmallDigitsReader {
   bool fits() const { return !too_long_; }
 
  private:
-  static constexpr auto kPowersOfTen = [] {
-    std::array<std::uint64_t, 20> p{};
-    p[0] = 1;
-    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-    return p;
-  }();
   std::uint64_t digits_ = 0;
   TNumberPoints points_;
   bool too_long_ = false;
