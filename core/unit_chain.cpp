@@ -58,6 +58,17 @@ constexpr TChainStep kRiShakuSteps[] = {
     {6, kKen},
 };
 
+// Every step suffix is three bytes or four, which AppendChainSteps writes without a loop.
+constexpr bool SuffixesOfThreeOrFour(std::span<const TChainStep> steps) {
+  for (const TChainStep& step : steps) {
+    if (step.Suffix.size() < 3 || step.Suffix.size() > 4) return false;
+  }
+  return true;
+}
+static_assert(SuffixesOfThreeOrFour(kYardPoundSteps) && SuffixesOfThreeOrFour(kShakuMoSteps) &&
+              SuffixesOfThreeOrFour(kJoMoSteps) && SuffixesOfThreeOrFour(kRiMoSteps) &&
+              SuffixesOfThreeOrFour(kRiShakuSteps));
+
 // A zero written by FormatFixed with d decimals: "0", or "0", the separator and d
 // zeros. FormatFixed never puts a sign in front of a zero.
 bool IsZeroText(std::string_view text, int d, std::string_view decimal_separator) {
@@ -112,7 +123,13 @@ void AppendChainSteps(std::string& text, std::uint64_t steps, int d, const TUnit
     } else {
       end = WriteDigits(p, count);
     }
-    for (const char c : step.Suffix) *end++ = c;  // a few bytes: no call to a copy
+    // Three bytes or four (SuffixesOfThreeOrFour): no loop over them and no call to a copy.
+    const std::string_view suffix = step.Suffix;
+    end[0] = suffix[0];
+    end[1] = suffix[1];
+    end[2] = suffix[2];
+    if (suffix.size() == 4) end[3] = suffix[3];
+    end += suffix.size();
     p += static_cast<std::size_t>(count != 0) * static_cast<std::size_t>(end - p);
   }
   text.append(buf, static_cast<std::size_t>(p - buf));
