@@ -73,6 +73,7 @@ struct TLineWords {
       .not_a_unit = Translate("%s is not a unit; read as millimetres"),
       .spaced_unit = Translate("%s after a space is not a unit; read as millimetres"),
       .unused_number = Translate("number %s is not used"),
+      .no_kujira_form = Translate("%s has no kujira-shaku form; read in the carpenter's measure"),
       .more_problems = MoreProblems,
       // TRANSLATORS: what ends a piece of a line cut short in a message.
       .ellipsis = Translate("..."),
@@ -215,7 +216,7 @@ void TLineConverter::ConvertInEveryTarget(std::string_view cp932, std::string& o
   TReadingReport* report = quiet_ && !strict_ ? nullptr : &report_;
   bool empty = false;
   std::string result;
-  for (int target = 0; target < kTargetCount; ++target) {
+  for (int target = 0; target < kEveryTargetCount; ++target) {
     const std::string_view label = TargetName(target);
     out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(label) : std::string(label);
     out += '\t';
@@ -239,7 +240,7 @@ void TLineConverter::ConvertInEveryTarget(std::string_view cp932, std::string& o
       }
     }
     out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(result) : result;
-    if (target + 1 < kTargetCount) out += '\n';
+    if (target + 1 < kEveryTargetCount) out += '\n';
   }
 }
 
