@@ -77,6 +77,7 @@ struct TLineWords {
       .not_a_unit = Translate("%s is not a unit; read as millimetres"),
       .spaced_unit = Translate("%s after a space is not a unit; read as millimetres"),
       .unused_number = Translate("number %s is not used"),
+      .no_kujira_form = Translate("%s has no kujira-shaku form; read in the carpenter's measure"),
       .more_problems = MoreProblems,
       // TRANSLATORS: what ends a piece of a line cut short in a message.
       .ellipsis = Translate("..."),
