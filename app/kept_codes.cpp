@@ -62,7 +62,12 @@ void TKeptCodes::Load(std::span<const TKeptCode> kept) {
       runs.push_back({at, static_cast<long>(n), each.code});
     }
   }
+  // Each fill is reported to the editor's listeners, which have nothing to do with it: for a
+  // million marks that report is most of the time.
+  const long mask = editor_.SendScintilla(Sci::SCI_GETMODEVENTMASK);
+  editor_.SendScintilla(Sci::SCI_SETMODEVENTMASK, 0UL);
   Mark(0, runs);
+  editor_.SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
 }
 
 std::vector<TKeptCode> TKeptCodes::Codes() const {
