@@ -190,14 +190,20 @@ void TKeptCodes::BeforeReplace(long start, long end, std::string_view text,
     ForEachPiece(old_text, line_break, [&](std::size_t at, std::string_view piece) {
       old_pieces.emplace_back(at, piece);
     });
+    // Both in order: each run is looked at for the pieces it lies in, not for every piece.
     std::size_t next = 0;
+    std::size_t first_run = 0;
     ForEachPiece(text, line_break, [&](std::size_t at, std::string_view piece) {
       if (next >= old_pieces.size()) return;
       const auto [old_at, old_piece] = old_pieces[next++];
-      if (piece != old_piece) return;
       const auto from = static_cast<long>(old_at);
       const auto to = from + static_cast<long>(old_piece.size());
-      for (const TRun& run : old_runs) {
+      while (first_run < old_runs.size() &&
+             old_runs[first_run].offset + old_runs[first_run].length <= from)
+        ++first_run;
+      if (piece != old_piece) return;
+      for (std::size_t r = first_run; r < old_runs.size() && old_runs[r].offset < to; ++r) {
+        const TRun& run = old_runs[r];
         const long run_start = std::max(run.offset, from);
         const long run_end = std::min(run.offset + run.length, to);
         if (run_start < run_end)
