@@ -62,12 +62,7 @@ void TKeptCodes::Load(std::span<const TKeptCode> kept) {
       runs.push_back({at, static_cast<long>(n), each.code});
     }
   }
-  // Each fill is reported to the editor's listeners, which have nothing to do with it: for a
-  // million marks that report is most of the time.
-  const long mask = editor_.SendScintilla(Sci::SCI_GETMODEVENTMASK);
-  editor_.SendScintilla(Sci::SCI_SETMODEVENTMASK, 0UL);
   Mark(0, runs);
-  editor_.SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
 }
 
 std::vector<TKeptCode> TKeptCodes::Codes() const {
@@ -104,12 +99,16 @@ std::vector<TKeptCodes::TRun> TKeptCodes::RunsIn(long at, long length) const {
 
 void TKeptCodes::Mark(long at, std::span<const TRun> runs) const {
   if (runs.empty()) return;
+  // Each fill is reported to the editor's listeners, which have nothing to do with it.
+  const long mask = editor_.SendScintilla(Sci::SCI_GETMODEVENTMASK);
+  editor_.SendScintilla(Sci::SCI_SETMODEVENTMASK, 0UL);
   editor_.SendScintilla(Sci::SCI_SETINDICATORCURRENT, kIndicator);
   for (const TRun& run : runs) {
     editor_.SendScintilla(Sci::SCI_SETINDICATORVALUE, static_cast<unsigned long>(run.code));
     editor_.SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(at + run.offset),
                           run.length);
   }
+  editor_.SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
 }
 
 void TKeptCodes::Record(bool insert, long at, long length, std::vector<TRun> runs) {
