@@ -66,7 +66,7 @@ class TestKeptCodes : public QObject {
   void inputMethodStepsKeepTheHistoryInStep();
   void cutAndPasteIsNewText();
   void convertedSelectionKeepsTheLinesItLeaves();
-  void typingCostsNothingInADocumentWithoutThem();
+  void documentWithoutThemSavesAsTyped();
 
  private:
   // The window with `bytes` as its document, the editor focused.
@@ -275,7 +275,7 @@ void TestKeptCodes::convertedSelectionKeepsTheLinesItLeaves() {
   QCOMPARE(Saved(), "1.50cm\r\n" + kKabushiki + kNagasa + "\r\n25\r\n" + kKabushiki + "\r\n");
 }
 
-void TestKeptCodes::typingCostsNothingInADocumentWithoutThem() {
+void TestKeptCodes::documentWithoutThemSavesAsTyped() {
   // A document of preferred pairs only: edits and undo as ever, and the bytes as typed.
   Open(kPreferred + "\r\n");
   QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
