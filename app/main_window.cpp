@@ -2,10 +2,14 @@
 #include "app/main_window.h"
 
 #include <Qsci/qsciscintilla.h>
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +19,8 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
 #include <limits>
@@ -97,6 +103,13 @@ QComboBox* MakeList(QWidget* parent, QStyle* style, const QStringList& items, in
   return list;
 }
 
+// A page whose layout sets no minimum on the window: the window's smallest size is the one the
+// first two pages allow, and 計算's controls are cut off below it, as the first page's are.
+class TUnboundPage : public QWidget {
+ public:
+  QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
 QStringList TargetItems() {
   QStringList items;
   for (const TTargetUnit& unit : TargetUnits()) items << FromCp932(unit.label);
@@ -138,6 +151,7 @@ TForm1::TForm1(TErrorPresenter report, QWidget* parent, TLaunch launch)
 
   CreateFirstPage();
   CreateSecondPage();
+  CreateThirdPage();
   SetTabOrder();
   ConnectHandlers();
   NameControlsForScreenReaders(*this);
@@ -222,6 +236,103 @@ void TForm1::CreateSecondPage() {
   layout->addWidget(RichEdit1, 1);
 }
 
+void TForm1::CreateThirdPage() {
+  // Laid out, unlike the first page: 一覧 grows with the window, and the rest keeps its size.
+  TabSheet3 = new TUnboundPage;
+  PageControl1->addTab(TabSheet3, FromUtf8(kTabSheet3));
+  QWidget* page = TabSheet3;
+  auto* list_style = new TDropDownStyle;
+  list_style->setParent(this);
+  const auto label = [page](std::string_view caption) {
+    auto* made = new QLabel(FromUtf8(caption), page);
+    made->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return made;
+  };
+  const auto list = [&](const QStringList& items, int width) {
+    QComboBox* made = MakeList(page, list_style, items, 0, 0, width);
+    made->setFixedSize(width, 24);
+    return made;
+  };
+
+  Label12 = label(kCalcEditLabel);
+  Edit5 = MakeEdit(page, 0, 0, 0);
+  Edit5->setFixedHeight(24);
+  Label13 = label(kCalcTargetLabel);
+  ComboBox6 = list(TargetItems(), 129);
+  Label14 = label(kDigitsLabel);
+  ComboBox7 = list(DigitItems(), 73);
+  Label15 = label(kRuleLabel);
+  ComboBox8 = list(RuleItems(), 97);
+  Label16 = label(kCalcResultLabel);
+  Edit6 = MakeEdit(page, 0, 0, 0);
+  Edit6->setFixedHeight(24);
+  Edit6->setReadOnly(true);
+  Label17 = label(kCalcListLabel);
+  ListView1 = new QTreeWidget(page);
+  ListView1->setColumnCount(2);
+  ListView1->setHeaderLabels({FromUtf8(kCalcListUnitHeading), FromUtf8(kCalcListResultHeading)});
+  ListView1->setRootIsDecorated(false);
+  ListView1->setUniformRowHeights(true);
+  ListView1->setItemDelegate(new TItemDelegate(ListView1));
+  ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  ListView1->header()->setStretchLastSection(true);
+  Button5 =
+      new QPushButton(FromUtf8(kCalcCopyName) + u"(&"_s + FromUtf8(kCalcCopyKey) + u')', page);
+  Button5->setFixedHeight(25);
+
+  // Ctrl+C on 一覧 copies its line, as the button does.
+  auto* copy = new QAction(ListView1);
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+  ListView1->addAction(copy);
+  connect(copy, &QAction::triggered, this, [this] { RunHandler(&TForm1::Button5Click); });
+
+  // The expression across the top; below it the choices and the result on the left, and 一覧 on
+  // the right, taking the rest.
+  auto* choices = new QGridLayout;
+  choices->setContentsMargins(0, 0, 0, 0);
+  choices->setHorizontalSpacing(8);
+  choices->setVerticalSpacing(8);
+  choices->addWidget(Label13, 0, 0);
+  choices->addWidget(ComboBox6, 0, 1, Qt::AlignLeft);
+  choices->addWidget(Label14, 1, 0);
+  choices->addWidget(ComboBox7, 1, 1, Qt::AlignLeft);
+  choices->addWidget(Label15, 2, 0);
+  choices->addWidget(ComboBox8, 2, 1, Qt::AlignLeft);
+  choices->addWidget(Label16, 3, 0, 1, 2);
+  choices->addWidget(Edit6, 4, 0, 1, 2);
+  choices->setRowStretch(5, 1);
+  auto* listing = new QGridLayout;
+  listing->setContentsMargins(0, 0, 0, 0);
+  listing->setVerticalSpacing(4);
+  listing->addWidget(Label17, 0, 0);
+  listing->addWidget(ListView1, 1, 0, 1, 2);
+  listing->addWidget(Button5, 2, 1, Qt::AlignRight);
+  listing->setRowStretch(1, 1);
+  auto* lower = new QHBoxLayout;
+  lower->setSpacing(16);
+  lower->addLayout(choices, 0);
+  lower->addLayout(listing, 1);
+  auto* expression = new QHBoxLayout;
+  expression->setSpacing(8);
+  expression->addWidget(Label12);
+  expression->addWidget(Edit5, 1);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->setSpacing(8);
+  layout->addLayout(expression);
+  layout->addLayout(lower, 1);
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
+
+  // Typing shows the result at once; the note waits for a pause, so that the half-typed
+  // expression's faults are not read out at every key.
+  FCalcPause = new QTimer(this);
+  FCalcPause->setSingleShot(true);
+  FCalcPause->setInterval(700);
+}
+
 void TForm1::SetTabOrder() {
   QWidget* first_page[] = {Edit1,   ComboBox1, Edit2,     ComboBox2, ComboBox3, Edit3,
                            Button1, Edit4,     ComboBox4, ComboBox5, Button2};
@@ -230,6 +341,8 @@ void TForm1::SetTabOrder() {
   for (size_t i = 1; i < std::size(second_page); ++i) {
     setTabOrder(second_page[i - 1], second_page[i]);
   }
+  QWidget* third_page[] = {Edit5, ComboBox6, ComboBox7, ComboBox8, Edit6, ListView1, Button5};
+  for (size_t i = 1; i < std::size(third_page); ++i) setTabOrder(third_page[i - 1], third_page[i]);
 }
 
 void TForm1::ConnectHandlers() {
@@ -248,6 +361,17 @@ void TForm1::ConnectHandlers() {
   for (QComboBox* list : {ComboBox4, ComboBox5}) connect(list, &QComboBox::activated, this, to_mm);
   connect(Button1, &QPushButton::clicked, this, to_mm);
   connect(Button3, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button3Click); });
+  // 計算 answers as the user types, on Enter and on every pick; the pause shows the note.
+  connect(Edit5, &QLineEdit::textEdited, this, [this] { RunHandler(&TForm1::Edit5Change); });
+  connect(Edit5, &QLineEdit::returnPressed, this, [this] { RunHandler(&TForm1::CalcNow); });
+  for (QComboBox* list : {ComboBox6, ComboBox7, ComboBox8}) {
+    connect(list, &QComboBox::activated, this, [this] { RunHandler(&TForm1::CalcNow); });
+  }
+  connect(FCalcPause, &QTimer::timeout, this, [this] {
+    ShowReadingNote(FCalcNote);
+    if (!Edit6->text().isEmpty()) emit ResultShown(Edit6);
+  });
+  connect(Button5, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button5Click); });
   for (QPushButton* button : {Button2, Button4}) {
     connect(button, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button2Click); });
   }
@@ -284,11 +408,13 @@ void TForm1::FormShow() {
   Edit2->setText(u"（結果）"_s);
   Edit3->setText(u"1.0m"_s);
   Edit4->setText(u"（結果）"_s);
-  for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}) {
+  for (QComboBox* list :
+       {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6, ComboBox7, ComboBox8}) {
     list->setCurrentIndex(0);
   }
   // Then the settings, each applied at once (form_settings.cpp).
   ReadSettings();
+  ReadCalcSettings();
   // Last the document the command line names (form_document.cpp).
   OpenCommandLineDocument();
 }

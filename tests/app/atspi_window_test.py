@@ -80,7 +80,7 @@ def run(desktop, kedrow):
     # 2. The focus on the unit list, then Down: the list shows "　cm" and is named by its own name,
     # 換算結果 "0cm", and the notification in the status bar, shown again, says so.
     window.take_keyboard()
-    units = window.find("combo box")
+    units = window.find("combo box", "換算先の単位")
     window.tab_to(units)
     events.clear()
     desktop.key("Down")
