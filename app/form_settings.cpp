@@ -164,8 +164,11 @@ void TForm1::ReadCalcSettings() {
     if (index >= 0) list->setCurrentIndex(index);
   }
   std::string expression;
+  // One byte more than is kept: a longer value, which a cut would make another expression, is
+  // none of ours.
   if (IniReadStr(kCalcSection, kCalcExpression, expression, FCalcIniPath,
-                 static_cast<int>(kMaxKeptExpression) + 1)) {
+                 static_cast<int>(kMaxKeptExpression) + 2) &&
+      expression.size() <= kMaxKeptExpression) {
     Edit5->setText(FromCp932(expression));
   }
   // The page opens with that calculation's results, said to nobody: nothing was asked yet.

@@ -2,7 +2,6 @@
 #include "app/main_window.h"
 
 #include <Qsci/qsciscintilla.h>
-#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontInfo>
@@ -11,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemDelegate>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
+#include <functional>
 #include <limits>
 
 #include "app/document_editor.h"
@@ -108,6 +109,24 @@ QComboBox* MakeList(QWidget* parent, QStyle* style, const QStringList& items, in
 class TUnboundPage : public QWidget {
  public:
   QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
+// 一覧: Ctrl+C copies the whole line, the target and its result, where the view would copy
+// the current cell alone.
+class TListingView : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  std::function<void()> copy;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Copy) && copy) {
+      copy();
+      event->accept();
+      return;
+    }
+    QTreeWidget::keyPressEvent(event);
+  }
 };
 
 QStringList TargetItems() {
@@ -268,7 +287,8 @@ void TForm1::CreateThirdPage() {
   Edit6->setFixedHeight(24);
   Edit6->setReadOnly(true);
   Label17 = label(kCalcListLabel);
-  ListView1 = new QTreeWidget(page);
+  auto* listing_view = new TListingView(page);
+  ListView1 = listing_view;
   ListView1->setColumnCount(2);
   ListView1->setHeaderLabels({FromUtf8(kCalcListUnitHeading), FromUtf8(kCalcListResultHeading)});
   ListView1->setRootIsDecorated(false);
@@ -283,11 +303,7 @@ void TForm1::CreateThirdPage() {
   Button5->setFixedHeight(25);
 
   // Ctrl+C on 一覧 copies its line, as the button does.
-  auto* copy = new QAction(ListView1);
-  copy->setShortcut(QKeySequence::Copy);
-  copy->setShortcutContext(Qt::WidgetShortcut);
-  ListView1->addAction(copy);
-  connect(copy, &QAction::triggered, this, [this] { RunHandler(&TForm1::Button5Click); });
+  listing_view->copy = [this] { RunHandler(&TForm1::Button5Click); };
 
   // The expression across the top; below it the choices and the result on the left, and 一覧 on
   // the right, taking the rest.
