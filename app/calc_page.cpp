@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTimer>
@@ -109,8 +110,13 @@ void TForm1::Calculate(TCalcNote when) {
       rows << new QTreeWidgetItem(QStringList{ListedLabel(t), FromBytes(shown)});
     }
     ListView1->addTopLevelItems(rows);
-    ListView1->setCurrentItem(ListView1->topLevelItem(
-        kept_row >= 0 && kept_row < ListView1->topLevelItemCount() ? kept_row : 0));
+    // The line stays current, but is selected only under the keyboard: a selection that changes
+    // in a list without the focus is read out by Orca 43 as if the focus had gone there, at
+    // every key typed into the expression.
+    ListView1->setCurrentItem(
+        ListView1->topLevelItem(
+            kept_row >= 0 && kept_row < ListView1->topLevelItemCount() ? kept_row : 0),
+        0, QItemSelectionModel::NoUpdate);
   }
 
   switch (when) {
