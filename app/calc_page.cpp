@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -59,9 +59,6 @@ void TForm1::Calculate(TCalcNote when) {
   const int digits = ComboBox7->currentIndex();
   const int rule = ComboBox8->currentIndex();
   const std::string separator = DecimalSeparator(QLocale());
-  const int kept_row = ListView1->currentItem() != nullptr
-                           ? ListView1->indexOfTopLevelItem(ListView1->currentItem())
-                           : target;
 
   std::string result;
   TReadingNote note;
@@ -110,13 +107,10 @@ void TForm1::Calculate(TCalcNote when) {
       rows << new QTreeWidgetItem(QStringList{ListedLabel(t), FromBytes(shown)});
     }
     ListView1->addTopLevelItems(rows);
-    // The line stays current, but is selected only under the keyboard: a selection that changes
-    // in a list without the focus is read out by Orca 43 as if the focus had gone there, at
-    // every key typed into the expression.
-    ListView1->setCurrentItem(
-        ListView1->topLevelItem(
-            kept_row >= 0 && kept_row < ListView1->topLevelItemCount() ? kept_row : 0),
-        0, QItemSelectionModel::NoUpdate);
+    // Current again only if 一覧 has the keyboard (main_window.cpp: its focus takes it back).
+    if (ListView1->hasFocus()) {
+      ListView1->setCurrentItem(ListView1->topLevelItem(std::min(FCalcRow, kTargetCount - 1)));
+    }
   }
 
   switch (when) {
@@ -135,7 +129,9 @@ void TForm1::Calculate(TCalcNote when) {
 }
 
 void TForm1::Button5Click() {
-  const QTreeWidgetItem* row = ListView1->currentItem();
+  const QTreeWidgetItem* row = ListView1->currentItem() != nullptr
+                                   ? ListView1->currentItem()
+                                   : ListView1->topLevelItem(FCalcRow);
   if (row == nullptr) {
     ShowStatus(StatusBar1, {u"一覧に結果がありません"_s});
     return;

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -117,8 +118,13 @@ class TListingView : public QTreeWidget {
  public:
   using QTreeWidget::QTreeWidget;
   std::function<void()> copy;
+  std::function<void()> focused;  // before the view takes the focus
 
  protected:
+  void focusInEvent(QFocusEvent* event) override {
+    if (focused) focused();
+    QTreeWidget::focusInEvent(event);
+  }
   void keyPressEvent(QKeyEvent* event) override {
     if (event->matches(QKeySequence::Copy) && copy) {
       copy();
@@ -304,6 +310,18 @@ void TForm1::CreateThirdPage() {
 
   // Ctrl+C on 一覧 copies its line, as the button does.
   listing_view->copy = [this] { RunHandler(&TForm1::Button5Click); };
+  // The line chosen in 一覧 is its current line only under the keyboard: Qt 6.4 tells screen
+  // readers of a new current line even in a view without the focus, and Orca 43 then reads the
+  // list at every key typed into the expression.
+  listing_view->focused = [this] {
+    if (ListView1->currentItem() == nullptr && ListView1->topLevelItemCount() > 0) {
+      ListView1->setCurrentItem(
+          ListView1->topLevelItem(std::min(FCalcRow, ListView1->topLevelItemCount() - 1)));
+    }
+  };
+  connect(ListView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+    if (current != nullptr) FCalcRow = ListView1->indexOfTopLevelItem(current);
+  });
 
   // The expression across the top; below it the choices and the result on the left, and 一覧 on
   // the right, taking the rest.

@@ -176,6 +176,7 @@ class TForm1 : public QMainWindow {
   void Calculate(TCalcNote when);
   QTimer* FCalcPause = nullptr;
   TReadingNote FCalcNote;  // the note the pause will show
+  int FCalcRow = 0;        // 一覧's line the user chose last, kept across calculations
 
   TErrorPresenter FReport;
   bool FShown = false;

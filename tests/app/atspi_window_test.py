@@ -130,6 +130,39 @@ def run(desktop, kedrow):
     if DUMP:
         print("== events: Ctrl+A, Alt+T in the editor")
         print_events(events)
+
+    # 5. Ctrl+Tab on to 計算: every control by its name, a typed expression's result in the box
+    # and in 一覧, said on Enter; a fault empties both and is said in the status bar.
+    desktop.key("ctrl+Tab")
+    wait(desktop, "計算 after Ctrl+Tab in the editor", lambda: name_of(pages) == "計算")
+    expression = window.find("text", "計算式")
+    for role, name in [("combo box", "計算結果の単位"), ("combo box", "丸め　小数点以下桁数（計算）"),
+                       ("combo box", "すぐ下の桁を（計算）"), ("text", "計算結果"),
+                       ("tree", "一覧（すべての単位での計算結果）"), ("push button", "行をコピー")]:
+        control = window.find(role, name)
+        check("%s described" % name, description_of(control) != "", description_of(control))
+    window.tab_to(expression)
+    desktop.type("1in*3")
+    calculated = window.find("text", "計算結果")
+    desktop.wait_for("the result as typed", lambda: text_of(calculated) == "76mm")
+    listing = window.find("tree", "一覧（すべての単位での計算結果）").queryTable()
+    check("一覧 holds every target", listing.nRows == 44, listing.nRows)
+    rows = {listing.getAccessibleAt(r, 0).name: listing.getAccessibleAt(r, 1).name
+            for r in range(listing.nRows)}
+    check("一覧's lines", rows.get("in") == "3in" and rows.get("cm") == "7cm", rows)
+    events.clear()
+    desktop.key("Return")
+    wait(desktop, "the result said on Enter", lambda: name_of(announcer) == "計算結果：76mm")
+    desktop.key("ctrl+a")
+    desktop.type("1in*2in")
+    desktop.key("Return")
+    fault = "計算式：「*」で長さどうしを掛けています（面積は長さではありません）"
+    wait(desktop, "the fault in the status bar", lambda: name_of(bar) == fault)
+    check("no result for it", text_of(calculated) == "" and listing.nRows == 0, text_of(calculated))
+    wait(desktop, "the fault said", lambda: name_of(announcer) == fault)
+    if DUMP:
+        print("== events: 計算")
+        print_events(events)
     pyatspi.Registry.deregisterEventListener(listen, *kinds)
 
 

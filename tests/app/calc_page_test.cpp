@@ -148,7 +148,7 @@ void TestCalcPage::answersAsTypedAndOnEnter() {
   Type(f, expression);
   // At once, as typed.
   QCOMPARE(f.Edit6->text(), result);
-  QCOMPARE(f.ListView1->currentItem()->text(1), result);
+  QCOMPARE(f.ListView1->topLevelItem(Target(target.toStdString()))->text(1), result);
   // Enter says it.
   QTest::keyClick(f.Edit5, Qt::Key_Return);
   QTRY_COMPARE(announcer->LastSaid(), u"計算結果："_s + result);
@@ -172,15 +172,25 @@ void TestCalcPage::listHoldsEveryNotationInTheChosenDecimals() {
   for (int t = 0; t < kedrow::kTargetCount; ++t) {
     QVERIFY2(!f.ListView1->topLevelItem(t)->text(1).isEmpty(), qPrintable(QString::number(t)));
   }
-  // A pick in the decimals list writes 一覧 again in them, and keeps the line chosen in it.
-  f.ListView1->setCurrentItem(f.ListView1->topLevelItem(Target("cm")));
+  // A pick in the decimals list writes 一覧 again in them, and keeps the line chosen in it: not
+  // current while the keyboard is elsewhere, but again once 一覧 has it, and the one copied.
+  f.ListView1->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), f.ListView1);
+  QCOMPARE(f.ListView1->currentItem()->text(0), u"mm"_s);
+  QTest::keyClick(f.ListView1, Qt::Key_Down);
+  QCOMPARE(f.ListView1->currentItem()->text(0), u"cm"_s);
   f.ComboBox7->setFocus();
   QTest::keyClick(f.ComboBox7, Qt::Key_Down);
   QTest::keyClick(f.ComboBox7, Qt::Key_Down);
   QCOMPARE(f.ComboBox7->currentIndex(), 2);
   QCOMPARE(f.ListView1->topLevelItem(0)->text(1), u"303.03mm"_s);
-  QCOMPARE(f.ListView1->currentItem()->text(1), u"30.30cm"_s);
   QCOMPARE(f.Edit6->text(), u"303.03mm"_s);
+  QCOMPARE(f.ListView1->currentItem(), nullptr);
+  QTest::keyClick(f.Button5, Qt::Key_Space);
+  QCOMPARE(QApplication::clipboard()->text(), u"cm\t30.30cm"_s);
+  f.ListView1->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), f.ListView1);
+  QCOMPARE(f.ListView1->currentItem()->text(1), u"30.30cm"_s);
 }
 
 void TestCalcPage::faultEmptiesBothAndIsSaidOnce_data() {
