@@ -7,7 +7,7 @@
 #include "core/integer_text.h"
 #include "core/length_expression.h"
 #include "core/reader_chars.h"
-#include "core/target_units.h"
+#include "lines/every_notation.h"
 #include "messages/translation.h"
 #include "text/cp932_best_fit.h"
 #include "words/expression_words.h"
@@ -77,6 +77,7 @@ struct TLineWords {
       .not_a_unit = Translate("%s is not a unit; read as millimetres"),
       .spaced_unit = Translate("%s after a space is not a unit; read as millimetres"),
       .unused_number = Translate("number %s is not used"),
+      .no_kujira_form = Translate("%s has no kujira-shaku form; read in the carpenter's measure"),
       .more_problems = MoreProblems,
       // TRANSLATORS: what ends a piece of a line cut short in a message.
       .ellipsis = Translate("..."),
@@ -213,37 +214,32 @@ std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
 
 void TLineConverter::ConvertInEveryTarget(std::string_view cp932, std::string& out) {
   if (blocks_++ > 0) out += '\n';
-  const TConversion& c = crossing_.conversion();
   // The reading is the same in every target: it is reported once, and under --strict a text
   // read in part leaves every result empty.
   TReadingReport* report = quiet_ && !strict_ ? nullptr : &report_;
+  const TEveryNotation all = kedrow::ConvertInEveryTarget(crossing_.conversion(), cp932, report);
   bool empty = false;
-  std::string result;
-  for (int target = 0; target < kTargetCount; ++target) {
+  for (int target = 0; target < kEveryNotationTargets; ++target) {
     const std::string_view label = TargetName(target);
     out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(label) : std::string(label);
     out += '\t';
-    result.clear();
+    const TNotationResult& result = all.results[static_cast<std::size_t>(target)];
     if (!empty) {
-      try {
-        AppendConvert(result, TConversion(c.direction(), target, c.digits(), c.rule()), cp932,
-                      target == 0 ? report : nullptr);
-      } catch (const FloatOverflow&) {
+      if (result.overflow) {
         failed_ = true;
         Report(FormatMessage(Words().in_target, {Shown(label), Words().overflow}));
-      } catch (const TExpressionError& error) {
+      } else if (target == all.error_target) {
         failed_ = true;  // no target has a value
-        Report(ExpressionMessage(error, cp932));
+        Report(ExpressionMessage(*all.error, cp932));
         empty = true;
       }
       if (target == 0 && report != nullptr && !report->clean() &&
           ReadInPart(ReadingMessage(cp932))) {
         empty = true;
-        result.clear();
       }
     }
-    out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(result) : result;
-    if (target + 1 < kTargetCount) out += '\n';
+    if (!empty) out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(result.text) : result.text;
+    if (target + 1 < kEveryNotationTargets) out += '\n';
   }
 }
 
