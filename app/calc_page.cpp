@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TForm1's third page, 計算: an expression of lengths through the same line crossing as
-// kedrow-cli calc, its result in the chosen notation and, in 一覧, in every notation.
+// TForm1's third page, 計算: an expression of lengths through the same line crossing and every
+// notation as kedrow-cli calc, its result in the chosen notation and, in 一覧, in every one.
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -18,6 +18,7 @@
 #include "core/float_store.h"
 #include "core/length_expression.h"
 #include "core/target_units.h"
+#include "lines/every_notation.h"
 #include "lines/line_crossing.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,14 +26,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace kedrow {
 namespace {
 
-QString FromBytes(const std::string& utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 // A target's label as 一覧 shows it and a copied line carries it: without the list's leading
 // blanks, as kedrow-cli targets prints it.
 QString ListedLabel(int target) {
-  return FromCp932(TargetUnits()[static_cast<std::size_t>(target)].label).trimmed();
+  return FromCp932(EveryTargetUnit()[static_cast<std::size_t>(target)].label).trimmed();
 }
 
 bool IsBlank(const QString& text) {
@@ -60,58 +57,48 @@ void TForm1::Calculate(TCalcNote when) {
   const int rule = ComboBox8->currentIndex();
   const std::string separator = DecimalSeparator(QLocale());
 
-  std::string result;
+  QString result;
   TReadingNote note;
-  std::string cp932;
-  bool valued = false;
+  ListView1->clear();
   // A box left blank is no expression yet: nothing to show and nothing to say.
   if (!IsBlank(Edit5->text())) {
     const QByteArray entry = Edit5->text().toUtf8();
-    // The crossing of kedrow-cli calc, in its two steps, since the note quotes the text in CP932.
+    // Into CP932 as kedrow-cli calc's lines cross, vulgar fractions and numerals spelled.
     TLineCrossing crossing(TConversion(TDirection::Calc, target, digits, rule, separator));
     bool lossy = false;
-    cp932 = crossing.ToCp932(
+    const std::string_view cp932 = crossing.ToCp932(
         std::string_view(entry.constData(), static_cast<std::size_t>(entry.size())), nullptr,
         lossy);
+    // One pass for the result and 一覧: the chosen target is one of every target.
     TReadingReport report;
-    try {
-      crossing.AppendConverted(cp932, result, &report);
-      note = BoxReadingNote(Edit5->accessibleName(), TDirection::Calc, cp932, report);
-      valued = true;
-    } catch (const TExpressionError& error) {
-      result.clear();
-      note = BoxExpressionNote(Edit5->accessibleName(), error, cp932);
-    } catch (const FloatOverflow& overflow) {
+    const TEveryNotation all = ConvertInEveryTarget(crossing.conversion(), cp932, &report);
+    const TNotationResult& chosen = all.results[static_cast<std::size_t>(target)];
+    if (all.error) {
+      note = BoxExpressionNote(Edit5->accessibleName(), *all.error, cp932);
+    } else if (chosen.overflow) {
       // As an expression without a value: a box that answers at every key has no error box.
-      result.clear();
-      const QString said = Edit5->accessibleName() + u'：' + FromCp932(overflow.what());
+      const QString said = Edit5->accessibleName() + u'：' + FromCp932(FloatOverflow().what());
       note = {{said}, said};
+    } else {
+      result = FromCp932(chosen.text);
+      note = BoxReadingNote(Edit5->accessibleName(), TDirection::Calc, cp932, report);
     }
-  }
-  Edit6->setText(FromBytes(result));
-
-  // 一覧: every target, each through its own crossing of the same CP932 text; a target the value
-  // overflows in stays empty, as in kedrow-cli calc --all.
-  ListView1->clear();
-  if (valued) {
-    QList<QTreeWidgetItem*> rows;
-    std::string shown;
-    for (int t = 0; t < kTargetCount; ++t) {
-      shown.clear();
-      TLineCrossing one(TConversion(TDirection::Calc, t, digits, rule, separator));
-      try {
-        one.AppendConverted(cp932, shown, nullptr);
-      } catch (const FloatOverflow&) {
-        shown.clear();
+    // 一覧: every target's line; one the value overflows in stays empty, as in calc --all.
+    if (!all.error) {
+      QList<QTreeWidgetItem*> rows;
+      for (int t = 0; t < kEveryNotationTargets; ++t) {
+        rows << new QTreeWidgetItem(
+            QStringList{ListedLabel(t), FromCp932(all.results[static_cast<std::size_t>(t)].text)});
       }
-      rows << new QTreeWidgetItem(QStringList{ListedLabel(t), FromBytes(shown)});
-    }
-    ListView1->addTopLevelItems(rows);
-    // Current again only if 一覧 has the keyboard (main_window.cpp: its focus takes it back).
-    if (ListView1->hasFocus()) {
-      ListView1->setCurrentItem(ListView1->topLevelItem(std::min(FCalcRow, kTargetCount - 1)));
+      ListView1->addTopLevelItems(rows);
+      // Current again only if 一覧 has the keyboard (main_window.cpp: its focus takes it back).
+      if (ListView1->hasFocus()) {
+        ListView1->setCurrentItem(
+            ListView1->topLevelItem(std::min(FCalcRow, kEveryNotationTargets - 1)));
+      }
     }
   }
+  Edit6->setText(result);
 
   switch (when) {
     case TCalcNote::Now:
@@ -121,7 +108,7 @@ void TForm1::Calculate(TCalcNote when) {
       // A note that goes is taken away at once; a new one waits.
       FCalcNote = note;
       if (note.texts.isEmpty()) ShowReadingNote(note);
-      if (!note.texts.isEmpty() || !result.empty()) FCalcPause->start();
+      if (!note.texts.isEmpty() || !result.isEmpty()) FCalcPause->start();
       break;
     case TCalcNote::None:
       break;

@@ -141,6 +141,13 @@ QStringList TargetItems() {
   return items;
 }
 
+// 計算's targets: the list's 44 and the 鯨尺 ones after them, which only the calculation takes.
+QStringList EveryTargetItems() {
+  QStringList items;
+  for (const TTargetUnit& unit : EveryTargetUnit()) items << FromCp932(unit.label);
+  return items;
+}
+
 QStringList DigitItems() {
   QStringList items;
   for (int d = 0; d <= kMaxDigits; ++d) {
@@ -283,7 +290,7 @@ void TForm1::CreateThirdPage() {
   Edit5 = MakeEdit(page, 0, 0, 0);
   Edit5->setFixedHeight(24);
   Label13 = label(kCalcTargetLabel);
-  ComboBox6 = list(TargetItems(), 129);
+  ComboBox6 = list(EveryTargetItems(), 129);
   Label14 = label(kDigitsLabel);
   ComboBox7 = list(DigitItems(), 73);
   Label15 = label(kRuleLabel);

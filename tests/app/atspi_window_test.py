@@ -146,10 +146,11 @@ def run(desktop, kedrow):
     calculated = window.find("text", "計算結果")
     desktop.wait_for("the result as typed", lambda: text_of(calculated) == "76mm")
     listing = window.find("tree", "一覧（すべての単位での計算結果）").queryTable()
-    check("一覧 holds every target", listing.nRows == 44, listing.nRows)
+    check("一覧 holds every target, the 鯨 ones too", listing.nRows == 47, listing.nRows)
     rows = {listing.getAccessibleAt(r, 0).name: listing.getAccessibleAt(r, 1).name
             for r in range(listing.nRows)}
-    check("一覧's lines", rows.get("in") == "3in" and rows.get("cm") == "7cm", rows)
+    check("一覧's lines", rows.get("in") == "3in" and rows.get("cm") == "7cm" and
+          rows.get("鯨寸") == "2鯨寸", rows)
     events.clear()
     desktop.key("Return")
     wait(desktop, "the result said on Enter", lambda: name_of(announcer) == "計算結果：76mm")

@@ -34,7 +34,7 @@ using kedrow::testing::WriteBytes;
 namespace {
 
 int Target(std::string_view alias) {
-  const auto& units = kedrow::TargetUnits();
+  const auto& units = kedrow::EveryTargetUnit();
   for (std::size_t i = 0; i < units.size(); ++i) {
     if (units[i].alias == alias) return static_cast<int>(i);
   }
@@ -131,6 +131,8 @@ void TestCalcPage::answersAsTypedAndOnEnter_data() {
   QTest::newRow("a vulgar fraction") << u"5′3½″"_s << u"mm"_s << 2 << u"1612.90mm"_s;
   QTest::newRow("kanji numerals") << u"三尺五寸"_s << u"mm"_s << 1 << u"1060.6mm"_s;
   QTest::newRow("a kind of 間") << u"1京間"_s << u"shaku"_s << 1 << u"6.5尺"_s;
+  QTest::newRow("a 鯨 target") << u"1尺"_s << u"kujira-sun"_s << 0 << u"8鯨寸"_s;
+  QTest::newRow("鯨 units") << u"鯨4尺2寸"_s << u"mm"_s << 1 << u"1590.9mm"_s;
   QTest::newRow("no operator: convert")
       << u"1丈2尺3寸"_s << u"ft-in-1/16"_s << 0 << u"12′-2 3/4″"_s;
 }
@@ -162,14 +164,16 @@ void TestCalcPage::answersAsTypedAndOnEnter() {
 void TestCalcPage::listHoldsEveryNotationInTheChosenDecimals() {
   TForm1& f = Start();
   Type(f, u"1尺"_s);
-  QCOMPARE(f.ListView1->topLevelItemCount(), kedrow::kTargetCount);
+  QCOMPARE(f.ListView1->topLevelItemCount(), kedrow::kEveryTargetCount);
   QCOMPARE(f.ListView1->topLevelItem(0)->text(0), u"mm"_s);
   QCOMPARE(f.ListView1->topLevelItem(0)->text(1), u"303mm"_s);
   const QTreeWidgetItem* shaku = f.ListView1->topLevelItem(Target("shaku"));
   QCOMPARE(shaku->text(0), u"尺"_s);
   QCOMPARE(shaku->text(1), u"1尺"_s);
   QCOMPARE(f.ListView1->topLevelItem(Target("ft-in-1/16"))->text(1), u"0′-11 15/16″"_s);
-  for (int t = 0; t < kedrow::kTargetCount; ++t) {
+  QCOMPARE(f.ListView1->topLevelItem(Target("kujira-shaku-rin"))->text(0), u"鯨尺寸分厘"_s);
+  QCOMPARE(f.ListView1->topLevelItem(Target("kujira-shaku-rin"))->text(1), u"鯨8寸 "_s);
+  for (int t = 0; t < kedrow::kEveryTargetCount; ++t) {
     QVERIFY2(!f.ListView1->topLevelItem(t)->text(1).isEmpty(), qPrintable(QString::number(t)));
   }
   // A pick in the decimals list writes 一覧 again in them, and keeps the line chosen in it: not
@@ -219,7 +223,11 @@ void TestCalcPage::faultEmptiesBothAndIsSaidOnce() {
   Type(f, expression);
   QTest::keyClick(f.Edit5, Qt::Key_Return);
   QCOMPARE(f.Edit6->text(), QString());
-  QCOMPARE(f.ListView1->topLevelItemCount(), 0);
+  // No line of 一覧 has a value: none for an expression without one, and every target
+  // overflows for one beyond the double range in all of them.
+  for (int row = 0; row < f.ListView1->topLevelItemCount(); ++row) {
+    QCOMPARE(f.ListView1->topLevelItem(row)->text(1), QString());
+  }
   QCOMPARE(f.StatusBar1->currentMessage(), said);
   QTRY_VERIFY(heard.contains(said));
   // Asked again, and through a pick in a list, the same fault is not said again.
@@ -326,7 +334,7 @@ void TestCalcPage::choicesSurviveARestartInCalcIni() {
   QCOMPARE(f.Edit5->text(), u"(1間 + 3尺) × 2"_s);
   // The page opens on that calculation, with nothing said.
   QCOMPARE(f.Edit6->text(), u"18尺 "_s);
-  QCOMPARE(f.ListView1->topLevelItemCount(), kedrow::kTargetCount);
+  QCOMPARE(f.ListView1->topLevelItemCount(), kedrow::kEveryTargetCount);
   QCOMPARE(kedrow::AnnouncerOf(f.Edit6)->LastSaid(), QString());
 }
 
@@ -360,7 +368,7 @@ void TestCalcPage::badCalcIniGivesTheDefaults_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("expression");
   QTest::newRow("garbage") << QByteArray("[Calc]\nTarget=3x\nDigits=abc\nRule=-1\n") << QString();
-  QTest::newRow("out of range") << QByteArray("[Calc]\nTarget=44\nDigits=10\nRule=3\n")
+  QTest::newRow("out of range") << QByteArray("[Calc]\nTarget=47\nDigits=10\nRule=3\n")
                                 << QString();
   QTest::newRow("too long a number")
       << QByteArray("[Calc]\nTarget=00000000000000000000003\nDigits=4294967297\n") << QString();
