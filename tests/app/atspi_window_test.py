@@ -165,6 +165,50 @@ def run(desktop, kedrow):
         print("== events: 計算")
         print_events(events)
     pyatspi.Registry.deregisterEventListener(listen, *kinds)
+    window.process.terminate()
+    window.process.wait()
+    restart_on_calc(desktop, kedrow)
+
+
+def restart_on_calc(desktop, kedrow):
+    """A session on 計算 alone, closed by Alt+X and started again: its choices and expression come
+    back from calc.ini, and Kedrow.ini holds the bytes it had."""
+    kedrow_ini = os.path.join(desktop.folder, "Kedrow.ini")
+    calc_ini = os.path.join(desktop.folder, "calc.ini")
+    stored = (b"[Form]\r\nF1_X=192\r\nF1_Y=107\r\nF1_W=657\r\nF1_H=369\r\n"
+              b"[Comb]\r\nC1=3\r\nC2=2\r\nC3=1\r\nC4=2\r\nC5=2\r\n")
+    with open(kedrow_ini, "wb") as f:
+        f.write(stored)
+    window = desktop.start_window(kedrow)
+    window.take_keyboard()
+    pages = window.find("page tab list")
+    desktop.key("ctrl+shift+Tab")
+    wait(desktop, "計算 after Ctrl+Shift+Tab", lambda: name_of(pages) == "計算")
+    window.tab_to(window.find("combo box", "計算結果の単位"))
+    desktop.key("Down")
+    expression = window.find("text", "計算式")
+    window.tab_to(expression)
+    desktop.type("1in*3")
+    calculated = window.find("text", "計算結果")
+    desktop.wait_for("3in in cm", lambda: text_of(calculated) == "7cm")
+    desktop.key("ctrl+Tab")
+    wait(desktop, "the first page again", lambda: name_of(pages) == "入力から変換")
+    desktop.key("alt+x")
+    window.process.wait(30)
+    with open(kedrow_ini, "rb") as f:
+        check("Kedrow.ini byte for byte after a session on 計算", f.read() == stored, stored)
+    with open(calc_ini, "rb") as f:
+        kept = f.read()
+    check("calc.ini keeps 計算's choices", kept ==
+          b"[Calc]\nTarget=1\nDigits=0\nRule=0\nExpression=1in*3\n", kept)
+
+    window = desktop.start_window(kedrow)
+    units = window.find("combo box", "計算結果の単位")
+    check("the unit back from calc.ini", text_of(units) == "　cm", text_of(units))
+    check("the expression back", text_of(window.find("text", "計算式")) == "1in*3",
+          text_of(window.find("text", "計算式")))
+    check("its result at start", text_of(window.find("text", "計算結果")) == "7cm",
+          text_of(window.find("text", "計算結果")))
 
 
 def print_tree(node, depth):
