@@ -113,6 +113,7 @@ int main(int argc, char* argv[]) {
 
   // 計算: a carpenter's difference in 尺 to two decimals, and 一覧 from its first line.
   form.PageControl1->setCurrentWidget(form.TabSheet3);
+  form.StatusBar1->clearMessage();  // the editor page's line count is not this page's
   form.Edit5->setText(u"3間 - 2尺 + 1/2in"_s);
   form.ComboBox6->setCurrentIndex(TargetIndex("shaku"));
   form.ComboBox7->setCurrentIndex(2);
@@ -121,6 +122,7 @@ int main(int argc, char* argv[]) {
   form.ListView1->scrollToTop();
   if (!Shows("Edit6", form.Edit6->text(), u"16.04尺"_s) ||
       !Shows("ListView1", form.ListView1->topLevelItem(0)->text(1), u"4861.18mm"_s) ||
+      !Shows("StatusBar1", form.StatusBar1->currentMessage(), QString()) ||
       !Save(form, dir.filePath(u"window-calc"_s + suffix))) {
     return 1;
   }
