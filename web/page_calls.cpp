@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,14 @@
 #include "core/float_store.h"
 #include "core/target_units.h"
 #include "files/document_codec.h"
+#include "lines/every_notation.h"
 #include "lines/line_breaks.h"
 #include "lines/line_crossing.h"
+#include "lines/range_table.h"
 #include "lines/selection_convert.h"
 #include "text/cp932_best_fit.h"
+#include "words/calc_words.h"
+#include "words/control_words.h"
 #include "words/failure_text.h"
 #include "words/reading_words.h"
 #include "words/save_words.h"
@@ -60,11 +65,27 @@ std::string_view Input() {
   return input;
 }
 
+// Why the expression `text` (UTF-8 when `utf8`, else CP932) has no value, in the window's words
+// and UTF-8.
+std::string ExpressionMessage(const kedrow::TExpressionError& error, std::string_view text,
+                              bool utf8) {
+  // The error's offsets are in the CP932 text the conversion read: the text crosses again, as
+  // it did then, to quote the piece.
+  kedrow::TLineCrossing crossing(
+      kedrow::TConversion(kedrow::TDirection::Calc, 0, 0, kedrow::rmTruncate),
+      utf8 ? kedrow::TLineEncoding::Utf8 : kedrow::TLineEncoding::Cp932);
+  bool lossy = false;
+  return kedrow::ExpressionErrorText(error, crossing.ToCp932(text, nullptr, lossy));
+}
+
 // A request from the page's lists, checked here, where it is made, by TConversion's own check.
 // The page's lists always hold a choice (they are whole in the page), so a target of -1, which
 // TConversion reads as no target, can only be a fault of the script here.
-bool Valid(int direction, int target, int digits, int rule) {
-  return direction >= 0 && direction <= 2 && target != kedrow::TConversion::kNoTarget &&
+// Calc is the boxes' alone: a selection's lines are converted from or to millimetres, or as
+// convert converts them.
+bool Valid(int direction, int target, int digits, int rule, int last_direction = 3) {
+  return direction >= 0 && direction <= last_direction &&
+         target != kedrow::TConversion::kNoTarget &&
          kedrow::TConversion::Refusal(target, digits, rule) == nullptr;
 }
 
@@ -148,6 +169,14 @@ EMSCRIPTEN_KEEPALIVE int WebTargetLabel(int index) {
   return static_cast<int>(targets.size());
 }
 
+EMSCRIPTEN_KEEPALIVE int WebEveryTargetLabel(int index) {
+  output.clear();
+  if (index >= 0 && index < kedrow::kEveryNotationTargets) {
+    kedrow::AppendCp932ToUtf8(output, kedrow::TargetUnits()[static_cast<std::size_t>(index)].label);
+  }
+  return kedrow::kEveryNotationTargets;
+}
+
 // The ASCII name kedrow-cli takes for a target (ft-in-1/16): the page's shared links carry it.
 EMSCRIPTEN_KEEPALIVE int WebTargetAlias(int index) {
   const auto& targets = kedrow::TargetUnits();
@@ -174,8 +203,83 @@ EMSCRIPTEN_KEEPALIVE int WebConvert(int direction, int target, int digits, int r
   } catch (const kedrow::FloatOverflow&) {
     output.clear();
     return 1;
+  } catch (const kedrow::TExpressionError& error) {
+    output = ExpressionMessage(error, Input(), utf8 != 0);
+    return 3;
   }
   return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int WebEveryNotation(int direction, int digits, int rule) {
+  output.clear();
+  if (!Valid(direction, 0, digits, rule)) return -2;
+  kedrow::TLineCrossing crossing(Request(direction, 0, digits, rule));
+  bool lossy = false;
+  const std::string_view cp932 = crossing.ToCp932(Input(), nullptr, lossy);
+  const kedrow::TEveryNotation all =
+      kedrow::ConvertInEveryTarget(crossing.conversion(), cp932, nullptr);
+  if (all.error) {
+    output = kedrow::ExpressionErrorText(*all.error, cp932);
+    return -1;
+  }
+  for (const kedrow::TNotationResult& result : all.results) {
+    output += result.overflow ? '1' : '0';
+    kedrow::AppendCp932ToUtf8(output, result.text);
+    output += '\0';
+  }
+  return static_cast<int>(all.results.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int WebTable(int source, int target, int digits, int rule) {
+  output.clear();
+  if (source < 0 || source >= kedrow::kEveryNotationTargets || target < 0 ||
+      target >= kedrow::kEveryNotationTargets || !Valid(2, source, digits, rule) ||
+      !Valid(2, target, digits, rule)) {
+    return -2;
+  }
+  // FROM, TO and STEP, each ended by a NUL.
+  std::string_view texts[3];
+  std::string_view rest = Input();
+  for (std::string_view& text : texts) {
+    const std::size_t end = std::min(rest.find('\0'), rest.size());
+    text = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  namespace w = kedrow::control_words;
+  const std::string_view names[3] = {w::kTableFromName, w::kTableToName, w::kTableStepName};
+  kedrow::TExact values[3];
+  for (int i = 0; i < 3; ++i) {
+    std::optional<kedrow::TExact> mm =
+        kedrow::ExactTableArgument(texts[i], kedrow::TLineEncoding::Utf8);
+    if (!mm) {
+      output = kedrow::TableArgumentText(names[i], texts[i]);
+      return -1;
+    }
+    values[i] = std::move(*mm);
+  }
+  kedrow::TTableRange range;
+  const kedrow::TTableFault fault = kedrow::MakeTableRange(values[0], values[1], values[2], range);
+  if (fault != kedrow::TTableFault::None) {
+    output = kedrow::TableFaultText(fault);
+    return -1;
+  }
+  const kedrow::TConversion left = Request(2, source, digits, rule);
+  const kedrow::TConversion right = Request(2, target, digits, rule);
+  std::int32_t overflows = 0;
+  std::int32_t first_overflow = 0;
+  kedrow::ForEachTableRow(range, [&](long k, const kedrow::TExact& value) {
+    for (const kedrow::TConversion* c : {&left, &right}) {
+      if (c == &right) output += '\t';
+      if (!kedrow::AppendTableField(output, *c, value, kedrow::TLineEncoding::Utf8) &&
+          overflows++ == 0) {
+        first_overflow = static_cast<std::int32_t>(k + 1);
+      }
+    }
+    output += '\n';
+  });
+  detail[0] = overflows;
+  detail[1] = first_overflow;
+  return static_cast<int>(range.rows);
 }
 
 EMSCRIPTEN_KEEPALIVE int WebBoxNote() {
@@ -189,7 +293,7 @@ EMSCRIPTEN_KEEPALIVE int WebBoxNote() {
 
 EMSCRIPTEN_KEEPALIVE int WebConvertSelection(int direction, int target, int digits, int rule) {
   output.clear();
-  if (!Valid(direction, target, digits, rule)) return -2;
+  if (!Valid(direction, target, digits, rule, 2)) return -2;
   const std::string_view selection = Input();
   const kedrow::TConversion conversion = Request(direction, target, digits, rule);
   kedrow::TSelectionConversion result = kedrow::ConvertSelectedLines(selection, conversion, "\n");

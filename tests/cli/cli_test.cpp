@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "core/conversion.h"
+#include "core/length_expression.h"
 #include "text/cp932_best_fit.h"
+#include "words/calc_words.h"
 #include "words/reading_words.h"
 
 namespace {
@@ -532,6 +534,28 @@ TEST(CliReading, SaysInJapaneseWhatTheWindowSays) {
   }
   EXPECT_EQ(RunCli({"to-mm", "--", "1abcdefghijklmnopqrstuvwxyz"}).err,
             "kedrow-cli: line 1: 'abcdefghijklmno...' is not a unit; read as millimetres\n");
+}
+
+// Under a Japanese locale kedrow-cli calc says why an expression has no value in the very
+// words the window and the page give (words/calc_words.h).
+TEST(CliCalc, SaysInJapaneseWhatTheWindowSays) {
+  for (const std::string utf8 :
+       {"1尺 × 2尺", "1尺 ÷ 0", "(1尺 + 2尺", "1尺 + 2尺)", "× 2", "2 +", "(1)2", "2 ÷ 1尺"}) {
+    const std::string cp932 = Cp932(utf8);
+    std::string said;
+    try {
+      kedrow::Convert(kedrow::TConversion(kedrow::TDirection::Calc, 0, 0, kedrow::rmTruncate),
+                      cp932);
+    } catch (const kedrow::TExpressionError& error) {
+      said = kedrow::ExpressionErrorText(error, cp932);
+    }
+    ASSERT_FALSE(said.empty()) << utf8;
+    ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    const TRun japanese = RunCli({"calc", "--", utf8});
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(japanese.err, "kedrow-cli: 1 行目：" + said + "\n") << utf8;
+    EXPECT_EQ(japanese.status, 1);
+  }
 }
 
 // convert reads as to-mm and writes as from-mm, with one rounding at the end.
