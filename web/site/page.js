@@ -5,6 +5,7 @@
 import { Engine } from './engine.js';
 import { Converters } from './converters.js';
 import { EditorPage } from './editor_page.js';
+import { RangeTable } from './range_table.js';
 import { $, showStatus } from './messages.js';
 import { followOtherTabs, restoreSettings } from './settings.js';
 
@@ -93,6 +94,7 @@ async function start() {
   editorPage.wire();
   restoreSettings();
   converters.wire();
+  new RangeTable(engine).wire();
   followOtherTabs((moved) => converters.refresh(moved));
   // A shared link's inputs, for this page only.
   const unread = converters.applyLink(new URLSearchParams(location.search));
