@@ -16,7 +16,7 @@
 namespace kedrow {
 
 // The targets a text is written in at once, in list order.
-inline constexpr int kEveryNotationTargets = kTargetCount;
+inline constexpr int kEveryNotationTargets = kEveryTargetCount;
 
 // One target's result: CP932, empty when the target overflowed or was not reached.
 struct TNotationResult {

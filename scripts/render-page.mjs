@@ -63,7 +63,7 @@ const items = {
     const name = label.replace(/^\u3000/, '');
     return `<li><span class="label" id="AllLabel${i}">${html(name)}</span>` +
       `<span class="value" id="AllValue${i}"></span>` +
-      `<button type="button" class="copy" aria-label="${html(word('kAllCopyPrefix') + name)}" disabled>コピー</button></li>`;
+      `<button type="button" class="copy" aria-label="${html(word('kCalcLineCopyPrefix') + name)}" disabled>コピー</button></li>`;
   }),
 };
 const page = readFileSync(template, 'utf8').replace(/\{\{(?:(options|list):)?(\w+)\}\}/g, (_, kind, name) => {

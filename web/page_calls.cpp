@@ -25,11 +25,12 @@
 #include "lines/range_table.h"
 #include "lines/selection_convert.h"
 #include "text/cp932_best_fit.h"
-#include "words/calc_words.h"
 #include "words/control_words.h"
+#include "words/expression_words.h"
 #include "words/failure_text.h"
 #include "words/reading_words.h"
 #include "words/save_words.h"
+#include "words/table_words.h"
 
 namespace {
 
@@ -48,7 +49,13 @@ struct TLastReading {
   kedrow::TDirection direction = kedrow::TDirection::FromMm;
   std::string cp932;
   kedrow::TReadingReport report;
+  std::optional<kedrow::TExpressionError> error;  // an expression without a value, in `cp932`
 } last_reading;
+
+// Why the expression `cp932` has no value, the sentence alone.
+std::string ExpressionSentence(const kedrow::TExpressionError& error, std::string_view cp932) {
+  return kedrow::BoxExpressionNoteText({}, error, cp932).texts.back();
+}
 
 // A note as the page reads it: each text, the most detailed first, each followed by a NUL, then
 // the details.
@@ -65,33 +72,38 @@ std::string_view Input() {
   return input;
 }
 
-// Why the expression `text` (UTF-8 when `utf8`, else CP932) has no value, in the window's words
-// and UTF-8.
-std::string ExpressionMessage(const kedrow::TExpressionError& error, std::string_view text,
-                              bool utf8) {
-  // The error's offsets are in the CP932 text the conversion read: the text crosses again, as
-  // it did then, to quote the piece.
-  kedrow::TLineCrossing crossing(
-      kedrow::TConversion(kedrow::TDirection::Calc, 0, 0, kedrow::rmTruncate),
-      utf8 ? kedrow::TLineEncoding::Utf8 : kedrow::TLineEncoding::Cp932);
-  bool lossy = false;
-  return kedrow::ExpressionErrorText(error, crossing.ToCp932(text, nullptr, lossy));
-}
-
 // A request from the page's lists, checked here, where it is made, by TConversion's own check.
 // The page's lists always hold a choice (they are whole in the page), so a target of -1, which
 // TConversion reads as no target, can only be a fault of the script here.
-// Calc is the boxes' alone: a selection's lines are converted from or to millimetres, or as
-// convert converts them.
+// The two pages list the window's targets alone; the calculator every target. Calc is the
+// calculator's alone: a selection's lines are converted from or to millimetres, or as convert
+// converts them.
 bool Valid(int direction, int target, int digits, int rule, int last_direction = 3) {
+  const int targets = direction == 3 ? kedrow::kEveryTargetCount : kedrow::kTargetCount;
   return direction >= 0 && direction <= last_direction &&
-         target != kedrow::TConversion::kNoTarget &&
+         target != kedrow::TConversion::kNoTarget && target < targets &&
          kedrow::TConversion::Refusal(target, digits, rule) == nullptr;
 }
 
 kedrow::TConversion Request(int direction, int target, int digits, int rule) {
   return kedrow::TConversion(static_cast<kedrow::TDirection>(direction), target, digits, rule,
                              separator);
+}
+
+// Target `index`'s label in UTF-8, or its alias, in the output (empty past the last); returns
+// the number of targets.
+template <class TTargets>
+int TargetText(const TTargets& targets, int index, bool alias) {
+  output.clear();
+  if (index >= 0 && static_cast<std::size_t>(index) < targets.size()) {
+    const kedrow::TTargetUnit& unit = targets[static_cast<std::size_t>(index)];
+    if (alias) {
+      output = unit.alias;
+    } else {
+      kedrow::AppendCp932ToUtf8(output, unit.label);
+    }
+  }
+  return static_cast<int>(targets.size());
 }
 
 // The page's editor holds LF alone between lines, whatever the file had. A document's own line
@@ -161,30 +173,20 @@ EMSCRIPTEN_KEEPALIVE void WebUnencodableText(int utf8, int count, int line, int 
 }
 
 EMSCRIPTEN_KEEPALIVE int WebTargetLabel(int index) {
-  const auto& targets = kedrow::TargetUnits();
-  output.clear();
-  if (index >= 0 && static_cast<std::size_t>(index) < targets.size()) {
-    kedrow::AppendCp932ToUtf8(output, targets[static_cast<std::size_t>(index)].label);
-  }
-  return static_cast<int>(targets.size());
-}
-
-EMSCRIPTEN_KEEPALIVE int WebEveryTargetLabel(int index) {
-  output.clear();
-  if (index >= 0 && index < kedrow::kEveryNotationTargets) {
-    kedrow::AppendCp932ToUtf8(output, kedrow::TargetUnits()[static_cast<std::size_t>(index)].label);
-  }
-  return kedrow::kEveryNotationTargets;
+  return TargetText(kedrow::TargetUnits(), index, false);
 }
 
 // The ASCII name kedrow-cli takes for a target (ft-in-1/16): the page's shared links carry it.
 EMSCRIPTEN_KEEPALIVE int WebTargetAlias(int index) {
-  const auto& targets = kedrow::TargetUnits();
-  output.clear();
-  if (index >= 0 && static_cast<std::size_t>(index) < targets.size()) {
-    output = targets[static_cast<std::size_t>(index)].alias;
-  }
-  return static_cast<int>(targets.size());
+  return TargetText(kedrow::TargetUnits(), index, true);
+}
+
+EMSCRIPTEN_KEEPALIVE int WebEveryTargetLabel(int index) {
+  return TargetText(kedrow::EveryTargetUnit(), index, false);
+}
+
+EMSCRIPTEN_KEEPALIVE int WebEveryTargetAlias(int index) {
+  return TargetText(kedrow::EveryTargetUnit(), index, true);
 }
 
 EMSCRIPTEN_KEEPALIVE int WebConvert(int direction, int target, int digits, int rule, int utf8) {
@@ -195,16 +197,24 @@ EMSCRIPTEN_KEEPALIVE int WebConvert(int direction, int target, int digits, int r
     kedrow::TLineCrossing crossing(
         conversion, utf8 != 0 ? kedrow::TLineEncoding::Utf8 : kedrow::TLineEncoding::Cp932);
     last_reading.misread = false;
+    last_reading.error.reset();
     crossing.Append(Input(), output);
     if (crossing.misread() > 0) {
       last_reading = {true, conversion.direction(), crossing.first_misread_cp932(),
-                      crossing.first_misread_report()};
+                      crossing.first_misread_report(), std::nullopt};
     }
   } catch (const kedrow::FloatOverflow&) {
     output.clear();
     return 1;
   } catch (const kedrow::TExpressionError& error) {
-    output = ExpressionMessage(error, Input(), utf8 != 0);
+    // The error's offsets are in the CP932 text the expression was read from: it crosses again,
+    // as it did then, for the note to quote the piece.
+    kedrow::TLineCrossing crossing(
+        conversion, utf8 != 0 ? kedrow::TLineEncoding::Utf8 : kedrow::TLineEncoding::Cp932);
+    bool lossy = false;
+    last_reading.cp932 = crossing.ToCp932(Input(), nullptr, lossy);
+    last_reading.error = error;
+    output = ExpressionSentence(error, last_reading.cp932);
     return 3;
   }
   return 0;
@@ -219,7 +229,7 @@ EMSCRIPTEN_KEEPALIVE int WebEveryNotation(int direction, int digits, int rule) {
   const kedrow::TEveryNotation all =
       kedrow::ConvertInEveryTarget(crossing.conversion(), cp932, nullptr);
   if (all.error) {
-    output = kedrow::ExpressionErrorText(*all.error, cp932);
+    output = ExpressionSentence(*all.error, cp932);
     return -1;
   }
   for (const kedrow::TNotationResult& result : all.results) {
@@ -232,10 +242,12 @@ EMSCRIPTEN_KEEPALIVE int WebEveryNotation(int direction, int digits, int rule) {
 
 EMSCRIPTEN_KEEPALIVE int WebTable(int source, int target, int digits, int rule) {
   output.clear();
-  if (source < 0 || source >= kedrow::kEveryNotationTargets || target < 0 ||
-      target >= kedrow::kEveryNotationTargets || !Valid(2, source, digits, rule) ||
-      !Valid(2, target, digits, rule)) {
-    return -2;
+  // Both columns take every target, as kedrow-cli table's -s and -t do.
+  for (const int notation : {source, target}) {
+    if (notation < 0 || notation >= kedrow::kEveryTargetCount ||
+        kedrow::TConversion::Refusal(notation, digits, rule) != nullptr) {
+      return -2;
+    }
   }
   // FROM, TO and STEP, each ended by a NUL.
   std::string_view texts[3];
@@ -284,9 +296,12 @@ EMSCRIPTEN_KEEPALIVE int WebTable(int source, int target, int digits, int rule) 
 
 EMSCRIPTEN_KEEPALIVE int WebBoxNote() {
   output.clear();
-  if (!last_reading.misread) return 0;
-  const kedrow::TReadingNoteText note = kedrow::BoxReadingNoteText(
-      Input(), last_reading.direction, last_reading.cp932, last_reading.report);
+  if (!last_reading.misread && !last_reading.error) return 0;
+  const kedrow::TReadingNoteText note =
+      last_reading.error
+          ? kedrow::BoxExpressionNoteText(Input(), *last_reading.error, last_reading.cp932)
+          : kedrow::BoxReadingNoteText(Input(), last_reading.direction, last_reading.cp932,
+                                       last_reading.report);
   output = NoteBytes(note);
   return static_cast<int>(note.texts.size());
 }

@@ -45,9 +45,11 @@ void WebUnencodableText(int utf8, int count, int line, int character);
 int WebTargetLabel(int index);
 // The target's ASCII name as kedrow-cli takes it (ft-in-1/16) in the output buffer.
 int WebTargetAlias(int index);
-// The label of target `index` of every target a value is written in at once (the 44 of the
-// window's list, then those after them), as WebTargetLabel; returns their number.
+// The label and the alias of target `index` of every target (the 44 of the window's list, then
+// the 鯨尺 ones after them), which the calculator, 一覧 and the table offer, as WebTargetLabel
+// and WebTargetAlias give them; each returns their number.
 int WebEveryTargetLabel(int index);
+int WebEveryTargetAlias(int index);
 
 // Converts the input text. With `utf8` it crosses into CP932 and back as every line of
 // kedrow-cli and the window does (a character CP932 cannot hold is read as '?'); without, the
@@ -74,9 +76,10 @@ int WebEveryNotation(int direction, int digits, int rule);
 //   input "1尺\01丈\01尺\0", WebTable(9, 0, 1, 0) -> 10, output "1尺\t303.0mm\n…10尺\t3030.3mm\n"
 int WebTable(int source, int target, int digits, int rule);
 
-// The window's note on the text the last WebConvert read only in part, for the box whose name
-// (as screen readers name it) is the input: its texts, the most detailed first, each followed by
-// a NUL, then the details, in the output. Returns the number of texts, 0 for a text read whole.
+// The window's note on the text the last WebConvert read only in part, or on its expression
+// without a value, for the box whose name (as screen readers name it) is the input: its texts,
+// the most detailed first, each followed by a NUL, then the details, in the output. Returns the
+// number of texts, 0 for a text read whole.
 int WebBoxNote();
 
 // Converts every line of the input, the editor's selection in UTF-8 with LF between lines, as

@@ -248,8 +248,8 @@ struct TCalcCase {
 };
 
 int Alias(std::string_view alias) {
-  for (int i = 0; i < WebEveryTargetLabel(-1); ++i) {
-    WebTargetAlias(i);
+  for (int i = 0; i < WebEveryTargetAlias(-1); ++i) {
+    WebEveryTargetAlias(i);
     if (Output() == alias) return i;
   }
   ADD_FAILURE() << alias;
@@ -272,6 +272,10 @@ TEST(WebCalc, WorkedExamples) {
       {"mm", 1, "一間半", "2727.2mm"},
       {"mm", 2, "3間 - 2尺 + 1/2in", "4861.18mm"},
       {"mm", 1, "半間", "909.0mm"},
+      {"mm", 1, "1鯨尺", "378.7mm"},
+      {"mm", 1, "鯨4尺2寸", "1590.9mm"},
+      {"shaku", 1, "1京間", "6.5尺"},
+      {"kujira-sun", 0, "1尺", "8鯨寸"},
   };
   for (const TCalcCase& c : cases) {
     Put(c.expression);
@@ -294,6 +298,17 @@ TEST(WebCalc, AnExpressionWithoutAValueSaysWhy) {
     EXPECT_EQ(WebConvert(kCalc, 0, 0, 0, 1), 3) << expression;
     EXPECT_EQ(Output(), why) << expression;
   }
+  // The box's note names the box, as the window's status bar does.
+  Put("1尺 × 2尺");
+  ASSERT_EQ(WebConvert(kCalc, 0, 0, 0, 1), 3);
+  Put("計算式");
+  ASSERT_GE(WebBoxNote(), 1);
+  EXPECT_EQ(Output().substr(0, Output().find('\0')),
+            "計算式：「×」で長さどうしを掛けています（面積は長さではありません）");
+  Put("1尺");
+  ASSERT_EQ(WebConvert(kCalc, 0, 0, 0, 1), 0);
+  Put("計算式");
+  EXPECT_EQ(WebBoxNote(), 0);
   Put("1\x8E\xDA \x81\x7E 2\x8E\xDA");  // 1尺 × 2尺 in CP932
   EXPECT_EQ(WebConvert(kCalc, 0, 0, 0, 0), 3);
   EXPECT_EQ(Output(), "「×」で長さどうしを掛けています（面積は長さではありません）");

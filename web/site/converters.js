@@ -93,9 +93,7 @@ export class Converters {
     // status line, itself a live region, which speaks it after the result; a clean reading
     // takes a note away. While typing it waits as the spoken result does. An expression without
     // a value leaves the result empty and says why there, as a note, and in the live region.
-    const note = answer.error !== undefined
-      ? { texts: [`${entry.getAttribute('aria-label')}：${answer.error}`], details: '' }
-      : this.#engine.boxNote(entry.getAttribute('aria-label'));
+    const note = this.#engine.boxNote(entry.getAttribute('aria-label'));
     const showNote = () => {
       if (note !== null) {
         showStatus(note.texts[0], note.details);

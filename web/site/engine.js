@@ -76,9 +76,10 @@ export class Engine {
     return this.#list((i) => this.#m._WebEveryTargetLabel(i));
   }
 
-  // The targets' ASCII names as kedrow-cli takes them (ft-in-1/16), in the lists' order.
-  targetAliases() {
-    return this.#list((i) => this.#m._WebTargetAlias(i));
+  // Their ASCII names as kedrow-cli takes them (ft-in-1/16, kujira-sun), in the same order;
+  // the first 44 are the two pages' lists'.
+  everyTargetAliases() {
+    return this.#list((i) => this.#m._WebEveryTargetAlias(i));
   }
 
   setDecimalSeparator(separator) {

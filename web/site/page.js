@@ -88,7 +88,7 @@ async function start() {
   });
   const engine = await Engine.load();
   engine.setDecimalSeparator(decimalSeparator());
-  const converters = new Converters(engine, engine.targetAliases());
+  const converters = new Converters(engine, engine.everyTargetAliases());
   editorPage = new EditorPage(engine, converters, () => import('./editor.js'));
   if (!$('page2').hidden) editorPage.editor();  // opened while the module loaded
   editorPage.wire();

@@ -50,7 +50,7 @@ const kStates = [
   ['the calculator refusing an expression', async (p) => {
     await p.$eval('#Edit5', (e) => { e.value = '1尺 × 2尺'; });
     await p.click('#Button5');
-    await p.waitForFunction(() => document.getElementById('StatusBar1').textContent.startsWith('計算する式'));
+    await p.waitForFunction(() => document.getElementById('StatusBar1').textContent.startsWith('計算式'));
   }],
   ['a table of a range', async (p) => {
     await p.click('#TableMake');

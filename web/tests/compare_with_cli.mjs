@@ -64,20 +64,26 @@ function ThroughModule(request, input, utf8) {
 
 let runs = 0;
 let differences = 0;
+// One comparison: kedrow-cli's output and status against the module's; the first line that
+// differs is shown, with what was converted there when `texts` holds it.
+function Judge(what, ref, out, status, encoding = 'latin1', texts = null) {
+  runs++;
+  if (Buffer.compare(ref.stdout, out) === 0 && ref.status === status) return;
+  differences++;
+  const refLines = ref.stdout.toString(encoding).split('\n');
+  const gotLines = out.toString(encoding).split('\n');
+  const at = refLines.findIndex((line, i) => line !== gotLines[i]);
+  console.log(`DIFFERS: ${what} (status ${ref.status} / ${status}), line ${at + 1}` +
+    `${texts === null ? '' : ` ${JSON.stringify(texts[at])}`}: ` +
+    `${JSON.stringify(refLines[at])} / ${JSON.stringify(gotLines[at])}`);
+}
+
 function Compare(command, request, encoding) {
   const args = [command, '-d', String(request.digits), '-r', kRules[request.rule], '--encoding', encoding, '-q'];
   if (command !== 'to-mm') args.push('-t', String(request.target));
   const ref = spawnSync(cli, args, { input: inputs[encoding], maxBuffer: 1 << 30 });
   const got = ThroughModule(request, inputs[encoding], encoding === 'utf-8');
-  runs++;
-  if (Buffer.compare(ref.stdout, got.out) !== 0 || ref.status !== got.status) {
-    differences++;
-    const refLines = ref.stdout.toString('latin1').split('\n');
-    const gotLines = got.out.toString('latin1').split('\n');
-    const at = refLines.findIndex((line, i) => line !== gotLines[i]);
-    console.log(`DIFFERS: ${args.join(' ')} (status ${ref.status} / ${got.status}), line ${at + 1}: ` +
-      `${JSON.stringify(refLines[at])} / ${JSON.stringify(gotLines[at])}`);
-  }
+  Judge(args.join(' '), ref, got.out, got.status);
 }
 
 for (let target = 0; target < 44; target++) {
@@ -110,7 +116,8 @@ const pickOne = (list) => list[Math.floor(random() * list.length)];
 const corpusLines = inputs['utf-8'].toString('utf8').split('\n').filter((l) => l !== '' && !l.includes('\r'));
 const kOperands = ['1尺', '3間', '2尺', '5′ 3 1/2″', '2′ 7/8″', '5′-3 1/2″', '1/2in', '6尺', '1m50cm', '12.5mm',
   '1丈2尺3寸', '三尺五寸', '2間半', '一間半', '半間', '1京間', '5′3½″', '¾in', '0', '4', '2.5', '10', '0.001',
-  '5ft-3in', '99999999999999999999', '1寸五分', '2ft', '3yd', '1mi', '7'];
+  '5ft-3in', '99999999999999999999', '1寸五分', '2ft', '3yd', '1mi', '7', '1鯨尺', '鯨4尺2寸', '4鯨尺2寸',
+  '鯨尺1尺5分'];
 const kOperators = ['+', '-', '×', '÷', '*', '/', '＋', '－', '−', 'ー', '＊', '／'];
 function expression(depth) {
   const r = random();
@@ -128,17 +135,10 @@ function CompareCalc(request) {
   const args = ['calc', '-t', String(request.target), '-d', String(request.digits), '-r', kRules[request.rule], '-q'];
   const ref = spawnSync(cli, args, { input: calcInput, maxBuffer: 1 << 30 });
   const got = ThroughModule(request, calcInput, true);
-  runs++;
-  if (Buffer.compare(ref.stdout, got.out) !== 0 || ref.status !== got.status) {
-    differences++;
-    const refLines = ref.stdout.toString('utf8').split('\n');
-    const gotLines = got.out.toString('utf8').split('\n');
-    const at = refLines.findIndex((line, i) => line !== gotLines[i]);
-    console.log(`DIFFERS: ${args.join(' ')}, line ${at + 1} ${JSON.stringify(expressions[at])}: ` +
-      `${JSON.stringify(refLines[at])} / ${JSON.stringify(gotLines[at])}`);
-  }
+  Judge(args.join(' '), ref, got.out, got.status, 'utf8', expressions);
 }
-for (let target = 0; target < 44; target++) {
+const everyTarget = engine.everyTargetLabels().length;  // the 44 and the 鯨尺 ones
+for (let target = 0; target < everyTarget; target++) {
   CompareCalc({ direction: kCalc, target, digits: target % 10, rule: target % 3 });
 }
 for (let digits = 0; digits <= 9; digits++) {
@@ -166,15 +166,7 @@ for (const [digits, rule] of [[0, 0], [2, 2], [9, 1]]) {
     }).join('\n');
   });
   const got = Buffer.from(`${blocks.join('\n\n')}\n`);
-  runs++;
-  if (Buffer.compare(ref.stdout, got) !== 0 || ref.status !== (failed ? 1 : 0)) {
-    differences++;
-    const refLines = ref.stdout.toString('utf8').split('\n');
-    const gotLines = got.toString('utf8').split('\n');
-    const at = refLines.findIndex((line, i) => line !== gotLines[i]);
-    console.log(`DIFFERS: calc --all -d ${digits} -r ${kRules[rule]} (status ${ref.status}), line ${at + 1}: ` +
-      `${JSON.stringify(refLines[at])} / ${JSON.stringify(gotLines[at])}`);
-  }
+  Judge(`calc --all -d ${digits} -r ${kRules[rule]}`, ref, got, failed ? 1 : 0, 'utf8');
 }
 
 console.log(`compare-with-cli: ${runs} runs of ${lines} lines or ${expressions.length} expressions ` +

@@ -96,8 +96,8 @@ await check('each control is named as in the window', async () => {
   for (const name of ['長さ（mm）', '換算先の単位', '換算結果', '単位付きの長さ', 'mmに換算', '換算結果（mm）',
     '丸め　小数点以下桁数（mm→各種単位）', 'すぐ下の桁を（mm→各種単位）',
     '丸め　小数点以下桁数（各種単位→mm）', 'すぐ下の桁を（各種単位→mm）',
-    '計算する式', '計算結果の単位', '計算する', '計算結果', '丸め　小数点以下桁数（計算）', 'すぐ下の桁を（計算）',
-    '計算結果のすべての表記', '表の開始', '表の終了', '表の刻み', '表の左の列の単位', '表の右の列の単位',
+    '計算式', '計算結果の単位', '計算する', '計算結果', '丸め　小数点以下桁数（計算）', 'すぐ下の桁を（計算）',
+    '一覧（すべての単位での計算結果）', '表の開始', '表の終了', '表の刻み', '表の左の列の単位', '表の右の列の単位',
     '丸め　小数点以下桁数（範囲の表）', 'すぐ下の桁を（範囲の表）', '表を作る', 'CSV で保存', '印刷']) {
     assert.notEqual(await byName(page, name), null, name);
   }
@@ -186,11 +186,15 @@ const kCalcCases = [
   ['　尺', '1桁', '1京間', '6.5尺'],
   ['　mm', '2桁', '3間 - 2尺 + 1/2in', '4861.18mm'],
   ['　mm', '1桁', '半間', '909.0mm'],
+  ['　mm', '1桁', '1鯨尺', '378.7mm'],
+  ['　mm', '1桁', '鯨4尺2寸', '1590.9mm'],
+  ['　鯨寸', '0桁', '1尺', '8鯨寸'],
+  ['　鯨尺寸分厘', '0桁', '4鯨尺2寸', '鯨4尺 2寸 '],
 ];
 
 // The calculator by its accessible names alone, as a screen reader user reaches it.
 async function calculate(p, target, digits, expression, how = 'Enter') {
-  const box = await byName(p, '計算する式');
+  const box = await byName(p, '計算式');
   await box.click({ count: 3 });
   await p.evaluate(() => document.activeElement.select());
   await p.keyboard.press('Backspace');
@@ -222,9 +226,9 @@ await check('計算: kedrow-cli calc\'s cases, by accessible names, on Enter and
 
 await check('計算: an expression without a value empties the result and says why in the status line and the live region', async () => {
   for (const [expression, why] of [
-    ['1尺 × 2尺', '計算する式：「×」で長さどうしを掛けています（面積は長さではありません）'],
-    ['1尺 ÷ 0', '計算する式：「÷」の割る数が 0 です'],
-    ['(1間 + 3尺', '計算する式：「(」が閉じられていません'],
+    ['1尺 × 2尺', '計算式：「×」で長さどうしを掛けています（面積は長さではありません）'],
+    ['1尺 ÷ 0', '計算式：「÷」の割る数が 0 です'],
+    ['(1間 + 3尺', '計算式：「(」が閉じられていません'],
   ]) {
     assert.equal(await calculate(page, '　mm', '0桁', expression), '', expression);
     assert.equal(await status(page), why);
@@ -234,14 +238,14 @@ await check('計算: an expression without a value empties the result and says w
   }
   // A text read only in part gets the window's note, and a clean answer takes the message away.
   await calculate(page, '　mm', '1桁', '5furlongs');
-  assert.match(await status(page), /^計算する式：/);
+  assert.match(await status(page), /^計算式：/);
   assert.equal(await calculate(page, '　mm', '1桁', '1尺 + 1寸'), '333.3mm');
   assert.equal(await status(page), '');
 });
 
 await check('一覧: every target\'s result with its label, a list a screen reader walks, each line copied', async () => {
   const labels = await page.$eval('#ComboBox6', (l) => [...l.options].map((o) => o.text.replace(/^\u3000/, '')));
-  assert.ok(labels.length >= 44);
+  assert.deepEqual(labels.slice(44), ['鯨尺', '鯨寸', '鯨尺寸分厘']);  // the 44, then the 鯨尺 targets
   await calculate(page, '　mm', '2桁', '3間 - 2尺 + 1/2in');
   const lines = await page.$$eval('#AllList > li', (items) => items.map((li) => [
     li.querySelector('.label').textContent, li.querySelector('.value').textContent]));
@@ -255,7 +259,7 @@ await check('一覧: every target\'s result with its label, a list a screen read
   // The accessibility tree a screen reader walks: a named list of as many items.
   const tree = await page.accessibility.snapshot({ root: await page.$('#AllList'), interestingOnly: false });
   assert.equal(tree.role, 'list');
-  assert.equal(tree.name, '計算結果のすべての表記');
+  assert.equal(tree.name, '一覧（すべての単位での計算結果）');
   assert.equal(tree.children.filter((c) => c.role === 'listitem').length, labels.length);
   const copy = await byName(page, 'コピー：尺');
   await copy.click();
