@@ -1018,6 +1018,8 @@ if (screenshots !== null) {
   // 計算 with 一覧 on a carpenter's sum, and the table of a range beside it.
   await desktop.click('#TabSheet1');
   await desktop.setViewport({ width: 960, height: 1200 });
+  // The status line stays at the window's foot and would cover the sections' last lines.
+  await desktop.$eval('footer', (f) => { f.style.visibility = 'hidden'; });
   await calculate(desktop, '　mm', '1桁', '3間 - 2尺 + 1/2in');
   await (await desktop.$('section.calculator')).screenshot({ path: join(screenshots, 'web-calc.png') });
   await makeTable(desktop, '1尺', '1丈', '1尺', '　尺', '　mm', '1桁');
