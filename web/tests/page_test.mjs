@@ -525,6 +525,11 @@ await check('a shared link opens the page with its inputs converted, and the sto
   assert.match(await status(wrong), /t/);
   assert.notEqual(await value(wrong, 'Edit2'), '（結果）');
   await wrong.close();
+  // The calculator's link takes the 鯨尺 targets after the 44; the first converter's list has none.
+  const kujira = await openPage(undefined, null, `${url}?conv=1%E5%B0%BA&conv-t=kujira-sun&conv-d=0&mm=1&t=kujira-sun`);
+  assert.equal(await value(kujira, 'Edit6'), '8鯨寸');
+  assert.match(await status(kujira), /：t$/);
+  await kujira.close();
 });
 
 await check('a choice made in one tab reaches the other, and closing either loses none', async () => {
