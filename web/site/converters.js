@@ -130,16 +130,6 @@ export class Converters {
     }
   }
 
-  // ComboBox1Click: empties the result, then writes the conversion of Edit1 into it.
-  fromMm() {
-    this.#convert(kConverters[0]);
-  }
-
-  // Button1Click: the millimetres of Edit3 into Edit4, left as it was on a failure.
-  toMm() {
-    this.#convert(kConverters[1]);
-  }
-
   // A result the selection conversion already made, shown as fromMm or toMm leaves it: the
   // upper result box is emptied first and stays empty without a target.
   showResult(toMm, text) {
@@ -148,11 +138,6 @@ export class Converters {
     if (c.clears) $(c.result).value = '';
     if (c.target !== null && $(c.target).selectedIndex < 0) return;
     $(c.result).value = text;
-  }
-
-  // The calculator, as kedrow-cli calc: an expression's value in the target, and in 一覧.
-  calculate() {
-    this.#convert(kConverters[2]);
   }
 
   // The lists changed in another tab: each converter showing an answer shows it again.
