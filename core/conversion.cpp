@@ -76,21 +76,26 @@ namespace {
 // AppendConvert only jumps to it: the frame and stack check that the exact conversions need
 // would otherwise cost every line of to-mm and from-mm as well.
 
-[[gnu::noinline]] void AppendFromMm(std::string& out, const TConversion& c,
-                                    std::string_view cp932_text, TReadingReport* report) {
+// A text that is not a plain number, and every text for the 鯨 targets.
+[[gnu::noinline]] void AppendFromMmText(std::string& out, const TConversion& c,
+                                        std::string_view cp932_text, TReadingReport* report) {
+  if (report != nullptr) *report = ReportMillimetreText(cp932_text);
   if (c.target() >= kTargetCount) {  // the 鯨 targets, which no double arithmetic fixes
-    if (report != nullptr) *report = ReportMillimetreText(cp932_text);
     AppendExactFromMm(out, cp932_text, c.target(), c.digits(), c.rule(), c.decimal_separator());
     return;
   }
+  AppendConvertFromMm(out, cp932_text, c.target(), c.digits(), c.rule(), c.decimal_separator());
+}
+
+[[gnu::noinline]] void AppendFromMm(std::string& out, const TConversion& c,
+                                    std::string_view cp932_text, TReadingReport* report) {
   // Most lines are plain numbers: read once, and clean.
-  if (double mm; ReadPlainMillimetres(cp932_text, mm)) {
+  if (double mm; c.target() < kTargetCount && ReadPlainMillimetres(cp932_text, mm)) {
     if (report != nullptr) *report = {};
     AppendMillimetres(out, mm, c.target(), c.digits(), c.rule(), c.decimal_separator());
     return;
   }
-  if (report != nullptr) *report = ReportMillimetreText(cp932_text);
-  AppendConvertFromMm(out, cp932_text, c.target(), c.digits(), c.rule(), c.decimal_separator());
+  AppendFromMmText(out, c, cp932_text, report);
 }
 
 [[gnu::noinline]] void AppendToMm(std::string& out, const TConversion& c,
