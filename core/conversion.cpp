@@ -70,47 +70,75 @@ std::string Convert(const TConversion& conversion, std::string_view cp932_text,
   return text;
 }
 
+namespace {
+
+// Each direction has a function of its own, of AppendConvert's very parameters, so that
+// AppendConvert only jumps to it: the frame and stack check that the exact conversions need
+// would otherwise cost every line of to-mm and from-mm as well.
+
+// A text that is not a plain number, and every text for the 鯨 targets.
+[[gnu::noinline]] void AppendFromMmText(std::string& out, const TConversion& c,
+                                        std::string_view cp932_text, TReadingReport* report) {
+  if (report != nullptr) *report = ReportMillimetreText(cp932_text);
+  if (c.target() >= kTargetCount) {  // the 鯨 targets, which no double arithmetic fixes
+    AppendExactFromMm(out, cp932_text, c.target(), c.digits(), c.rule(), c.decimal_separator());
+    return;
+  }
+  AppendConvertFromMm(out, cp932_text, c.target(), c.digits(), c.rule(), c.decimal_separator());
+}
+
+[[gnu::noinline]] void AppendFromMm(std::string& out, const TConversion& c,
+                                    std::string_view cp932_text, TReadingReport* report) {
+  // Most lines are plain numbers: read once, and clean.
+  if (double mm; c.target() < kTargetCount && ReadPlainMillimetres(cp932_text, mm)) {
+    if (report != nullptr) *report = {};
+    AppendMillimetres(out, mm, c.target(), c.digits(), c.rule(), c.decimal_separator());
+    return;
+  }
+  AppendFromMmText(out, c, cp932_text, report);
+}
+
+[[gnu::noinline]] void AppendToMm(std::string& out, const TConversion& c,
+                                  std::string_view cp932_text, TReadingReport* report) {
+  AppendEvaluateQuantityText(out, cp932_text, c.digits(), c.rule(), c.decimal_separator(), report);
+}
+
+[[gnu::noinline]] void AppendToTarget(std::string& out, const TConversion& c,
+                                      std::string_view cp932_text, TReadingReport* report) {
+  if (c.target() == TConversion::kNoTarget) {
+    ReadBoundedLengthText(cp932_text, TLongNumbers::Low, report);  // its report only
+    return;
+  }
+  AppendExactConversion(out, cp932_text, c.target(), c.digits(), c.rule(), c.decimal_separator(),
+                        report);
+}
+
+[[gnu::noinline]] void AppendCalc(std::string& out, const TConversion& c,
+                                  std::string_view cp932_text, TReadingReport* report) {
+  if (TExpressionValue value; EvaluateLengthExpression(cp932_text, value, report)) {
+    if (value.plain) {
+      AppendExactCount(out, c, value.magnitude, value.negative);
+    } else {
+      AppendExactMagnitude(out, c, value.magnitude, value.negative);
+    }
+    return;
+  }
+  AppendToTarget(out, c, cp932_text, report);
+}
+
+}  // namespace
+
 void AppendConvert(std::string& out, const TConversion& conversion, std::string_view cp932_text,
                    TReadingReport* report) {
-  const TConversion& c = conversion;
-  switch (c.direction()) {
+  switch (conversion.direction()) {
     case TDirection::FromMm:
-      if (c.target() >= kTargetCount) {  // the 鯨 targets, which no double arithmetic fixes
-        if (report != nullptr) *report = ReportMillimetreText(cp932_text);
-        AppendExactFromMm(out, cp932_text, c.target(), c.digits(), c.rule(), c.decimal_separator());
-        return;
-      }
-      // Most lines are plain numbers: read once, and clean.
-      if (double mm; ReadPlainMillimetres(cp932_text, mm)) {
-        if (report != nullptr) *report = {};
-        AppendMillimetres(out, mm, c.target(), c.digits(), c.rule(), c.decimal_separator());
-        return;
-      }
-      if (report != nullptr) *report = ReportMillimetreText(cp932_text);
-      AppendConvertFromMm(out, cp932_text, c.target(), c.digits(), c.rule(), c.decimal_separator());
-      return;
+      return AppendFromMm(out, conversion, cp932_text, report);
     case TDirection::ToMm:
-      AppendEvaluateQuantityText(out, cp932_text, c.digits(), c.rule(), c.decimal_separator(),
-                                 report);
-      return;
+      return AppendToMm(out, conversion, cp932_text, report);
     case TDirection::Calc:
-      if (TExpressionValue value; EvaluateLengthExpression(cp932_text, value, report)) {
-        if (value.plain) {
-          AppendExactCount(out, c, value.magnitude, value.negative);
-        } else {
-          AppendExactMagnitude(out, c, value.magnitude, value.negative);
-        }
-        return;
-      }
-      [[fallthrough]];
+      return AppendCalc(out, conversion, cp932_text, report);
     case TDirection::ToTarget:
-      if (c.target() == TConversion::kNoTarget) {
-        ReadBoundedLengthText(cp932_text, TLongNumbers::Low, report);  // its report only
-        return;
-      }
-      AppendExactConversion(out, cp932_text, c.target(), c.digits(), c.rule(),
-                            c.decimal_separator(), report);
-      return;
+      return AppendToTarget(out, conversion, cp932_text, report);
   }
 }
 

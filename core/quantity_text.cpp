@@ -2,6 +2,7 @@
 #include "core/quantity_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,57 +22,91 @@ namespace kedrow {
 
 namespace {
 
-constexpr bool IsAsciiDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 // The text of a segment other than a number: its first character and, for a unit text, no
 // more than one character past kLongestSuffix bytes (a prefix that long decides as well as
 // the whole text would). A fixed array: no allocation and no call per character.
 class TSegmentText {
  public:
-  void clear() { size_ = 0; }
+  void clear() {
+    size_ = 0;
+    key_ = 0;
+  }
   std::size_t size() const { return size_; }
   std::string_view view() const { return {bytes_, size_}; }
-  void push_back(char c) { bytes_[size_++] = c; }
+  void push_back(char c) {
+    // Past kLongestSuffix bytes the key is never looked at: the shift only stays defined.
+    key_ |= std::uint64_t{static_cast<unsigned char>(c)} << ((8 * size_) & 63);
+    bytes_[size_++] = c;
+  }
+  // SuffixKey(view()), for a text of at most kLongestSuffix bytes. Gathered as the bytes
+  // come: a load of the bytes just stored one by one would wait for them to reach memory.
+  std::uint64_t key() const { return key_; }
 
  private:
+  static_assert(kLongestSuffix * 8 <= 64);
   char bytes_[kLongestSuffix + 2];
   std::size_t size_ = 0;
+  std::uint64_t key_ = 0;
 };
 
+// What a mapped character is to the cutting rules, in an order the tests of TChar lean on: the
+// characters that continue a number first, then the separators, then the rest.
+enum class TCharKind : unsigned char { Digit, Point, Comma, Space, Minus, Slash, Other };
+
 // One character of the entry after the mapping: one byte, or a lead byte and its
-// trail byte.
+// trail byte, and its kind, found once.
 struct TChar {
   char bytes[2];
-  std::size_t size;
+  unsigned char size;
+  TCharKind kind;
 
-  bool Is(char c) const { return size == 1 && bytes[0] == c; }
-  bool IsDigit() const { return size == 1 && IsAsciiDigit(bytes[0]); }
+  bool ContinuesNumber() const { return kind <= TCharKind::Point; }
+  // "/", "′", "″" and letters: what joins a unit text.
+  bool JoinsUnit() const { return kind >= TCharKind::Slash; }
   void AppendTo(TSegmentText& s) const {
     s.push_back(bytes[0]);
     if (size == 2) s.push_back(bytes[1]);
   }
 };
 
-constexpr TChar OneByte(char c) {
-  return {{c, 0}, 1};
+constexpr TCharKind KindOf(char c) {
+  if (IsAsciiDigit(c)) return TCharKind::Digit;
+  switch (c) {
+    case '.':
+      return TCharKind::Point;
+    case ',':
+      return TCharKind::Comma;
+    case ' ':
+      return TCharKind::Space;
+    case '-':
+      return TCharKind::Minus;
+    case '/':
+      return TCharKind::Slash;
+    default:
+      return TCharKind::Other;
+  }
 }
-constexpr std::string_view kKujira = "\x8C\x7E";       // 鯨
-constexpr TChar kPrime = {{'\x81', '\x8C'}, 2};        // ′, the foot
-constexpr TChar kDoublePrime = {{'\x81', '\x8D'}, 2};  // ″, the inch
+
+constexpr TChar OneByte(char c) {
+  return {{c, 0}, 1, KindOf(c)};
+}
+constexpr std::string_view kKujira = "\x8C\x7E";                         // 鯨
+constexpr TChar kPrime = {{'\x81', '\x8C'}, 2, TCharKind::Other};        // ′, the foot
+constexpr TChar kDoublePrime = {{'\x81', '\x8D'}, 2, TCharKind::Other};  // ″, the inch
+
+// Every one-byte character, mapped: a look-up in place of a chain of tests per byte.
+constexpr auto kOneByteChars = [] {
+  std::array<TChar, 256> chars{};
+  for (int b = 0; b < 256; ++b) chars[b] = OneByte(static_cast<char>(b));
+  chars['\''] = kPrime;
+  chars['"'] = kDoublePrime;
+  return chars;
+}();
 
 // The full-width and typographic forms a Japanese keyboard gives become the plain
 // characters the cutting rules know; every other character stays as it is (the
 // full-width comma too, which is therefore a unit text of its own).
-[[gnu::always_inline]] inline TChar MapChar(std::string_view c) {
-  const auto lead = static_cast<unsigned char>(c[0]);
-  if (c.size() == 1) {
-    if (c[0] == '\'') return kPrime;
-    if (c[0] == '"') return kDoublePrime;
-    return OneByte(c[0]);
-  }
-  const auto trail = static_cast<unsigned char>(c[1]);
+[[gnu::always_inline]] inline TChar MapPair(unsigned char lead, unsigned char trail) {
   if (lead == 0x81) {
     switch (trail) {
       case 0x7C:  // －
@@ -93,7 +128,21 @@ constexpr TChar kDoublePrime = {{'\x81', '\x8D'}, 2};  // ″, the inch
   } else if (const int digit = FullWidthDigit(lead, trail); digit >= 0) {
     return OneByte(static_cast<char>('0' + digit));
   }
-  return {{c[0], c[1]}, 2};
+  return {{static_cast<char>(lead), static_cast<char>(trail)}, 2, TCharKind::Other};
+}
+
+// The character that starts at text[at], mapped, and its length in bytes as
+// ReaderCharLength cuts it: a lead byte forms a character with the byte after it, whatever
+// that is; a lead byte at the very end is a character by itself.
+[[gnu::always_inline]] inline TChar CharAt(std::string_view text, std::size_t at,
+                                           std::size_t& length) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (IsReaderLeadByte(lead) && at + 1 < text.size()) {
+    length = 2;
+    return MapPair(lead, static_cast<unsigned char>(text[at + 1]));
+  }
+  length = 1;
+  return kOneByteChars[lead];
 }
 
 enum class TSegment {
@@ -104,12 +153,20 @@ enum class TSegment {
   Unit,    // anything else; its text goes to SuffixFactor
 };
 
-TSegment Classify(const TChar& c) {
-  if (c.IsDigit() || c.Is('.')) return TSegment::Number;
-  if (c.Is('-')) return TSegment::Minus;
-  if (c.Is(' ')) return TSegment::Space;
-  if (c.Is('/')) return TSegment::Slash;
-  return TSegment::Unit;
+constexpr TSegment Classify(const TChar& c) {
+  switch (c.kind) {
+    case TCharKind::Digit:
+    case TCharKind::Point:
+      return TSegment::Number;
+    case TCharKind::Minus:
+      return TSegment::Minus;
+    case TCharKind::Space:
+      return TSegment::Space;
+    case TCharKind::Slash:
+      return TSegment::Slash;
+    default:
+      return TSegment::Unit;
+  }
 }
 
 // Denominators and numerators not above this count as absent.
@@ -133,6 +190,9 @@ struct TDoubleSteps {
   }
   static double Read(TDigitsAndPointsReader& number) { return number.Value(); }
   static TSuffixLookup LookUp(std::string_view unit) { return LookUpSuffix(unit); }
+  static TSuffixLookup LookUp(const TSegmentText& unit) {
+    return LookUpSuffixKey(unit.key(), unit.size());
+  }
 };
 
 // The same steps on exact values, each number read as the decimal it writes and each unit
@@ -176,6 +236,7 @@ class TExactSteps {
   static TExact One() { return TExact::Integer(1); }
   // The exact reading knows the units beyond the window's reader too.
   static TSuffixLookup LookUp(std::string_view unit) { return LookUpSuffixBeyondWindow(unit); }
+  static TSuffixLookup LookUp(const TSegmentText& unit) { return LookUp(unit.view()); }
   TExact Sum(const TExact& a, const TExact& b) {
     NoteHuge(a);
     NoteHuge(b);
@@ -287,6 +348,7 @@ class TSmallExactSteps {
   static bool IsZero(const TSmallRatio& v) { return v.n == 0; }
   static TSmallRatio One() { return {1, 1}; }
   static TSuffixLookup LookUp(std::string_view unit) { return LookUpSuffixBeyondWindow(unit); }
+  static TSuffixLookup LookUp(const TSegmentText& unit) { return LookUp(unit.view()); }
   TSmallRatio Sum(const TSmallRatio& a, const TSmallRatio& b) {
     if (a.n == 0) return b;
     if (b.n == 0) return a;
@@ -350,23 +412,22 @@ class TQuantityReader {
   TQuantityReader(std::string_view entry, TReadingReport* report, A arithmetic = A())
       : entry_(entry), report_(report), a_(std::move(arithmetic)) {}
 
-  // Takes the next mapped character, which starts at entry[at]: it joins the current
-  // segment or ends it.
+  // The first character of the entry: it starts the first segment.
+  void TakeFirst(const TChar& c) { Start(c, 0); }
+
+  // Takes the next mapped character, which starts at entry[at], after the first: it joins
+  // the current segment or ends it.
   void Take(const TChar& c, std::size_t at) {
-    if (empty_) {  // only the first character
-      Start(c, at);
-      return;
-    }
     if (kind_ == TSegment::Number) {
-      if (c.IsDigit() || c.Is('.')) {
+      if (c.ContinuesNumber()) {
         number_.Add(c.bytes[0]);
         return;
       }
-      if (c.Is(',')) {  // ‹1,000› reads as 1000
+      if (c.kind == TCharKind::Comma) {  // ‹1,000› reads as 1000
         comma_ = true;
         return;
       }
-    } else if (!(c.IsDigit() || c.Is('.') || c.Is(',') || c.Is(' ') || c.Is('-'))) {
+    } else if (c.JoinsUnit()) {
       // "/", "′", "″" and letters join a unit text; a separator that takes one more
       // character becomes a unit text (‹ in› is no inch).
       kind_ = TSegment::Unit;
@@ -558,7 +619,7 @@ class TQuantityReader {
       return unit;
     } else {
       (void)end;
-      return A::LookUp(text);
+      return A::LookUp(text_);
     }
   }
 
@@ -614,12 +675,10 @@ class TQuantityReader {
   [[gnu::cold]] void NoteStrayCommas(std::size_t begin, std::size_t end) {
     std::string mapped;  // the segment's characters in their plain forms
     std::vector<std::size_t> offsets;
-    for (std::size_t i = begin; i < end;) {
-      const std::size_t n = ReaderCharLength(entry_, i);
-      const TChar c = MapChar(entry_.substr(i, n));
+    for (std::size_t i = begin, n = 0; i < end; i += n) {
+      const TChar c = CharAt(entry_, i, n);
       mapped += c.size == 1 ? c.bytes[0] : '\x01';
       offsets.push_back(i);
-      i += n;
     }
     auto digit = [&](std::size_t k) { return k < mapped.size() && IsAsciiDigit(mapped[k]); };
     bool after_point = false;
@@ -678,26 +737,24 @@ class TQuantityReader {
 
 namespace {
 
-// Cutting: a lead byte forms a character with the byte after it, whatever that is; a lead byte
-// at the very end is a character by itself.
 template <class A>
 void ReadEntry(TQuantityReader<A>& reader, std::string_view entry) {
-  for (std::size_t i = 0; i < entry.size();) {
-    const std::size_t n = ReaderCharLength(entry, i);
-    reader.Take(MapChar(entry.substr(i, n)), i);
-    i += n;
-  }
+  if (entry.empty()) return;
+  std::size_t n = 0;
+  reader.TakeFirst(CharAt(entry, 0, n));
+  for (std::size_t i = n; i < entry.size(); i += n) reader.Take(CharAt(entry, i, n), i);
 }
 
 // ReadEntry for the small exact steps, which give up once they failed: checked after every
 // 256 bytes, so that a number of a million digits costs them no pass of their own.
 bool ReadEntryWhileSmall(TQuantityReader<TSmallExactSteps>& reader, std::string_view entry) {
+  if (entry.empty()) return true;
   constexpr std::size_t kBlock = 256;
-  for (std::size_t i = 0; i < entry.size();) {
-    for (const std::size_t end = std::min(entry.size(), i + kBlock); i < end;) {
-      const std::size_t n = ReaderCharLength(entry, i);
-      reader.Take(MapChar(entry.substr(i, n)), i);
-      i += n;
+  std::size_t n = 0;
+  reader.TakeFirst(CharAt(entry, 0, n));
+  for (std::size_t i = n; i < entry.size();) {
+    for (const std::size_t end = std::min(entry.size(), i + kBlock); i < end; i += n) {
+      reader.Take(CharAt(entry, i, n), i);
     }
     if (reader.arithmetic().failed() || !reader.number().fits()) return false;
   }

@@ -144,16 +144,6 @@ constexpr std::array<TSuffix, 89> kSuffixes = {{
     {"\x97\xA2", kRi},
 }};
 
-// A text of at most 8 bytes as one number: its bytes, the first lowest. With the
-// length beside it, two texts are equal exactly when both numbers are.
-constexpr std::uint64_t Packed(std::string_view text) {
-  std::uint64_t key = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    key |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-  }
-  return key;
-}
-
 constexpr std::size_t kSlots = 256;  // a power of two, well above the 89 texts
 
 constexpr std::size_t Slot(std::uint64_t key, std::size_t length) {
@@ -172,7 +162,7 @@ struct TSlot {
 constexpr auto kTable = [] {
   std::array<TSlot, kSlots> table{};
   for (const TSuffix& s : kSuffixes) {
-    const std::uint64_t key = Packed(s.text);
+    const std::uint64_t key = SuffixKey(s.text);
     std::size_t i = Slot(key, s.text.size());
     while (table[i].length != 0) i = (i + 1) & (kSlots - 1);
     table[i] = {key, static_cast<std::uint8_t>(s.text.size()), s.size.Nearest(), s.size};
@@ -180,14 +170,17 @@ constexpr auto kTable = [] {
   return table;
 }();
 
-constexpr TSuffixLookup Lookup(std::string_view unit) {
-  if (unit.empty() || unit.size() > kLongestSuffix) return {1.0, false, kOne};
-  const std::uint64_t key = Packed(unit);
-  for (std::size_t i = Slot(key, unit.size());; i = (i + 1) & (kSlots - 1)) {
+constexpr TSuffixLookup LookupKey(std::uint64_t key, std::size_t length) {
+  for (std::size_t i = Slot(key, length);; i = (i + 1) & (kSlots - 1)) {
     const TSlot& slot = kTable[i];
     if (slot.length == 0) return {1.0, false, kOne};
-    if (slot.key == key && slot.length == unit.size()) return {slot.mm, true, slot.size};
+    if (slot.key == key && slot.length == length) return {slot.mm, true, slot.size};
   }
+}
+
+constexpr TSuffixLookup Lookup(std::string_view unit) {
+  if (unit.empty() || unit.size() > kLongestSuffix) return {1.0, false, kOne};
+  return LookupKey(SuffixKey(unit), unit.size());
 }
 
 // Every text finds its own size, and the texts are distinct (a second entry for a
@@ -242,6 +235,11 @@ double SuffixFactor(std::string_view unit) {
 
 TSuffixLookup LookUpSuffix(std::string_view unit) {
   return Lookup(unit);
+}
+
+TSuffixLookup LookUpSuffixKey(std::uint64_t key, std::size_t length) {
+  if (length == 0 || length > kLongestSuffix) return {1.0, false, kOne};
+  return LookupKey(key, length);
 }
 
 TSuffixLookup LookUpSuffixBeyondWindow(std::string_view unit) {

@@ -43,6 +43,20 @@ struct TSuffixLookup {
 };
 TSuffixLookup LookUpSuffix(std::string_view unit);
 
+// A text of at most kLongestSuffix bytes as one number, its first byte lowest: with the
+// length beside it, two texts are equal exactly when both numbers are.
+constexpr std::uint64_t SuffixKey(std::string_view text) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    key |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  }
+  return key;
+}
+
+// LookUpSuffix of the text of `length` bytes (at most kLongestSuffix) whose SuffixKey is
+// `key`: for a reader that has the key at hand, which is cheaper than the bytes.
+TSuffixLookup LookUpSuffixKey(std::uint64_t key, std::size_t length);
+
 // LookUpSuffix, and the units only convert and calc read, which the window's reader (and so
 // to-mm) leaves unknown: the kinds of 間 and the words of 鯨尺 (鯨尺 鯨寸 鯨分 鯨厘).
 //   LookUpSuffixBeyondWindow("京間") (CP932) -> {1969.69…, true, {65000, 33}};

@@ -84,8 +84,7 @@ std::string_view TLineCrossing::NonAsciiToCp932(std::string_view line, char* wri
                                                 bool& lossy) {
   // convert and calc read the vulgar fractions, the kanji numerals and 半; to-mm, from-mm and
   // the window do not.
-  const TDirection direction = conversion_.direction();
-  const bool beyond_window = direction == TDirection::ToTarget || direction == TDirection::Calc;
+  const bool beyond_window = spells_;
   std::string_view cp932 = line;
   if (utf8_) {
     ascii_ = false;

@@ -26,7 +26,10 @@ bool SpellVulgarFractions(std::string_view utf8, std::string& out);
 class TLineCrossing {
  public:
   explicit TLineCrossing(TConversion conversion, TLineEncoding encoding = TLineEncoding::Utf8)
-      : conversion_(std::move(conversion)), utf8_(encoding == TLineEncoding::Utf8) {}
+      : conversion_(std::move(conversion)),
+        utf8_(encoding == TLineEncoding::Utf8),
+        spells_(conversion_.direction() == TDirection::ToTarget ||
+                conversion_.direction() == TDirection::Calc) {}
 
   // Appends to `out` exactly the bytes of Cp932ToUtf8(Convert(conversion, Utf8ToCp932(line)))
   // (in CP932, Convert(conversion, line); for ToTarget and Calc, of the line's vulgar fractions
@@ -60,7 +63,8 @@ class TLineCrossing {
   // (SpellJapaneseNumerals): ‹三尺五寸› as ‹3尺5寸›.
   // ASCII, most lines, is decided here, inline: it is the whole work of the crossing for them.
   std::string_view ToCp932(std::string_view line, char* writable, bool& lossy) {
-    if (IsAscii(line)) return line;
+    // A CP932 line that nothing spells out is its own CP932 text, ASCII or not.
+    if (!(utf8_ || spells_) || IsAscii(line)) return line;
     return NonAsciiToCp932(line, writable, lossy);
   }
   // Then the conversion of that CP932 text, appended to `out` in the line's encoding, with the
@@ -94,6 +98,7 @@ class TLineCrossing {
 
   TConversion conversion_;
   bool utf8_;
+  bool spells_;            // convert and calc: vulgar fractions and kanji numerals are spelled out
   std::string cp932_;      // a line that is not ASCII, in CP932
   std::string fractions_;  // a line with vulgar fractions spelled out, before it crosses
   std::string numerals_;   // a CP932 line with kanji numerals and 半 spelled out

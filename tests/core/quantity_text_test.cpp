@@ -116,6 +116,24 @@ TEST(EvaluateQuantityText, UnitTextsAreTakenWhole) {
   CheckRows(std::begin(kRows), std::end(kRows));
 }
 
+// The longest accepted unit texts are found, and a text that only begins with one, or that
+// is longer than any, names no unit however its first bytes read.
+TEST(EvaluateQuantityText, UnitTextsAtAndPastTheLongest) {
+  const TRow kRows[] = {
+      {"5ｉｎｃｈ", 1, rmHalfUp, "127.0", "eight bytes, the longest text"},
+      {"5ＩＮＣＨ", 1, rmHalfUp, "127.0", "eight bytes in upper case"},
+      {"5ｉｎｃ", 1, rmHalfUp, "5.0", "six bytes of the eight"},
+      {"5ｉｎｃｈx", 1, rmHalfUp, "5.0", "nine bytes: the eight and one more"},
+      {"5ｉｎｃｈ″", 1, rmHalfUp, "5.0", "ten bytes"},
+      {"5ｉｎｃｈｉｎｃｈ", 1, rmHalfUp, "5.0", "sixteen bytes, kept only in part"},
+      {"5inchinch", 1, rmHalfUp, "5.0", "an accepted text twice"},
+      {"5ft 3ｉｎｃｈ", 1, rmHalfUp, "1600.2", "the unit after another unit's segment"},
+      {"5mm3ｉｎ", 1, rmHalfUp, "81.2", "a shorter text after a longer one: nothing left over"},
+      {"5ｉｎｃｈ3m", 0, rmHalfUp, "3127", "a short text after the longest"},
+  };
+  CheckRows(std::begin(kRows), std::end(kRows));
+}
+
 // A lead byte takes the byte after it, whatever that is; at the very end it stands
 // alone. Both make unit texts that name nothing.
 TEST(EvaluateQuantityText, LeadByteTakesTheNextByte) {

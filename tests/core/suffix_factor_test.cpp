@@ -99,6 +99,8 @@ TEST(SuffixFactor, EveryAcceptedTextGivesTheDoubleNearestItsExactSize) {
       EXPECT_TRUE(IsNearestDouble(f, entry.p, entry.q))
           << "text " << testing::PrintToString(text) << " gave " << f
           << ", not the double nearest to " << entry.p << "/" << entry.q;
+      EXPECT_EQ(LookUpSuffixKey(SuffixKey(text), text.size()).mm, f)
+          << "text " << testing::PrintToString(text) << " by its key";
     }
   }
   EXPECT_EQ(kEntries.size(), 29u);
@@ -151,6 +153,12 @@ TEST(SuffixFactor, NoFoldingOfCaseWidthOrSpaces) {
   };
   for (const auto& row : kRows) {
     EXPECT_EQ(SuffixFactor(row.text), row.mm) << row.why;
+    // By its key, a text of up to the longest length is found as by its bytes.
+    if (row.text.size() <= kLongestSuffix) {
+      const TSuffixLookup by_key = LookUpSuffixKey(SuffixKey(row.text), row.text.size());
+      EXPECT_EQ(by_key.mm, row.mm) << row.why;
+      EXPECT_EQ(by_key.known, LookUpSuffix(row.text).known) << row.why;
+    }
   }
 }
 

@@ -122,6 +122,30 @@ TEST(TLineCrossing, VulgarFractionsAreReadByConvertAndCalcOnly) {
   }
 }
 
+// In CP932 a line crosses as it is, but convert and calc still spell its kanji numerals out;
+// to-mm and from-mm read the line's own bytes.
+TEST(TLineCrossing, InCp932OnlyConvertAndCalcSpellNumeralsOut) {
+  const std::string line = Utf8ToCp932("三尺五寸");
+  struct Case {
+    TConversion conversion;
+    bool spelled;
+    const char* expected;
+  };
+  for (const Case& c : {Case{{TDirection::ToTarget, 0, 2, rmTruncate, "."}, true, "1060.60mm"},
+                        Case{{TDirection::Calc, 0, 2, rmTruncate, "."}, true, "1060.60mm"},
+                        Case{{TDirection::ToMm, 0, 1, rmTruncate, "."}, false, "0.0"},
+                        Case{{TDirection::FromMm, 0, 1, rmTruncate, "."}, false, "0.0mm"}}) {
+    TLineCrossing crossing(c.conversion, TLineEncoding::Cp932);
+    bool lossy = false;
+    const std::string_view cp932 = crossing.ToCp932(line, nullptr, lossy);
+    EXPECT_EQ(cp932.data() != line.data(), c.spelled) << c.expected;
+    EXPECT_FALSE(lossy);
+    std::string out;
+    crossing.Append(line, out);
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
 TEST(TLineCrossing, OverflowLeavesTheOutputAsItWas) {
   const std::string nines(400, '9');
   for (const TConversion& conversion :
