@@ -348,7 +348,12 @@ class TSmallExactSteps {
   static bool IsZero(const TSmallRatio& v) { return v.n == 0; }
   static TSmallRatio One() { return {1, 1}; }
   static TSuffixLookup LookUp(std::string_view unit) { return LookUpSuffixBeyondWindow(unit); }
-  static TSuffixLookup LookUp(const TSegmentText& unit) { return LookUp(unit.view()); }
+  // The key the segment gathered finds the window's units at once, as to-mm's reader finds
+  // them; only a text they do not hold is compared with the units beyond them.
+  static TSuffixLookup LookUp(const TSegmentText& unit) {
+    const TSuffixLookup known = LookUpSuffixKey(unit.key(), unit.size());
+    return known.known ? known : LookUp(unit.view());
+  }
   TSmallRatio Sum(const TSmallRatio& a, const TSmallRatio& b) {
     if (a.n == 0) return b;
     if (b.n == 0) return a;
@@ -612,7 +617,7 @@ class TQuantityReader {
           }
         }
       }
-      const TSuffixLookup unit = A::LookUp(text);
+      const TSuffixLookup unit = A::LookUp(text_);
       if (unit.known && text.starts_with(kKujira) && kujira_ == TKujira::None) {
         kujira_ = TKujira::AfterWord;
       }
