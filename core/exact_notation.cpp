@@ -326,7 +326,8 @@ void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, 
         return;
       case TTargetKind::YardPound:
       case TTargetKind::Japanese:
-        out += unit.prefix;  // ‹鯨4尺 2寸 ›, so that it reads back in 鯨尺
+        if (!unit.prefix.empty())
+          out += unit.prefix;  // ‹鯨4尺 2寸 ›, so that it reads back in 鯨尺
         WithRounded(mm, Scale(target, d), rule,
                     [&](const auto& w) { AppendChain(out, w, d, *unit.chain, separator); });
         if (out.size() == size + unit.prefix.size()) out.resize(size);  // nothing but 鯨
