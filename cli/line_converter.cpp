@@ -74,6 +74,8 @@ struct TLineWords {
       .spaced_unit = Translate("%s after a space is not a unit; read as millimetres"),
       .unused_number = Translate("number %s is not used"),
       .no_kujira_form = Translate("%s has no kujira-shaku form; read in the carpenter's measure"),
+      .dash_adds = Translate(
+          "%s is read as a separator and the lengths are added; kedrow-cli calc subtracts"),
       .more_problems = MoreProblems,
       // TRANSLATORS: what ends a piece of a line cut short in a message.
       .ellipsis = Translate("..."),
@@ -202,6 +204,12 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
   if (report != nullptr && !report->clean() && ReadInPart(ReadingMessage(cp932))) {
     out.resize(out_size);
   }
+  if (report != nullptr && report->dash_adds) Advise(cp932);
+}
+
+void TLineConverter::Advise(std::string_view cp932) {
+  // Advice, not a misread: --strict neither fails nor empties the line for it.
+  if (!quiet_) Report(ExplainDash(Words().reading, cp932, report_).full);
 }
 
 std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
@@ -238,6 +246,7 @@ void TLineConverter::ConvertInEveryTarget(std::string_view cp932, std::string& o
         empty = true;
         result.clear();
       }
+      if (target == 0 && report != nullptr && report->dash_adds) Advise(cp932);
     }
     out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(result) : result;
     if (target + 1 < kEveryTargetCount) out += '\n';
