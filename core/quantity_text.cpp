@@ -483,8 +483,9 @@ class TQuantityReader {
         }
       }
       const TSuffixLookup unit = A::LookUp(text);
-      if (unit.known && text.starts_with(kKujira) && kujira_ == TKujira::None) {
-        kujira_ = TKujira::AfterWord;
+      if (unit.known && text.starts_with(kKujira)) {
+        prefix_open_ = false;  // ‹鯨半尺›, spelled ‹鯨0.5鯨尺›: the word is in 鯨尺 already
+        if (kujira_ == TKujira::None) kujira_ = TKujira::AfterWord;
       }
       return unit;
     } else {

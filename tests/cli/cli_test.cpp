@@ -619,6 +619,7 @@ TEST(CliCalc, ComputesLengthsAndFailsLikeAnOverflow) {
       {{"-t", "kujira-shaku-rin"}, "1590.9mm ÷ 1590.9mm × 鯨4尺2寸", "鯨4尺 2寸 "},
       {{"-t", "shaku", "-d", "3"}, "鯨8寸 + 1尺 + 5鯨寸", "2.625尺"},
       {{"-t", "kujira-shaku", "-d", "2"}, "鯨2尺半", "2.50鯨尺"},
+      {{"-t", "kujira-shaku", "-d", "2"}, "鯨半尺", "0.50鯨尺"},
       {{"-t", "44", "-d", "1"}, "鯨2間", "9.6鯨尺", kWarned},
       // No operator: convert's bytes.
       {{"-t", "cm", "-d", "1"}, "5′-3 1/2″", "161.2cm"},
