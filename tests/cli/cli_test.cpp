@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "core/conversion.h"
+#include "core/length_expression.h"
 #include "text/cp932_best_fit.h"
+#include "words/expression_words.h"
 #include "words/reading_words.h"
 
 namespace {
@@ -549,6 +551,38 @@ TEST(CliReading, SaysInJapaneseWhatTheWindowSays) {
   }
   EXPECT_EQ(RunCli({"to-mm", "--", "1abcdefghijklmnopqrstuvwxyz"}).err,
             "kedrow-cli: line 1: 'abcdefghijklmno...' is not a unit; read as millimetres\n");
+}
+
+// calc's Japanese catalogue says of an expression without a value what the window's 計算 says,
+// by the same describer, for every fault.
+TEST(CliCalc, SaysInJapaneseWhatTheWindowSays) {
+  const std::string expressions[] = {
+      "\u00D7 2",
+      "2 +",
+      "(1)2",
+      "(1 + 2",
+      "1 + 2)",
+      "1\u5C3A \u00F7 0",
+      "1\u5C3A \u00D7 2\u5C3A",
+      "2 \u00F7 1\u5C3A",
+  };
+  for (const std::string& utf8 : expressions) {
+    const std::string cp932 = Cp932(utf8);
+    kedrow::TExpressionValue value;
+    std::string said;
+    try {
+      kedrow::EvaluateLengthExpression(cp932, value);
+    } catch (const kedrow::TExpressionError& error) {
+      said = ExplainExpression(
+          kedrow::JapaneseExpressionWords(), error.fault(),
+          QuotedPiece(kedrow::JapaneseReadingWords(), cp932.substr(error.begin(), error.size())));
+    }
+    ASSERT_FALSE(said.empty()) << utf8;
+    ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    const TRun japanese = RunCli({"calc", "--", utf8});
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(japanese.err, "kedrow-cli: 1 行目：" + said + "\n") << utf8;
+  }
 }
 
 // convert reads as to-mm and writes as from-mm, with one rounding at the end.
