@@ -78,7 +78,7 @@ bench-ref: deps
 # The README's pictures, taken again from the real window offscreen and kept small.
 screenshots: build
 	@build/$(PRESET)/docs/kedrow_screenshots docs
-	@optipng -quiet -o7 -strip all docs/window-converters.png docs/window-editor.png
+	@optipng -quiet -o7 -strip all docs/window-converters.png docs/window-editor.png docs/window-calc.png
 
 # The browser page: build/web/ is the whole site (index.html at its root) for any static host.
 web:

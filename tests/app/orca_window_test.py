@@ -6,8 +6,9 @@ keys are pressed, on a desktop of its own (desktop_session.py, screen_reader.py)
 For each action, once Orca has fallen quiet, the words expected must have been spoken exactly
 once: a result after Down on the closed unit list and after a pick from the open one, 1丈2尺3寸
 converted by →, an overflow's message (once) and then the list with its unit, the note on a
-full-width number, the line count and note after 選択部を変換, and each list's name and current
-entry as Tab reaches it.
+full-width number, the line count and note after 選択部を変換, each list's name and current
+entry as Tab reaches it, and on 計算 each control's name, a typed expression's result and a
+fault, once.
 
     orca_window_test.py KEDROW [--window-manager=openbox] [--dump]
 
@@ -29,6 +30,7 @@ WINDOW_MANAGER = next((a.split("=", 1)[1] for a in sys.argv[2:]
                        if a.startswith("--window-manager=")), None)
 
 OVERFLOW = "浮動小数点数のオーバーフロー."
+CALC_FAULT = "「*」で長さどうしを掛けています"
 failures = []
 
 
@@ -175,6 +177,22 @@ def run(desktop, kedrow):
         session.act("Down in the editor", session.key("Down"), [lines[1]])
         session.act("End in the editor", session.key("End"))
         session.act("Shift+Home in the editor", session.key("shift+Home"), [lines[1]])
+        # 計算: each control by its name as Tab reaches it, a typed expression's result once the
+        # typing pauses, and a fault said once on Enter.
+        session.act("Ctrl+Tab to 計算", session.key("ctrl+Tab"))
+        expression = window.find("text", "計算式")
+        window.tab_to(expression)
+        for name in ["計算結果の単位", "丸め　小数点以下桁数（計算）", "すぐ下の桁を（計算）", "計算結果",
+                     "一覧（すべての単位での計算結果）", "行をコピー"]:
+            session.act("Tab onto %s" % name, session.tab, [name])
+        window.tab_to(expression)
+        said = session.act("1in*3 typed", lambda: desktop.type("1in*3"), ["計算結果：76mm"])
+        check("no fault of the half-typed expression said", "計算式：" not in " ".join(said), said)
+        desktop.key("ctrl+a")
+        desktop.type("1in*2in")
+        said = session.act("Return on 1in*2in", session.key("Return"), [CALC_FAULT])
+        check("the fault once", once(CALC_FAULT, said) == 1, said)
+
         # The stack of pages is layout: nothing to say on the way into a page.
         check("no layered pane spoken", "layered pane" not in orca.spoken(start),
               [u for u in orca.spoken(start) if "pane" in u])
@@ -192,7 +210,8 @@ def run(desktop, kedrow):
 def units_of(window):
     import pyatspi
     frame = window.frame()
-    return pyatspi.findDescendant(frame, lambda n: n.getRoleName() == "combo box")
+    return pyatspi.findDescendant(
+        frame, lambda n: n.getRoleName() == "combo box" and n.name == "換算先の単位")
 
 
 if __name__ == "__main__":
