@@ -6,7 +6,11 @@ start in the same run. Once without accessibility (an X server alone), once with
 accessibility on and Orca running (tests/app/screen_reader.py) on a desktop of its own (Xvfb,
 D-Bus, the AT-SPI bus); the two interleaved, round after round.
 
-    typing_screen_reader_bench.py KEDROW [lines] [keys] [rounds]   (default 1000000, 20, 3)
+    typing_screen_reader_bench.py [--against OTHER] KEDROW [lines] [keys] [rounds]
+                                                                   (default 1000000, 20, 3)
+
+With --against, another build of the window (the one before a change) runs beside KEDROW, in
+the same rounds, interleaved with it: both tables, and KEDROW's figures as ratios of OTHER's.
 
 The CPU time is the window process's, all its threads (/proc/PID/task/*/schedstat, in
 nanoseconds), from the first key of a batch until it is idle again after the last; each batch's
@@ -122,10 +126,15 @@ def main():
                            sys.argv[2] == "orca")
         print(json.dumps({" ".join(k): v for k, v in figures.items()}))
         return 0
-    kedrow = os.path.abspath(sys.argv[1])
-    lines = int(sys.argv[2]) if len(sys.argv) > 2 else 1000000
-    keys = int(sys.argv[3]) if len(sys.argv) > 3 else 20
-    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 3
+    arguments = sys.argv[1:]
+    builds = []
+    if arguments[0] == "--against":
+        builds.append(("OTHER", os.path.abspath(arguments[1])))
+        arguments = arguments[2:]
+    builds.insert(0, ("KEDROW", os.path.abspath(arguments[0])))
+    lines = int(arguments[1]) if len(arguments) > 1 else 1000000
+    keys = int(arguments[2]) if len(arguments) > 2 else 20
+    rounds = int(arguments[3]) if len(arguments) > 3 else 3
     folder = os.path.join(os.environ.get("TMPDIR", "/tmp"), "kedrow-typing-bench-%d" % os.getpid())
     os.makedirs(folder)
     document = os.path.join(folder, "lines.txt")
@@ -134,22 +143,40 @@ def main():
     print("%d lines, %d keys a batch, %d rounds; load: %s" % (
         lines, keys, rounds, subprocess.run(["uptime"], capture_output=True,
                                             text=True).stdout.strip()))
-    results = {False: [], True: []}
+    results = {(build, screen_reader): [] for build, _ in builds for screen_reader in (False, True)}
     try:
-        for _ in range(rounds):  # the two modes interleaved
-            for screen_reader in (False, True):
-                results[screen_reader].append(run_apart(kedrow, document, keys, screen_reader))
+        for _ in range(rounds):  # the builds and the modes interleaved
+            for build, kedrow in builds:
+                for screen_reader in (False, True):
+                    results[(build, screen_reader)].append(
+                        run_apart(kedrow, document, keys, screen_reader))
     finally:
         os.remove(document)
         os.rmdir(folder)
-    for screen_reader in (False, True):
-        print("with Orca and accessibility on:" if screen_reader else "without accessibility:")
-        for place in ("start", "end"):
-            cells = []
-            for name in ("type", "Backspace", "Left", "Right", "Up"):
-                values = sorted(r[(place, name)] for r in results[screen_reader])
-                cells.append("%s %7.2f ms" % (name, values[len(values) // 2]))
-            print("  at the %-5s  %s" % (place, "  ".join(cells)))
+    names = ("type", "Backspace", "Left", "Right", "Up")
+
+    def median(build, screen_reader, place, name):
+        values = sorted(r[(place, name)] for r in results[(build, screen_reader)])
+        return values[len(values) // 2]
+
+    for build, kedrow in builds:
+        if len(builds) > 1:
+            print("%s (%s):" % (build, kedrow))
+        for screen_reader in (False, True):
+            print("with Orca and accessibility on:" if screen_reader else "without accessibility:")
+            for place in ("start", "end"):
+                cells = ["%s %7.2f ms" % (name, median(build, screen_reader, place, name))
+                         for name in names]
+                print("  at the %-5s  %s" % (place, "  ".join(cells)))
+    if len(builds) > 1:
+        print("KEDROW / OTHER, medians:")
+        for screen_reader in (False, True):
+            print("with Orca and accessibility on:" if screen_reader else "without accessibility:")
+            for place in ("start", "end"):
+                cells = ["%s %6.3f" % (name, median("KEDROW", screen_reader, place, name) /
+                                       median("OTHER", screen_reader, place, name))
+                         for name in names]
+                print("  at the %-5s  %s" % (place, "  ".join(cells)))
     print("load after: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
 
 
