@@ -297,7 +297,7 @@ std::span<const TOption> CommandLineOptions() {
 }
 
 std::string_view TargetName(int target) {
-  std::string_view label = TargetUnits()[static_cast<std::size_t>(target)].label;
+  std::string_view label = EveryTargetUnit()[static_cast<std::size_t>(target)].label;
   if (label.starts_with(kFullWidthSpace)) label.remove_prefix(kFullWidthSpace.size());
   return label;
 }
@@ -307,7 +307,7 @@ int ResolveTarget(std::string_view name, TEncoding encoding) {
 
   // An index: one or two digits.
   if (name.size() <= 2 && name.find_first_not_of("0123456789") == std::string_view::npos) {
-    return ParseBounded(name, 2, 0, kTargetCount - 1).value_or(-1);
+    return ParseBounded(name, 2, 0, kEveryTargetCount - 1).value_or(-1);
   }
 
   // A label, compared as CP932 bytes; the full-width space the list shows may be typed too.
@@ -320,11 +320,11 @@ int ResolveTarget(std::string_view name, TEncoding encoding) {
     label = converted;
   }
   if (label.starts_with(kFullWidthSpace)) label.remove_prefix(kFullWidthSpace.size());
-  for (int i = 0; i < kTargetCount; ++i) {
+  for (int i = 0; i < kEveryTargetCount; ++i) {
     if (TargetName(i) == label) return i;
   }
-  for (int i = 0; i < kTargetCount; ++i) {
-    if (TargetUnits()[static_cast<std::size_t>(i)].alias == name) return i;
+  for (int i = 0; i < kEveryTargetCount; ++i) {
+    if (EveryTargetUnit()[static_cast<std::size_t>(i)].alias == name) return i;
   }
   return -1;
 }

@@ -70,10 +70,10 @@ std::span<const TOption> CommandLineOptions();
 //   {"to-mm", "-5mm"} -> ToMm, texts {"-5mm"};  {"from-mm", "-x"} -> error.
 TParsedCommandLine ParseCommandLine(std::span<const char* const> args);
 
-// The target list index that `name` means: an index 0-43, a label as the list
-// shows it without its leading full-width space, or the label's ASCII alias; -1
-// for none. In UTF-8 mode the name is converted to CP932 (with the best fits)
-// before it is compared with the labels.
+// The target index that `name` means (EveryTargetUnit(): the list's 44, then the 鯨 ones): an
+// index 0-46, a label as `targets` shows it without its leading full-width space, or the
+// label's ASCII alias; -1 for none. In UTF-8 mode the name is converted to CP932 (with the best
+// fits) before it is compared with the labels.
 //   ResolveTarget("cm", ...) -> 1;  ResolveTarget("ft-in-1/16", ...) -> 26;
 //   ResolveTarget("\u00B5m", TEncoding::Utf8) -> 8 (micro sign read as mu).
 int ResolveTarget(std::string_view name, TEncoding encoding);

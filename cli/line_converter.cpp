@@ -7,9 +7,10 @@
 #include "core/integer_text.h"
 #include "core/length_expression.h"
 #include "core/reader_chars.h"
-#include "core/target_units.h"
+#include "lines/every_notation.h"
 #include "messages/translation.h"
 #include "text/cp932_best_fit.h"
+#include "words/expression_words.h"
 #include "words/reading_words.h"
 
 namespace kedrow::cli {
@@ -52,15 +53,18 @@ struct TLineWords {
   const char* line = Translate("line %1$s: %2$s");
   const char* not_cp932 = Translate("character not representable in CP932, read as '?'");
   const char* overflow = Translate("floating-point overflow");
-  const char* no_operand_before = Translate("%s has no number or length before it");
-  const char* no_operand_after = Translate("%s has no number or length after it");
-  const char* missing_operator = Translate("an operator is missing before %s");
-  const char* unclosed = Translate("%s is not closed");
-  const char* unopened = Translate("%s closes no parenthesis");
-  const char* division_by_zero = Translate("%s divides by zero");
-  const char* length_times_length = Translate("%s multiplies two lengths; an area is no length");
-  const char* plain_by_length = Translate("%s divides a number by a length; that is no length");
-  const char* too_large = Translate("the exact value grows too large at %s");
+  // What calc says of an expression without a value, by the describer the window uses.
+  TExpressionWords expression{
+      .no_operand_before = Translate("%s has no number or length before it"),
+      .no_operand_after = Translate("%s has no number or length after it"),
+      .missing_operator = Translate("an operator is missing before %s"),
+      .unclosed = Translate("%s is not closed"),
+      .unopened = Translate("%s closes no parenthesis"),
+      .division_by_zero = Translate("%s divides by zero"),
+      .length_times_length = Translate("%s multiplies two lengths; an area is no length"),
+      .plain_by_length = Translate("%s divides a number by a length; that is no length"),
+      .too_large = Translate("the exact value grows too large at %s"),
+  };
   const char* in_target = Translate("target %1$s: %2$s");
   // What the line converter says of a line read in part, by the describer the window uses;
   // the brief forms are the window's alone, for its status bar.
@@ -73,6 +77,7 @@ struct TLineWords {
       .not_a_unit = Translate("%s is not a unit; read as millimetres"),
       .spaced_unit = Translate("%s after a space is not a unit; read as millimetres"),
       .unused_number = Translate("number %s is not used"),
+      .no_kujira_form = Translate("%s has no kujira-shaku form; read in the carpenter's measure"),
       .more_problems = MoreProblems,
       // TRANSLATORS: what ends a piece of a line cut short in a message.
       .ellipsis = Translate("..."),
@@ -209,65 +214,39 @@ std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
 
 void TLineConverter::ConvertInEveryTarget(std::string_view cp932, std::string& out) {
   if (blocks_++ > 0) out += '\n';
-  const TConversion& c = crossing_.conversion();
   // The reading is the same in every target: it is reported once, and under --strict a text
   // read in part leaves every result empty.
   TReadingReport* report = quiet_ && !strict_ ? nullptr : &report_;
+  const TEveryNotation all = kedrow::ConvertInEveryTarget(crossing_.conversion(), cp932, report);
   bool empty = false;
-  std::string result;
-  for (int target = 0; target < kTargetCount; ++target) {
+  for (int target = 0; target < kEveryNotationTargets; ++target) {
     const std::string_view label = TargetName(target);
     out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(label) : std::string(label);
     out += '\t';
-    result.clear();
+    const TNotationResult& result = all.results[static_cast<std::size_t>(target)];
     if (!empty) {
-      try {
-        AppendConvert(result, TConversion(c.direction(), target, c.digits(), c.rule()), cp932,
-                      target == 0 ? report : nullptr);
-      } catch (const FloatOverflow&) {
+      if (result.overflow) {
         failed_ = true;
         Report(FormatMessage(Words().in_target, {Shown(label), Words().overflow}));
-      } catch (const TExpressionError& error) {
+      } else if (target == all.error_target) {
         failed_ = true;  // no target has a value
-        Report(ExpressionMessage(error, cp932));
+        Report(ExpressionMessage(*all.error, cp932));
         empty = true;
       }
       if (target == 0 && report != nullptr && !report->clean() &&
           ReadInPart(ReadingMessage(cp932))) {
         empty = true;
-        result.clear();
       }
     }
-    out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(result) : result;
-    if (target + 1 < kTargetCount) out += '\n';
+    if (!empty) out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(result.text) : result.text;
+    if (target + 1 < kEveryNotationTargets) out += '\n';
   }
 }
 
 std::string TLineConverter::ExpressionMessage(const TExpressionError& error,
                                               std::string_view cp932) {
-  const std::string piece = Shown(cp932.substr(error.begin(), error.size()));
-  const TLineWords& w = Words();
-  switch (error.fault()) {
-    case TExpressionFault::NoOperandBefore:
-      return FormatMessage(w.no_operand_before, {piece});
-    case TExpressionFault::NoOperandAfter:
-      return FormatMessage(w.no_operand_after, {piece});
-    case TExpressionFault::MissingOperator:
-      return FormatMessage(w.missing_operator, {piece});
-    case TExpressionFault::UnclosedParenthesis:
-      return FormatMessage(w.unclosed, {piece});
-    case TExpressionFault::UnopenedParenthesis:
-      return FormatMessage(w.unopened, {piece});
-    case TExpressionFault::DivisionByZero:
-      return FormatMessage(w.division_by_zero, {piece});
-    case TExpressionFault::LengthTimesLength:
-      return FormatMessage(w.length_times_length, {piece});
-    case TExpressionFault::PlainByLength:
-      return FormatMessage(w.plain_by_length, {piece});
-    case TExpressionFault::TooLarge:
-      return FormatMessage(w.too_large, {piece});
-  }
-  return {};
+  return ExplainExpression(Words().expression, error.fault(),
+                           Shown(cp932.substr(error.begin(), error.size())));
 }
 
 void TLineConverter::CopiedUnchanged(long long line_number, std::string_view message) {

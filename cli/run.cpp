@@ -46,13 +46,13 @@ int Finish(TOutput& out, bool failed) {
 }
 
 int ListTargets(const TCliOptions& options, TOutput& out) {
-  for (int i = 0; i < kTargetCount; ++i) {
+  for (int i = 0; i < kEveryTargetCount; ++i) {
     const std::string_view name = TargetName(i);
     out.Append(IntegerText(i));
     out.Append("\t");
     out.Append(options.encoding == TEncoding::Utf8 ? Cp932ToUtf8(name) : std::string(name));
     out.Append("\t");
-    out.Append(TargetUnits()[static_cast<std::size_t>(i)].alias);
+    out.Append(EveryTargetUnit()[static_cast<std::size_t>(i)].alias);
     out.Append("\n");
   }
   return Finish(out, false);

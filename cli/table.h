@@ -6,10 +6,9 @@
 
 #include "cli/command_line.h"
 #include "cli/output.h"
+#include "lines/range_table.h"
 
 namespace kedrow::cli {
-
-constexpr long kMaxTableRows = 100000;
 
 // Writes the rows k = 0, 1, ... while FROM + k·STEP ≤ TO (options.texts, each a length or an
 // expression as calc reads it, compared exactly): the row's value in options.source, a tab, and

@@ -52,7 +52,7 @@ TConversion::TConversion(TDirection direction, int target, int digits, int rule,
 }
 
 const char* TConversion::Refusal(int target, int digits, int rule) {
-  if (target < kNoTarget || target >= kTargetCount) return "no such target";
+  if (target < kNoTarget || target >= kEveryTargetCount) return "no such target";
   if (digits < 0 || digits > kMaxDigits) return "decimals must be 0 to 9";
   if (rule != rmTruncate && rule != rmRoundUp && rule != rmHalfUp) return "no such rounding rule";
   return nullptr;
@@ -75,6 +75,11 @@ void AppendConvert(std::string& out, const TConversion& conversion, std::string_
   const TConversion& c = conversion;
   switch (c.direction()) {
     case TDirection::FromMm:
+      if (c.target() >= kTargetCount) {  // the 鯨 targets, which no double arithmetic fixes
+        if (report != nullptr) *report = ReportMillimetreText(cp932_text);
+        AppendExactFromMm(out, cp932_text, c.target(), c.digits(), c.rule(), c.decimal_separator());
+        return;
+      }
       // Most lines are plain numbers: read once, and clean.
       if (double mm; ReadPlainMillimetres(cp932_text, mm)) {
         if (report != nullptr) *report = {};

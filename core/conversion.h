@@ -33,15 +33,16 @@ class TConversion {
   // The lists' first entries: millimetres, no decimals, truncated, written with '.'.
   TConversion() = default;
 
-  // Throws std::invalid_argument for a choice no list offers: a target other than 0..43 and
-  // kNoTarget, digits other than 0..9, a rule other than the three. ToMm reads no target.
+  // Throws std::invalid_argument for a choice no list offers: a target other than 0..46
+  // (EveryTargetUnit(): the window's 44 and the 鯨 ones) and kNoTarget, digits other than 0..9, a
+  // rule other than the three. ToMm reads no target.
   //   TConversion(FromMm, 1, 2, rmTruncate) -> centimetres, 2 decimals;
   //   TConversion(FromMm, 1, 10, rmTruncate) -> throws.
   TConversion(TDirection direction, int target, int digits, int rule,
               std::string decimal_separator = ".");
 
   TDirection direction() const { return direction_; }
-  int target() const { return target_; }  // index into TargetUnits(), or kNoTarget
+  int target() const { return target_; }  // index into EveryTargetUnit(), or kNoTarget
   int digits() const { return digits_; }  // decimals, 0..9
   TRoundMode rule() const { return rule_; }
   const std::string& decimal_separator() const { return decimal_separator_; }  // CP932 bytes

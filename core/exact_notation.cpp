@@ -12,6 +12,7 @@
 #include "core/exact_length_text.h"
 #include "core/float_store.h"
 #include "core/integer_text.h"
+#include "core/reader_chars.h"
 #include "core/suffix_factor.h"
 #include "core/target_units.h"
 #include "core/unit_chain.h"
@@ -22,13 +23,12 @@ namespace {
 
 using TUint = TExactUint128;
 
-constexpr std::string_view kFullWidthSpace = "\x81\x40";
 constexpr std::string_view kInch = "in";
 constexpr std::string_view kFeetMark = "\x81\x8C-";  // ′-
 constexpr std::string_view kInchMark = "\x81\x8D";   // ″
 
 TExact SizeOf(std::string_view suffix) {
-  const TSuffixLookup unit = LookUpSuffix(suffix);
+  const TSuffixLookup unit = LookUpSuffixBeyondWindow(suffix);
   return TExact::Fraction(unit.size.numerator, unit.size.denominator);
 }
 
@@ -131,8 +131,8 @@ const TExact& RuleConstant(TRoundMode rule) {
 // that takes millimetres to the whole number the rule rounds.
 const TExact& Scale(int target, int d) {
   static const auto kScales = [] {
-    std::array<std::array<TExact, 10>, kTargetCount> scales;
-    for (int t = 0; t < kTargetCount; ++t) {
+    std::array<std::array<TExact, 10>, kEveryTargetCount> scales;
+    for (int t = 0; t < kEveryTargetCount; ++t) {
       for (int i = 0; i < 10; ++i) {
         scales[static_cast<std::size_t>(t)][static_cast<std::size_t>(i)] =
             TExact::PowerOfTen(i) / ExactTargetUnitMm(t);
@@ -146,9 +146,9 @@ const TExact& Scale(int target, int d) {
 // D inches per millimetre, for the fractions of an inch of denominator D.
 const TExact& FractionScale(int target) {
   static const auto kScales = [] {
-    std::array<TExact, kTargetCount> scales;
-    for (int t = 0; t < kTargetCount; ++t) {
-      const int denominator = TargetUnits()[static_cast<std::size_t>(t)].denominator;
+    std::array<TExact, kEveryTargetCount> scales;
+    for (int t = 0; t < kEveryTargetCount; ++t) {
+      const int denominator = EveryTargetUnit()[static_cast<std::size_t>(t)].denominator;
       scales[static_cast<std::size_t>(t)] =
           TExact::Integer(static_cast<std::uint64_t>(denominator)) / ExactTargetUnitMm(t);
     }
@@ -272,7 +272,7 @@ void AppendFeetInchFraction(std::string& out, const TInt& w, int denominator,
 }  // namespace
 
 TExact ExactTargetUnitMm(int target) {
-  const TTargetUnit& unit = TargetUnits()[static_cast<std::size_t>(target)];
+  const TTargetUnit& unit = EveryTargetUnit()[static_cast<std::size_t>(target)];
   switch (unit.kind) {
     case TTargetKind::Single:
       return SizeOf(unit.label.substr(kFullWidthSpace.size()));
@@ -281,9 +281,9 @@ TExact ExactTargetUnitMm(int target) {
       return SizeOf(kInch);
     case TTargetKind::YardPound:
     case TTargetKind::Japanese: {
-      std::string_view last = unit.chain->LastSuffix;  // "in", "毛", "尺 "
+      std::string_view last = unit.chain->LastSuffix;  // "in", "毛", "尺 ", 鯨's "厘"
       if (last.ends_with(' ')) last.remove_suffix(1);
-      return SizeOf(last);
+      return SizeOf(std::string(unit.prefix) + std::string(last));
     }
   }
   return TExact::Integer(1);
@@ -291,7 +291,7 @@ TExact ExactTargetUnitMm(int target) {
 
 void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, TRoundMode rule,
                          std::string_view separator) {
-  const TTargetUnit& unit = TargetUnits()[static_cast<std::size_t>(target)];
+  const TTargetUnit& unit = EveryTargetUnit()[static_cast<std::size_t>(target)];
   // A value in the fast form is below 2^127 mm, and below 2^151 in every target's unit.
   if (mm.general() && (BeyondDoubles(mm) || BeyondDoubles(mm * Scale(target, 0)))) {
     throw FloatOverflow();
@@ -305,8 +305,10 @@ void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, 
         return;
       case TTargetKind::YardPound:
       case TTargetKind::Japanese:
+        out += unit.prefix;  // ‹鯨4尺 2寸 ›, so that it reads back in 鯨尺
         WithRounded(mm, Scale(target, d), rule,
                     [&](const auto& w) { AppendChain(out, w, d, *unit.chain, separator); });
+        if (out.size() == size + unit.prefix.size()) out.resize(size);  // nothing but 鯨
         return;
       case TTargetKind::FeetInchDecimal: {
         // The whole feet first, the inch remainder rounded afterwards: it may read 12.
@@ -384,6 +386,31 @@ void AppendExactConversion(std::string& out, std::string_view cp932_text, int ta
   if (!text) throw FloatOverflow();
   if (low.length.negative && ShowsNonZeroDigit(*text)) out += '-';
   out += *text;
+}
+
+void AppendExactFromMm(std::string& out, std::string_view mm_text, int target, int d,
+                       TRoundMode rule, std::string_view separator) {
+  // The digits and full stops from-mm reads of the text, in order.
+  TExactDigitsReader number;
+  for (std::size_t i = 0; i < mm_text.size();) {
+    const std::size_t n = ReaderCharLength(mm_text, i);
+    if (n == 1 && ((mm_text[i] >= '0' && mm_text[i] <= '9') || mm_text[i] == '.')) {
+      number.Add(mm_text[i]);
+    }
+    i += n;
+  }
+  if (number.Huge()) throw FloatOverflow();  // 10^400 mm and more: beyond doubles in any unit
+  if (number.Long()) {
+    // As convert does: where both bounds of a long number write one text without an E form,
+    // that is the value's text, and a million digits cost one pass.
+    const std::optional<std::string> low = Written(number.Bound(false), target, d, rule, separator);
+    const std::optional<std::string> high = Written(number.Bound(true), target, d, rule, separator);
+    if (low && low == high && low->find('E') == std::string::npos) {
+      out += *low;
+      return;
+    }
+  }
+  AppendExactInTarget(out, number.Value(), target, d, rule, separator);
 }
 
 void AppendExactNumber(std::string& out, const TExact& v, int d, TRoundMode rule,

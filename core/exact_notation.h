@@ -28,9 +28,9 @@ namespace kedrow {
 // taken from the suffix table by the target's label.  ExactTargetUnitMm(13) -> 127/5 (in).
 TExact ExactTargetUnitMm(int target);
 
-// `mm` (0 or more) in target `target` (0..43) with `d` decimals (0..9) by `rule`, appended to
-// `out`. Throws FloatOverflow, leaving `out` as it was, when mm or its value in the target's
-// unit is beyond the largest double.
+// `mm` (0 or more) in target `target` (0..46, EveryTargetUnit()) with `d` decimals (0..9) by
+// `rule`, appended to `out`. Throws FloatOverflow, leaving `out` as it was, when mm or its value in
+// the target's unit is beyond the largest double.
 void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, TRoundMode rule,
                          std::string_view decimal_separator = ".");
 // convert: the length text read exactly (ReadExactLengthText) and written in the target by
@@ -43,6 +43,13 @@ void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, 
 void AppendExactConversion(std::string& out, std::string_view cp932_text, int target, int d,
                            TRoundMode rule, std::string_view decimal_separator = ".",
                            TReadingReport* report = nullptr);
+
+// from-mm's reading of `mm_text` (its one-byte digits and full stops, ReadDigitsAndPoints'
+// number) taken exactly and written by AppendExactInTarget: the from-mm of the targets that no
+// double arithmetic fixes, those after the list.  (‹1250›, 鯨尺 44, d 1) -> ‹3.3鯨尺›.
+// Throws FloatOverflow as AppendExactInTarget does, and for a number of 10^400 and more.
+void AppendExactFromMm(std::string& out, std::string_view mm_text, int target, int d,
+                       TRoundMode rule, std::string_view decimal_separator = ".");
 
 // A number v (0 or more) alone, rounded to `d` decimals by `rule` and written as the single
 // units write their number (no unit after it): the form of a plain count.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/quantity_text.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,6 +55,7 @@ struct TChar {
 constexpr TChar OneByte(char c) {
   return {{c, 0}, 1};
 }
+constexpr std::string_view kKujira = "\x8C\x7E";       // 鯨
 constexpr TChar kPrime = {{'\x81', '\x8C'}, 2};        // ′, the foot
 constexpr TChar kDoublePrime = {{'\x81', '\x8D'}, 2};  // ″, the inch
 
@@ -115,6 +117,7 @@ constexpr double kNegligible = 1e-14;
 // in extended and stored once.
 struct TDoubleSteps {
   using TValue = double;
+  static constexpr bool kReadsKujira = false;  // the window's reader has no 鯨尺
   using TNumberReader = TDigitsAndPointsReader;
   static bool AboveNegligible(double v) { return v > kNegligible; }
   static bool IsZero(double v) { return v == 0.0; }
@@ -140,6 +143,7 @@ struct TDoubleSteps {
 class TExactSteps {
  public:
   using TValue = TExact;
+  static constexpr bool kReadsKujira = true;
   using TNumberReader = TExactDigitsReader;
 
   explicit TExactSteps(TLongNumbers bound = TLongNumbers::Exact) : bound_(bound) {}
@@ -316,6 +320,7 @@ class TQuantityReader {
         AddUnit(at);
         break;
     }
+    if constexpr (A::kReadsKujira) NoteUnusedPrefix();
     // An entry without any number reads as 0 whatever its units say.
     if (report_ != nullptr && !saw_number_) {
       *report_ = {};
@@ -364,10 +369,12 @@ class TQuantityReader {
       case TSegment::Number:  // replaces the pending number, is not added to it
         pending_ = NumberValue(at);
         pending_at_ = {segment_begin_, at};
+        if constexpr (A::kReadsKujira) number_waits_ = true;
         break;
       case TSegment::Minus:  // between numbers a minus adds: ‹5-3› is 8
         total_ = a_.Sum(total_, pending_);
         pending_ = TValue();
+        if constexpr (A::kReadsKujira) number_waits_ = false;
         break;
       case TSegment::Space:  // a second space in a row takes 0 and loses the first number
         NoteUnused(whole_, whole_at_);
@@ -393,6 +400,10 @@ class TQuantityReader {
   // The number in front of a unit, with its whole part and fraction, in millimetres.
   // The unit segment ends at entry[end].
   void AddUnit(std::size_t end) {
+    if constexpr (A::kReadsKujira) {
+      if (TakeKujiraPrefix(end)) return;  // nothing waits, so nothing is added
+      number_waits_ = false;
+    }
     // Step 1: a mixed fraction; a denominator of 0 (or next to it) counts as 1.
     if (a_.AboveNegligible(numerator_)) {
       if (!a_.AboveNegligible(pending_)) pending_ = A::One();
@@ -407,9 +418,67 @@ class TQuantityReader {
       }
     }
     // Step 3: the product and the sum in extended, stored once.
-    const TSuffixLookup unit = A::LookUp(text_.view());
+    const TSuffixLookup unit = LookUpUnit(end);
     total_ = a_.AddUnit(std::move(total_), pending_, unit);
     if (report_ != nullptr && !unit.known) NoteUnknownUnit(end);
+  }
+
+  // The unit the segment names. The exact reading also reads 鯨尺: after a 鯨 word (鯨尺 鯨寸 鯨分
+  // 鯨厘) the 寸分厘毛 that follow, and after a 鯨 prefix the 丈尺寸分厘毛, are 鯨尺's.
+  TSuffixLookup LookUpUnit(std::size_t end) {
+    const std::string_view text = text_.view();
+    if constexpr (A::kReadsKujira) {
+      if (kujira_ != TKujira::None) {
+        const bool jo_or_shaku = text == "\x8F\xE4" || text == "\x8E\xDA";  // 丈 尺
+        if (kujira_ == TKujira::Prefix || !jo_or_shaku) {
+          if (const TSuffixLookup piece = LookUpKujiraPiece(text); piece.known) {
+            prefix_open_ = false;
+            return piece;
+          }
+        }
+        if (text == "\x8A\xD4" || text == "\x92\xAC" || text == "\x97\xA2") {  // 間 町 里
+          prefix_open_ = false;
+          if (report_ != nullptr) {
+            report_->Note(TReadingIssue::NoKujiraForm, segment_begin_, end - segment_begin_);
+          }
+        }
+      }
+      const TSuffixLookup unit = A::LookUp(text);
+      if (unit.known && text.starts_with(kKujira) && kujira_ == TKujira::None) {
+        kujira_ = TKujira::AfterWord;
+      }
+      return unit;
+    } else {
+      (void)end;
+      return A::LookUp(text);
+    }
+  }
+
+  // A 鯨 or 鯨尺 where no number waits for a unit is no unit but the prefix of a compound in
+  // 鯨尺 (‹鯨4尺2寸›, ‹鯨尺4尺2寸›): true when the segment, ending at entry[end], is one. The
+  // minus of a negative entry joins it, as a minus before any letter does: ‹-鯨4尺 2寸 ›, which
+  // convert writes, reads back.
+  bool TakeKujiraPrefix(std::size_t end) {
+    if (number_waits_ || unit_cut_) return false;
+    std::string_view text = text_.view();
+    const bool sign = segment_begin_ == 0 && text.starts_with('-');
+    const std::size_t blanks = sign ? 1 : std::min(text.find_first_not_of(' '), text.size());
+    text.remove_prefix(blanks);
+    if (text != kKujira && text != "\x8C\x7E\x8E\xDA") return false;  // 鯨 鯨尺
+    if (sign) negative_ = true;
+    NoteUnusedPrefix();
+    kujira_ = TKujira::Prefix;
+    prefix_open_ = true;
+    prefix_at_ = {segment_begin_ + blanks, end};
+    return true;
+  }
+
+  // A prefix that no piece of 鯨尺 followed says nothing: it was passed over.
+  void NoteUnusedPrefix() {
+    if (prefix_open_ && report_ != nullptr) {
+      report_->Note(TReadingIssue::Skipped, prefix_at_.begin, prefix_at_.end - prefix_at_.begin);
+    }
+    prefix_open_ = false;
   }
 
   // A value that is dropped without being added; 0 loses nothing.
@@ -489,6 +558,12 @@ class TQuantityReader {
   bool blanks_only_ = true;                     // every segment ended so far was a space
   bool comma_ = false;                          // the number segment dropped a comma
   bool unit_cut_ = false;                       // text_ holds only a prefix of the unit
+  // 鯨尺, for the exact reading only:
+  enum class TKujira { None, AfterWord, Prefix };
+  TKujira kujira_ = TKujira::None;  // what the 鯨 read so far makes of the pieces after it
+  bool number_waits_ = false;       // a number was read that no unit has taken yet
+  bool prefix_open_ = false;        // a 鯨 prefix that no piece of 鯨尺 followed yet
+  TSpan prefix_at_;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ enum class TReadingIssue {
   UnknownUnit,   // a unit text that is no unit, read as millimetres (‹furlongs›)
   SpacedUnit,    // a unit written after a space, which makes it no unit (‹ m› of ‹1.5 m›)
   UnusedNumber,  // a number the evaluation reads and then drops (‹5› of ‹5  3in›)
+  NoKujiraForm,  // a unit after 鯨 that has no 鯨尺 form, read as it stands (‹間› of ‹鯨2間›)
 };
 
 struct TReadingReport {

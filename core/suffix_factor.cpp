@@ -201,12 +201,35 @@ static_assert(std::all_of(kSuffixes.begin(), kSuffixes.end(), [](const TSuffix& 
 static_assert(std::all_of(kSuffixes.begin(), kSuffixes.end(),
                           [](const TSuffix& s) { return s.text.size() <= kLongestSuffix; }));
 
-// The kinds of 間 that convert and calc read and the window's reader does not, each a whole
-// number of 寸: 京間 6尺5寸, 中京間 6尺3寸, 江戸間 6尺 (the 間 of the table above).
-constexpr std::array<TSuffix, 3> kBeyondWindow = {{
+// 鯨尺, the cloth measure: 1 鯨尺 = 25/66 m, 1.25 曲尺 (so 1 尺 = 8 鯨寸 exactly).
+constexpr TExactSize kKujiraJo = {125000, 33};
+constexpr TExactSize kKujiraShaku = {12500, 33};
+constexpr TExactSize kKujiraSun = {1250, 33};
+constexpr TExactSize kKujiraBu = {125, 33};
+constexpr TExactSize kKujiraRin = {25, 66};
+constexpr TExactSize kKujiraMo = {5, 132};
+
+// The units that convert and calc read and the window's reader does not: the kinds of 間, each
+// a whole number of 寸 (京間 6尺5寸, 中京間 6尺3寸, 江戸間 6尺, the 間 of the table above), and
+// the words of 鯨尺.
+constexpr std::array<TSuffix, 7> kBeyondWindow = {{
     {"\x8B\x9E\x8A\xD4", {65000, 33}},          // 京間
     {"\x92\x86\x8B\x9E\x8A\xD4", {63000, 33}},  // 中京間
     {"\x8D\x5D\x8C\xCB\x8A\xD4", kKen},         // 江戸間
+    {"\x8C\x7E\x8E\xDA", kKujiraShaku},         // 鯨尺
+    {"\x8C\x7E\x90\xA1", kKujiraSun},           // 鯨寸
+    {"\x8C\x7E\x95\xAA", kKujiraBu},            // 鯨分
+    {"\x8C\x7E\x97\xD0", kKujiraRin},           // 鯨厘
+}};
+
+// The pieces of a compound that a 鯨 in front reads in 鯨尺, and their sizes there.
+constexpr std::array<TSuffix, 6> kKujiraPieces = {{
+    {"\x8F\xE4", kKujiraJo},     // 丈
+    {"\x8E\xDA", kKujiraShaku},  // 尺
+    {"\x90\xA1", kKujiraSun},    // 寸
+    {"\x95\xAA", kKujiraBu},     // 分
+    {"\x97\xD0", kKujiraRin},    // 厘
+    {"\x96\xD1", kKujiraMo},     // 毛
 }};
 static_assert(std::none_of(kBeyondWindow.begin(), kBeyondWindow.end(),
                            [](const TSuffix& s) { return Lookup(s.text).known; }));
@@ -228,6 +251,13 @@ TSuffixLookup LookUpSuffixBeyondWindow(std::string_view unit) {
     if (s.text == unit) return {s.size.Nearest(), true, s.size};
   }
   return known;
+}
+
+TSuffixLookup LookUpKujiraPiece(std::string_view unit) {
+  for (const TSuffix& s : kKujiraPieces) {
+    if (s.text == unit) return {s.size.Nearest(), true, s.size};
+  }
+  return {1.0, false, kOne};
 }
 
 }  // namespace kedrow

@@ -44,8 +44,15 @@ struct TSuffixLookup {
 TSuffixLookup LookUpSuffix(std::string_view unit);
 
 // LookUpSuffix, and the units only convert and calc read, which the window's reader (and so
-// to-mm) leaves unknown: the kinds of 間.  LookUpSuffixBeyondWindow("京間") (CP932) ->
-// {1969.69…, true, {65000, 33}};  LookUpSuffix("京間") -> {1, false, {1, 1}}.
+// to-mm) leaves unknown: the kinds of 間 and the words of 鯨尺 (鯨尺 鯨寸 鯨分 鯨厘).
+//   LookUpSuffixBeyondWindow("京間") (CP932) -> {1969.69…, true, {65000, 33}};
+//   LookUpSuffixBeyondWindow("鯨尺") -> {378.78…, true, {12500, 33}};
+//   LookUpSuffix("京間") -> {1, false, {1, 1}}.
 TSuffixLookup LookUpSuffixBeyondWindow(std::string_view unit);
+
+// A piece 丈 尺 寸 分 厘 毛 of a compound read in 鯨尺, as a 鯨 in front of the compound reads
+// it; any other text is not known.  LookUpKujiraPiece("寸") -> {37.87…, true, {1250, 33}};
+// LookUpKujiraPiece("間") -> {1, false, {1, 1}} (間 has no 鯨尺 form).
+TSuffixLookup LookUpKujiraPiece(std::string_view unit);
 
 }  // namespace kedrow

@@ -93,10 +93,31 @@ constexpr auto kTargets = std::to_array<TTargetUnit>({
 });
 static_assert(kTargets.size() == kTargetCount, "kTargetCount counts the rows of the table");
 
+// Factors as above: 鯨尺 per millimetre is 33/12500.
+constexpr auto kKujiraTargets = std::to_array<TTargetUnit>({
+    {"\x81\x40\x8C\x7E\x8E\xDA", "kujira-shaku", K::Single, 0.00264, 0},
+    {"\x81\x40\x8C\x7E\x90\xA1", "kujira-sun", K::Single, 0.0264, 0},
+    {"\x81\x40\x8C\x7E\x8E\xDA\x90\xA1\x95\xAA\x97\xD0", "kujira-shaku-rin", K::Japanese, 0, 0,
+     &kKujiraShakuRinChain, "\x8C\x7E"},
+});
+static_assert(kKujiraTargets.size() == kKujiraTargetCount);
+
+constexpr auto kEveryTarget = [] {
+  std::array<TTargetUnit, kEveryTargetCount> every{};
+  for (std::size_t i = 0; i < kTargets.size(); ++i) every[i] = kTargets[i];
+  for (std::size_t i = 0; i < kKujiraTargets.size(); ++i)
+    every[kTargets.size() + i] = kKujiraTargets[i];
+  return every;
+}();
+
 }  // namespace
 
 const std::array<TTargetUnit, kTargetCount>& TargetUnits() {
   return kTargets;
+}
+
+const std::array<TTargetUnit, kEveryTargetCount>& EveryTargetUnit() {
+  return kEveryTarget;
 }
 
 }  // namespace kedrow

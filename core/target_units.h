@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The 44 target notations of the target list, in list order.
+// The 44 target notations of the target list, in list order, and the 鯨尺 ones after them that
+// convert, calc and from-mm take beyond the list.
 #pragma once
 
 #include <array>
@@ -29,9 +30,20 @@ struct TTargetUnit {
   double factor = 0;                  // units per millimetre, for Single
   int denominator = 0;                // largest inch denominator, for FeetInchFraction
   const TUnitChain* chain = nullptr;  // the split, for YardPound and Japanese
+  std::string_view prefix = {};       // CP932 bytes written before a compound's pieces (鯨)
 };
 
 // TargetUnits()[0].label == "\x81\x40mm"; TargetUnits()[13].factor == 1/25.4 (nearest double).
 const std::array<TTargetUnit, kTargetCount>& TargetUnits();
+
+// The 鯨尺 targets: not in the window's lists, so that their indices, and the settings that
+// name them, stay the list's.
+constexpr int kKujiraTargetCount = 3;
+constexpr int kEveryTargetCount = kTargetCount + kKujiraTargetCount;
+
+// Every target convert, calc and from-mm take, by index: the list's 44 (TargetUnits()), then
+// 鯨尺 (44, kujira-shaku), 鯨寸 (45, kujira-sun) and the compound 鯨尺寸分厘 (46,
+// kujira-shaku-rin, which writes ‹鯨4尺 2寸 ›). The one list a front end offers them from.
+const std::array<TTargetUnit, kEveryTargetCount>& EveryTargetUnit();
 
 }  // namespace kedrow

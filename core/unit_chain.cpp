@@ -51,6 +51,13 @@ constexpr TChainStep kRiMoSteps[] = {
     {1000, kSun},     {100, kBu},      {10, kRin},
 };
 
+// Sizes in 鯨厘.
+constexpr TChainStep kKujiraShakuRinSteps[] = {
+    {1000, kShaku},
+    {100, kSun},
+    {10, kBu},
+};
+
 // Sizes in shaku.
 constexpr TChainStep kRiShakuSteps[] = {
     {12960, kRi},
@@ -127,6 +134,8 @@ constinit const TUnitChain kShakuMoChain{MoPerMm, kShakuMoSteps, kMo};
 constinit const TUnitChain kJoMoChain{MoPerMm, kJoMoSteps, kMo};
 constinit const TUnitChain kRiShakuChain{ShakuPerMm, kRiShakuSteps, kShaku};
 constinit const TUnitChain kRiMoChain{MoPerMm, kRiMoSteps, kMo};
+// 鯨厘 per millimetre: 66/25.
+constinit const TUnitChain kKujiraShakuRinChain{2.64, kKujiraShakuRinSteps, "\x97\xD0"};
 
 std::string FormatCompound(double m, int d, TRoundMode rule, const TUnitChain& chain,
                            std::string_view decimal_separator) {

@@ -86,6 +86,9 @@ extern const TUnitChain kJoMoChain;
 extern const TUnitChain kRiShakuChain;
 // Ri, chō, ken, then as kShakuMoChain.
 extern const TUnitChain kRiMoChain;
+// 鯨尺, 鯨寸, 鯨分, then decimal 鯨厘 ("尺 " "寸 " "分 ", then "厘"); the target writes 鯨 in
+// front. Only the exact notations write it.
+extern const TUnitChain kKujiraShakuRinChain;
 
 // The compound text of m (>= 0) millimetres along `chain`. Every count is written
 // with FormatGeneral and no decimals; a unit whose count is below 1 is left out,

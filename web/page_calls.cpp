@@ -65,6 +65,7 @@ std::string_view Input() {
 // TConversion reads as no target, can only be a fault of the script here.
 bool Valid(int direction, int target, int digits, int rule) {
   return direction >= 0 && direction <= 2 && target != kedrow::TConversion::kNoTarget &&
+         target < kedrow::kTargetCount &&  // the two pages list the window's targets alone
          kedrow::TConversion::Refusal(target, digits, rule) == nullptr;
 }
 

@@ -47,6 +47,7 @@ constexpr TReadingWords kJapanese{
     .spaced_unit = "空白の後の%sは単位にならないため、mm とみなしました",
     .spaced_unit_brief = "空白の後の%sは単位になりません",
     .unused_number = "数値%sは使われていません",
+    .no_kujira_form = "%sには鯨尺の単位がないため、曲尺で読みました",
     .more_problems = JapaneseMoreProblems,
     .ellipsis = "…",
     .quote = JapaneseQuote,
@@ -144,6 +145,9 @@ TReadingExplanation ExplainReading(const TReadingWords& words, TDirection direct
       break;
     case TReadingIssue::UnusedNumber:
       e = both(words.unused_number, words.unused_number, piece);
+      break;
+    case TReadingIssue::NoKujiraForm:
+      e = both(words.no_kujira_form, words.no_kujira_form, piece);
       break;
   }
   if (report.count > 1) {

@@ -32,6 +32,7 @@ struct TReadingWords {
   const char* spaced_unit;
   const char* spaced_unit_brief;
   const char* unused_number;
+  const char* no_kujira_form;  // a unit after 鯨 that has no 鯨尺 form, read as it stands
   // "%1$s" the sentence, "%2$s" how many more problems the text has: `more` of them.
   const char* (*more_problems)(unsigned long more);
   const char* ellipsis;  // what ends a piece cut short

@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "core/conversion.h"
+#include "core/length_expression.h"
 #include "text/cp932_best_fit.h"
+#include "words/expression_words.h"
 #include "words/reading_words.h"
 
 namespace {
@@ -516,9 +518,13 @@ TEST(CliReading, SaysInJapaneseWhatTheWindowSays) {
       {kedrow::TDirection::ToMm, "5  3in"},
       {kedrow::TDirection::ToMm, "12 furlongs 3 yards"},
       {kedrow::TDirection::ToMm, "1abcdefghijklmnopqrstuvwxyz"},  // a unit cut short
+      {kedrow::TDirection::ToTarget, "\u9BE82\u9593"},            // 鯨2間: no 鯨 form
+      {kedrow::TDirection::ToTarget, "4\u5C3A \u9BE8"},           // 4尺 鯨: 鯨 before nothing
   };
   for (const TLine& line : lines) {
-    const bool to_mm = line.direction == kedrow::TDirection::ToMm;
+    const char* command = line.direction == kedrow::TDirection::ToMm       ? "to-mm"
+                          : line.direction == kedrow::TDirection::ToTarget ? "convert"
+                                                                           : "from-mm";
     const std::string cp932 = Cp932(line.utf8);
     kedrow::TReadingReport report;
     kedrow::Convert(kedrow::TConversion(line.direction, 0, 0, kedrow::rmTruncate), cp932, &report);
@@ -526,12 +532,44 @@ TEST(CliReading, SaysInJapaneseWhatTheWindowSays) {
     const std::string said =
         ExplainReading(kedrow::JapaneseReadingWords(), line.direction, cp932, report).full;
     ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
-    const TRun japanese = RunCli({to_mm ? "to-mm" : "from-mm", "--", line.utf8});
+    const TRun japanese = RunCli({command, "--", line.utf8});
     ::setenv("LC_ALL", "C", 1);
     EXPECT_EQ(japanese.err, "kedrow-cli: 1 行目：" + said + "\n") << line.utf8;
   }
   EXPECT_EQ(RunCli({"to-mm", "--", "1abcdefghijklmnopqrstuvwxyz"}).err,
             "kedrow-cli: line 1: 'abcdefghijklmno...' is not a unit; read as millimetres\n");
+}
+
+// calc's Japanese catalogue says of an expression without a value what the window's 計算 says,
+// by the same describer, for every fault.
+TEST(CliCalc, SaysInJapaneseWhatTheWindowSays) {
+  const std::string expressions[] = {
+      "\u00D7 2",
+      "2 +",
+      "(1)2",
+      "(1 + 2",
+      "1 + 2)",
+      "1\u5C3A \u00F7 0",
+      "1\u5C3A \u00D7 2\u5C3A",
+      "2 \u00F7 1\u5C3A",
+  };
+  for (const std::string& utf8 : expressions) {
+    const std::string cp932 = Cp932(utf8);
+    kedrow::TExpressionValue value;
+    std::string said;
+    try {
+      kedrow::EvaluateLengthExpression(cp932, value);
+    } catch (const kedrow::TExpressionError& error) {
+      said = ExplainExpression(
+          kedrow::JapaneseExpressionWords(), error.fault(),
+          QuotedPiece(kedrow::JapaneseReadingWords(), cp932.substr(error.begin(), error.size())));
+    }
+    ASSERT_FALSE(said.empty()) << utf8;
+    ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    const TRun japanese = RunCli({"calc", "--", utf8});
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(japanese.err, "kedrow-cli: 1 行目：" + said + "\n") << utf8;
+  }
 }
 
 // convert reads as to-mm and writes as from-mm, with one rounding at the end.
@@ -591,6 +629,18 @@ TEST(CliCalc, ComputesLengthsAndFailsLikeAnOverflow) {
       {{"-d", "1"}, "半間", "909.0mm"},
       {{"-t", "shaku", "-d", "1"}, "1京間", "6.5尺"},
       {{"-t", "shaku", "-d", "1"}, "三尺 + 半間", "6.0尺"},
+      // 鯨尺: the words, the prefix up to the next operator, and the 鯨 targets.
+      {{"-d", "1"}, "1鯨尺", "378.7mm"},
+      {{"-d", "1"}, "鯨4尺2寸", "1590.9mm"},
+      {{"-d", "1"}, "鯨尺4尺2寸", "1590.9mm"},
+      {{"-t", "kujira-shaku", "-d", "1"}, "4鯨尺2寸", "4.2鯨尺"},
+      {{"-t", "kujira-shaku", "-d", "1"}, "鯨四尺二寸", "4.2鯨尺"},
+      {{"-t", "kujira-sun"}, "1尺", "8鯨寸"},
+      {{"-t", "kujira-sun"}, "鯨1尺 - 1尺", "2鯨寸"},
+      {{"-t", "kujira-shaku-rin"}, "1590.9mm ÷ 1590.9mm × 鯨4尺2寸", "鯨4尺 2寸 "},
+      {{"-t", "shaku", "-d", "3"}, "鯨8寸 + 1尺 + 5鯨寸", "2.625尺"},
+      {{"-t", "kujira-shaku", "-d", "2"}, "鯨2尺半", "2.50鯨尺"},
+      {{"-t", "44", "-d", "1"}, "鯨2間", "9.6鯨尺", kWarned},
       // No operator: convert's bytes.
       {{"-t", "cm", "-d", "1"}, "5′-3 1/2″", "161.2cm"},
       {{"-t", "cm", "-d", "1"}, "1/2", "0.2cm", kWarned},
@@ -659,10 +709,13 @@ TEST(CliCalc, ComputesLengthsAndFailsLikeAnOverflow) {
 TEST(CliAll, WritesEveryTargetAndNamesTheOneThatOverflows) {
   const TRun one = RunCli({"convert", "--all", "1尺"});
   const std::vector<std::string> lines = SplitLines(one.out);
-  ASSERT_EQ(lines.size(), 44U);
+  ASSERT_EQ(lines.size(), 47U);  // the list's 44, then the 鯨 targets
   EXPECT_EQ(lines[0], "mm\t303mm");
   EXPECT_EQ(lines[31], "尺\t1尺");
   EXPECT_EQ(lines[40], "尺寸分厘毛\t1尺 ");
+  EXPECT_EQ(lines[44], "鯨尺\t0鯨尺");
+  EXPECT_EQ(lines[45], "鯨寸\t8鯨寸");
+  EXPECT_EQ(lines[46], "鯨尺寸分厘\t鯨8寸 ");
   EXPECT_EQ(one.err, "");
   EXPECT_EQ(one.status, 0);
 
@@ -671,10 +724,11 @@ TEST(CliAll, WritesEveryTargetAndNamesTheOneThatOverflows) {
   const TRun piped = RunCli({"from-mm", "--all", "-d", "1", "-j", "4"}, "10\n20\n");
   EXPECT_EQ(two.out, piped.out);
   const std::vector<std::string> blocks = SplitLines(two.out);
-  ASSERT_EQ(blocks.size(), 89U);
+  ASSERT_EQ(blocks.size(), 95U);
   EXPECT_EQ(blocks[1], "cm\t1.0cm");
-  EXPECT_EQ(blocks[44], "");
-  EXPECT_EQ(blocks[46], "cm\t2.0cm");
+  EXPECT_EQ(blocks[45], "鯨寸\t0.2鯨寸");  // 10 mm exactly: 0.264 鯨寸
+  EXPECT_EQ(blocks[47], "");
+  EXPECT_EQ(blocks[49], "cm\t2.0cm");
 
   const std::string digits301 = "1" + std::string(300, '0');
   const TRun overflow = RunCli({"from-mm", "--all", digits301});
@@ -1175,7 +1229,7 @@ TEST(CliStatus, BadUsageWritesOnlyToStandardError) {
       {"from-mm", "-x", "5"},
       {"from-mm", "--digits=10", "5"},
       {"from-mm", "-d"},
-      {"from-mm", "-t", "44", "5"},
+      {"from-mm", "-t", "47", "5"},
       {"from-mm", "-t", "furlong", "5"},
       {"from-mm", "-r", "nearest", "5"},
       {"from-mm", "--encoding", "latin1", "5"},

@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         TBadArgs{{"from-mm", "--encoding", "latin1"},
                  "ENCODING must be utf-8 (or utf8) or cp932 (or windows-31j, shift_jis, sjis), not "
                  "'latin1'"},
-        TBadArgs{{"from-mm", "-t", "44"}, "unknown target '44' (see 'kedrow-cli targets')"},
+        TBadArgs{{"from-mm", "-t", "47"}, "unknown target '47' (see 'kedrow-cli targets')"},
         // A micro sign is no CP932 label when the bytes are read as CP932.
         TBadArgs{{"from-mm", "-t", "\xC2\xB5m", "--encoding", "cp932"},
                  "unknown target '\xC2\xB5m' (see 'kedrow-cli targets')"},

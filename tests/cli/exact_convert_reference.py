@@ -10,7 +10,9 @@ decimals and rule it checks that
 
   1. convert writes what the reference writes, an overflow included (an empty line);
   2. convert's result reads back as itself (unless it holds a number in the E form; entry 21
-     with an inch part of 12 reads back as one foot more, which then reads back as itself).
+     with an inch part of 12 reads back as one foot more, which then reads back as itself);
+  3. from-mm of the 鯨 targets after the list's 44, which it computes exactly too, writes what
+     the reference writes of the digits and full stops from-mm reads.
 
   exact_convert_reference.py [RUNNER...] KEDROW_CLI
 
@@ -47,6 +49,14 @@ for texts, size in [
     for t in texts.split():
         UNITS[t] = F(size)
 
+# The units only convert and calc read: the words of 鯨尺 after a number, and the pieces a 鯨 in
+# front of a compound reads in 鯨尺 (1 鯨尺 = 12500/33 mm, 1.25 尺).
+KUJIRA = F(12500, 33)
+BEYOND = {"京間": F(65000, 33), "中京間": F(63000, 33), "江戸間": F(60000, 33),
+          "鯨尺": KUJIRA, "鯨寸": KUJIRA / 10, "鯨分": KUJIRA / 100, "鯨厘": KUJIRA / 1000}
+KUJIRA_PIECES = {"丈": KUJIRA * 10, "尺": KUJIRA, "寸": KUJIRA / 10, "分": KUJIRA / 100,
+                 "厘": KUJIRA / 1000, "毛": KUJIRA / 10000}
+
 MAPPED = {"－": "-", "ー": "-", "　": " ", "／": "/", "．": ".", "'": "′", "’": "′",
           '"': "″", "”": "″"}
 MAPPED.update({chr(0xFF10 + i): str(i) for i in range(10)})
@@ -62,39 +72,57 @@ def number_value(segment):
 def read(text):
     """The exact millimetres of a length text and whether it is negative."""
     chars = [MAPPED.get(c, c) for c in text]
-    state = {"pending": F(0), "whole": F(0), "numerator": F(0), "total": F(0)}
+    state = {"pending": F(0), "whole": F(0), "numerator": F(0), "total": F(0),
+             "waits": False, "kujira": None, "negative": False}
 
     def kind_of(c):
         if c.isdigit() and c.isascii() or c == ".":
             return "number"
         return {"-": "minus", " ": "space", "/": "slash"}.get(c, "unit")
 
-    def unit(segment):
+    def size_of(segment):
         s = state
+        if s["kujira"] and segment in KUJIRA_PIECES and (
+                s["kujira"] == "prefix" or segment not in ("丈", "尺")):
+            return KUJIRA_PIECES[segment]
+        if segment in BEYOND and segment.startswith("鯨") and not s["kujira"]:
+            s["kujira"] = "word"  # the 寸分厘毛 after it are 鯨尺's too
+        return UNITS.get(segment, BEYOND.get(segment, F(1)))
+
+    def unit(segment, first):
+        s = state
+        sign = first and segment[:1] == "-"  # ‹-鯨4尺›: the entry's minus joined the 鯨
+        if not s["waits"] and (segment[1:] if sign else segment.lstrip(" ")) in ("鯨", "鯨尺"):
+            s["kujira"] = "prefix"  # no unit: the compound after it is in 鯨尺
+            s["negative"] = s["negative"] or sign
+            return
+        s["waits"] = False
         if s["numerator"] > NEGLIGIBLE:
             if not s["pending"] > NEGLIGIBLE:
                 s["pending"] = F(1)
             s["pending"] = s["numerator"] / s["pending"] + s["whole"]
         elif s["whole"] > NEGLIGIBLE:
             s["pending"] = s["whole"] + s["pending"]
-        s["total"] += s["pending"] * UNITS.get(segment, F(1))
+        s["total"] += s["pending"] * size_of(segment)
 
-    def finish(kind, segment):
+    def finish(kind, segment, first):
         s = state
         if kind == "number":
             s["pending"] = number_value(segment)
+            s["waits"] = True
         elif kind == "minus":
             s["total"] += s["pending"]
             s["pending"] = F(0)
+            s["waits"] = False
         elif kind == "space":
             s["whole"], s["pending"] = s["pending"], F(0)
         elif kind == "slash":
             s["numerator"], s["pending"] = s["pending"], F(0)
         else:
-            unit(segment)
+            unit(segment, first)
             s["pending"] = s["whole"] = s["numerator"] = F(0)
 
-    segment, kind, negative, first_end = None, None, False, True
+    segment, kind, first_end, first = None, None, True, True
     for c in chars:
         digit_or_point = (c.isdigit() and c.isascii()) or c == "."
         if segment is None:
@@ -113,11 +141,11 @@ def read(text):
         if first_end:
             first_end = False
             if kind == "minus":
-                negative = True
-                segment, kind = c, kind_of(c)
+                state["negative"] = True
+                segment, kind, first = c, kind_of(c), False
                 continue
-        finish(kind, segment)
-        segment, kind = c, kind_of(c)
+        finish(kind, segment, first)
+        segment, kind, first = c, kind_of(c), False
     s = state
     if segment is not None:
         if kind == "number":
@@ -129,8 +157,8 @@ def read(text):
         elif kind == "slash":
             s["total"] += s["numerator"]
         else:
-            unit(segment)
-    return s["total"], negative
+            unit(segment, first)
+    return s["total"], s["negative"]
 
 
 def floor(x):
@@ -176,6 +204,9 @@ TARGETS = (
         UNITS["毛"])]
 )
 assert len(TARGETS) == 44
+# The 鯨 targets after the list's: 鯨尺, 鯨寸 and the compound down to 鯨厘, written after a 鯨.
+TARGETS += [("single", "鯨尺", KUJIRA), ("single", "鯨寸", KUJIRA / 10),
+            ("chain", ([(1000, "尺 "), (100, "寸 "), (10, "分 ")], "厘", "鯨"), KUJIRA / 1000)]
 
 
 def write(mm, negative, target, d, rule):
@@ -188,7 +219,7 @@ def write(mm, negative, target, d, rule):
     if kind == "single":
         text = fixed(floor(x * 10**d + c), d) + what
     elif kind == "chain":
-        steps, last = what
+        steps, last = what[:2]
         w = floor(x * 10**d + c)
         text = ""
         for step, suffix in steps:
@@ -198,6 +229,8 @@ def write(mm, negative, target, d, rule):
                 w -= n * step * 10**d
         if w:
             text += fixed(w, d) + last
+        if text and len(what) > 2:
+            text = what[2] + text
     elif kind == "feet-inch":
         feet = floor(x / 12)
         text = count(feet) + "′-" + fixed(floor((x - 12 * feet) * 10**d + c), d) + "″"
@@ -247,7 +280,8 @@ def random_number(r):
     return "1" + "0" * r.randrange(290, 320)  # around the double range
 
 
-UNIT_TEXTS = sorted(UNITS) + ["furlongs", "e", "xyz", " in", " m", ",", "+", "'", '"', "’", "”"]
+UNIT_TEXTS = sorted(UNITS) + sorted(BEYOND) + ["furlongs", "e", "xyz", " in", " m", ",", "+", "'",
+                                             '"', "’", "”", "鯨", "鯨鯨尺", " 鯨尺"]
 
 
 def random_text(r):
@@ -258,6 +292,8 @@ def random_text(r):
     if r.random() < 0.15:
         pieces.append(r.choice(["-", "－", "ー", "  -"]))
     for _ in range(r.randrange(1, 5)):
+        if r.random() < 0.1:  # a compound in 鯨尺
+            pieces.append(r.choice(["鯨", "鯨尺", " 鯨"]))
         pieces.append(random_number(r))
         if r.random() < 0.9:
             pieces.append(r.choice(UNIT_TEXTS))
@@ -291,7 +327,7 @@ def main():
     cli = sys.argv[1:]
     cases = int(os.environ.get("KEDROW_EXACT_CASES", "100000"))
     r = random.Random(34)
-    combos = [(t, d, rule) for t in range(44) for d in range(10) for rule in RULES]
+    combos = [(t, d, rule) for t in range(len(TARGETS)) for d in range(10) for rule in RULES]
     per_combo = max(1, -(-cases // len(combos)))  # at least `cases` in all
     failures, compared, read_back = 0, 0, 0
     for text, t, d, rule, expected in ROWS:
@@ -329,6 +365,20 @@ def main():
             failures += 1
             if failures <= 20:
                 print("read-back -t %d -d %d -r %s: %r became %r" % (t, d, rule, y, z))
+    for t in range(44, len(TARGETS)):
+        for d in range(10):
+            for rule in RULES:
+                texts = [r.choice([random_number, random_text])(r) for _ in range(max(1, per_combo // 4))]
+                got = run(cli + ["from-mm", "-t", str(t), "-d", str(d), "-r", rule], texts)
+                for text, y in zip(texts, got):
+                    expected = write(number_value("".join(c for c in text if c in "0123456789.")),
+                                     False, t, d, rule)
+                    compared += 1
+                    if y != (expected if expected is not None else ""):
+                        failures += 1
+                        if failures <= 20:
+                            print("from-mm -t %d -d %d -r %s %r: %r, the reference %r"
+                                  % (t, d, rule, text, y, expected))
     print("exact convert: %d texts against the reference, %d read back, %d combinations: %s"
           % (compared, read_back, len(combos), "agree" if failures == 0 else "%d FAILURES" % failures))
     return 1 if failures else 0

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Loads the completion scripts of kedrow-cli (and of kedrow, the window) into one
 # shell and checks what Tab offers after each command line of a table: commands,
-# options per command, the 44 targets by alias and by label, rules, encodings,
+# options per command, every target (the 44, then the 鯨 ones) by alias and by label, rules, encodings,
 # file names only after a redirection.
 #
 #   check_completions.sh SHELL KEDROW_CLI GENERATED_DIR SOURCE_DIR GUI
@@ -72,6 +72,7 @@ cases=(
   'kedrow-cli from-mm --target 尺|尺 尺寸分厘毛'
   'kedrow-cli from-mm --target=sha|shaku shaku-mo'
   'kedrow-cli from-mm -tsha|shaku shaku-mo'
+  'kedrow-cli convert -t kujira|kujira-shaku kujira-shaku-rin kujira-sun'
   'kedrow-cli to-mm -t |'
   'kedrow-cli to-mm -r |truncate roundup halfup'
   'kedrow-cli convert --digits |0 1 2 3 4 5 6 7 8 9'

@@ -38,7 +38,7 @@ TEST(Convert, HandsEveryChoiceToItsConverter) {
 TEST(TConversion, RefusesAChoiceNoListOffers) {
   for (const int rule : {rmTruncate, rmRoundUp, rmHalfUp}) {
     EXPECT_NO_THROW(TConversion(TDirection::FromMm, 0, 0, rule));
-    EXPECT_NO_THROW(TConversion(TDirection::ToTarget, kTargetCount - 1, 9, rule));
+    EXPECT_NO_THROW(TConversion(TDirection::ToTarget, kEveryTargetCount - 1, 9, rule));
     EXPECT_NO_THROW(TConversion(TDirection::FromMm, TConversion::kNoTarget, 9, rule));
   }
   const struct {
@@ -49,7 +49,7 @@ TEST(TConversion, RefusesAChoiceNoListOffers) {
       {0, -1, rmTruncate},  // the decimals list with nothing selected is read as 0
       {0, 10, rmTruncate},  // was 1.000000000 from one converter, 1.234567890 from another
       {0, 0, -1},           // the rule list with nothing selected is read as rmTruncate
-      {0, 0, 3},           {-2, 0, rmTruncate}, {kTargetCount, 0, rmTruncate},
+      {0, 0, 3},           {-2, 0, rmTruncate}, {kEveryTargetCount, 0, rmTruncate},
   };
   for (const auto& row : kRefused) {
     EXPECT_THROW(TConversion(TDirection::FromMm, row.target, row.digits, row.rule),

@@ -86,6 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
         {"0.15", "mm", 1, rmHalfUp, "0.2mm", "the double of 0.15 lies below it"},
         {"1.05", "mm", 0, rmRoundUp, "1mm", "only the first dropped digit counts"},
         {"1.1", "mm", 0, rmRoundUp, "2mm", ""},
+        // 鯨尺, 1.25 尺, read and written.
+        {"1尺", "kujira-sun", 0, rmTruncate, "8鯨寸", "exactly, not 7.99…"},
+        {"1鯨尺", "shaku", 2, rmTruncate, "1.25尺", ""},
+        {"鯨4尺2寸", "kujira-shaku-rin", 0, rmTruncate, "鯨4尺 2寸 ", "鯨 in front"},
+        {"鯨尺4尺2寸5毛", "kujira-shaku", 4, rmTruncate, "4.2005鯨尺", "鯨尺 as the prefix"},
+        {"4鯨尺2寸", "kujira-shaku", 1, rmTruncate, "4.2鯨尺", "the 寸 after a 鯨 word"},
+        {"4鯨寸2尺", "shaku", 1, rmTruncate, "2.5尺", "a 尺 after 鯨寸 stays 曲尺"},
+        {"鯨1丈", "kujira-shaku", 0, rmTruncate, "10鯨尺", ""},
+        {"2尺 鯨3寸", "kujira-sun", 3, rmTruncate, "19.000鯨寸", "鯨 after a blank"},
+        {"-鯨4尺2寸", "kujira-shaku-rin", 1, rmTruncate, "-鯨4尺 2寸 ", "as convert writes it"},
+        {"1000", "kujira-shaku-rin", 2, rmHalfUp, "鯨2尺 6寸 4分 ", "the 鯨厘 of 0.00 is left out"},
+        {"0.1", "kujira-shaku-rin", 0, rmTruncate, "", "nothing to write, no 鯨 alone"},
+        {"12500", "kujira-shaku", 0, rmTruncate, "33鯨尺", ""},
         // Signs.
         {"-5′-3 1/2″", "ft-in-1/16", 0, rmTruncate, "-5′-3 1/2″", ""},
         {"-0.4mm", "mm", 0, rmHalfUp, "0mm", "zero carries no minus"},
@@ -192,6 +205,37 @@ TEST(ExactLengthText, ReadsThePiecesToMmReads) {
   }
 }
 
+// What a 鯨 cannot read is told: a unit without a 鯨尺 form, a 鯨 before no piece, a 鯨 that
+// follows a number (no prefix then, and no unit). Each note is of the bytes it names.
+TEST(ExactLengthText, SaysWhatTheKujiraPrefixCouldNotRead) {
+  struct TNoted {
+    const char* text;
+    TReadingIssue issue;
+    const char* piece;
+    const char* mm;  // the value read all the same
+  };
+  for (const TNoted& row : {
+           TNoted{"鯨2間", TReadingIssue::NoKujiraForm, "間", "40000/11"},
+           TNoted{"4鯨尺1里", TReadingIssue::NoKujiraForm, "里", "129650000/33"},
+           TNoted{"4尺 鯨", TReadingIssue::Skipped, "鯨", "40000/33"},
+           TNoted{"鯨5cm", TReadingIssue::Skipped, "鯨", "50"},
+           TNoted{"4鯨2尺", TReadingIssue::UnknownUnit, "鯨", "20132/33"},
+           TNoted{"鯨鯨尺4尺", TReadingIssue::UnknownUnit, "鯨鯨尺", "40000/33"},
+           TNoted{"1 鯨尺", TReadingIssue::SpacedUnit, " 鯨尺", "1"},
+       }) {
+    TReadingReport report;
+    const std::string cp932 = Cp932(row.text);
+    EXPECT_EQ(ReadExactLengthText(cp932, &report).mm.ToString(), row.mm) << row.text;
+    EXPECT_EQ(report.issue, row.issue) << row.text;
+    EXPECT_EQ(cp932.substr(report.begin, report.size), Cp932(row.piece)) << row.text;
+  }
+  for (const char* clean : {"鯨4尺2寸", "鯨尺4尺 2寸 ", "-鯨1分", "4鯨尺2寸5毛", "3鯨寸"}) {
+    TReadingReport report;
+    ReadExactLengthText(Cp932(clean), &report);
+    EXPECT_TRUE(report.clean()) << clean;
+  }
+}
+
 TEST(ExactNumber, APlainNumberRoundedAsTheSingleUnitsRoundIt) {
   std::string out;
   AppendExactNumber(out, TExact::Fraction(1, 3), 4, rmHalfUp);
@@ -211,6 +255,27 @@ TEST(ExactTargetUnit, SizesComeFromTheSuffixTable) {
   EXPECT_EQ(ExactTargetUnitMm(TargetIndex("ri-shaku")).ToString(), "10000/33");
   EXPECT_EQ(ExactTargetUnitMm(TargetIndex("nmi")).ToString(), "1852000");
   EXPECT_EQ(ExactTargetUnitMm(TargetIndex("angstrom")).ToString(), "1/10000000");
+  EXPECT_EQ(ExactTargetUnitMm(TargetIndex("kujira-sun")).ToString(), "1250/33");
+  EXPECT_EQ(ExactTargetUnitMm(TargetIndex("kujira-shaku-rin")).ToString(), "25/66");
+}
+
+// The 鯨 targets come after the list's 44, which stay as they are, and from-mm writes them from
+// the exact number it reads.
+TEST(EveryTargetUnit, TheListThenTheKujiraTargets) {
+  for (int i = 0; i < kTargetCount; ++i) {
+    EXPECT_EQ(EveryTargetUnit()[static_cast<std::size_t>(i)].label,
+              TargetUnits()[static_cast<std::size_t>(i)].label);
+  }
+  EXPECT_EQ(TargetIndex("kujira-shaku"), 44);
+  EXPECT_EQ(TargetIndex("kujira-shaku-rin"), 46);
+  const TConversion from_mm(TDirection::FromMm, TargetIndex("kujira-sun"), 2, rmTruncate);
+  EXPECT_EQ(Convert(from_mm, "303.030303030303030303"), Cp932("7.99鯨寸"));
+  EXPECT_EQ(Convert(from_mm, "1,250 mm"), Cp932("33.00鯨寸"));
+  EXPECT_EQ(Convert(from_mm, "1.2.3"), Cp932("0.00鯨寸"));
+  // A million digits: from the bounds, in one pass; and beyond the doubles, an overflow.
+  EXPECT_EQ(Convert(from_mm, "1" + std::string(200, '0') + "." + std::string(1000000, '3')),
+            Cp932("2.64E198鯨寸"));
+  EXPECT_THROW(Convert(from_mm, "1" + std::string(1000000, '0')), FloatOverflow);
 }
 
 }  // namespace

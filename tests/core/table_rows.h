@@ -34,8 +34,8 @@ inline const char* RuleName(int rule) {
 
 // The list index of the target with this alias (as kedrow-cli targets lists them).
 inline int TargetIndex(std::string_view alias) {
-  for (int i = 0; i < kTargetCount; ++i) {
-    if (TargetUnits()[static_cast<std::size_t>(i)].alias == alias) return i;
+  for (int i = 0; i < kEveryTargetCount; ++i) {
+    if (EveryTargetUnit()[static_cast<std::size_t>(i)].alias == alias) return i;
   }
   ADD_FAILURE() << "no target with the alias " << alias;
   return -1;

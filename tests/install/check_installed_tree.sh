@@ -107,7 +107,7 @@ while IFS=$'\t' read -r index label alias; do
   has_line_starting "$page" "$index $label $alias " ||
     fail "kedrow-cli.1 lacks the target row '$index $label $alias'"
 done < <("$cli" targets)
-expect_eq "number of targets" "$targets" 44
+expect_eq "number of targets" "$targets" 47
 # Every command and option that --help names.
 for word in $(LC_ALL=C "$cli" --help | grep -oE '(^|[ ,[])--?[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*' | sort -u) \
   from-mm to-mm targets; do

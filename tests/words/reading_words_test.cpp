@@ -36,6 +36,7 @@ constexpr TReadingWords kPlain{
     .spaced_unit = "%s spaced",
     .spaced_unit_brief = "%s spaced!",
     .unused_number = "%s unused",
+    .no_kujira_form = "%s not kujira",
     .more_problems = More,
     .ellipsis = "~",
     .quote = Brackets,
