@@ -78,7 +78,7 @@ bench-ref: deps
 # The README's pictures, taken again from the real window offscreen and kept small.
 screenshots: build
 	@build/$(PRESET)/docs/kedrow_screenshots docs
-	@optipng -quiet -o7 -strip all docs/window-converters.png docs/window-editor.png
+	@optipng -quiet -o7 -strip all docs/window-converters.png docs/window-editor.png docs/window-calc.png
 
 # The browser page: build/web/ is the whole site (index.html at its root) for any static host.
 web:
@@ -94,7 +94,7 @@ screenshots-web: web
 	@scripts/install-deps web
 	@scripts/install-node-modules
 	@node web/tests/page_test.mjs build/web --screenshots docs
-	@optipng -quiet -o7 -strip all docs/web-phone.png docs/web-desktop.png docs/web-editor.png
+	@optipng -quiet -o7 -strip all docs/web-phone.png docs/web-desktop.png docs/web-editor.png docs/web-calc.png docs/web-table.png
 
 # Every libFuzzer target (clang, ASan+UBSan) for FUZZ_SECONDS each, one after another.
 FUZZ_SECONDS ?= 60

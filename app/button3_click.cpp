@@ -100,8 +100,10 @@ void TForm1::Button3Click() {
   // can be taken back.
   RichEdit1->beginUndoAction();
   // RichEdit1 is made as a TLimitedEditor (main_window.cpp), which keeps its count.
-  // The selection is its pieces and line breaks, so it is ASCII when they all are.
-  static_cast<TLimitedEditor*>(RichEdit1)->ReplaceBytes(start, end, result.text, result.ascii);
+  // The selection is its pieces and line breaks, so it is ASCII when they all are. A line kept
+  // as it was keeps the CP932 pairs it was loaded with.
+  static_cast<TLimitedEditor*>(RichEdit1)->ReplaceBytes(
+      start, end, result.text, result.ascii, LineBreakBytes(EditorLineBreak(*RichEdit1)));
   RichEdit1->endUndoAction();
   // As a typed replacement leaves it: the caret after the new text, nothing selected.
   RichEdit1->SendScintilla(Sci::SCI_GOTOPOS,

@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/announcer.h"
 #include "app/main_window.h"
@@ -106,6 +107,22 @@ void NameControlsForScreenReaders(TForm1& form) {
   Describe(form.Button3, FromUtf8(kButton3Name), FromUtf8(kButton3Description));
   Describe(form.Button4, u"閉じる"_s);
   Describe(form.RichEdit1, FromUtf8(kRichEdit1Name), FromUtf8(kRichEdit1Description));
+
+  // 計算: the expression, its three lists, the result and 一覧, each label reading for its control.
+  Describe(form.Edit5, FromUtf8(kCalcEditName), FromUtf8(kCalcEditDescription));
+  form.Label12->setBuddy(form.Edit5);
+  DescribeList(form.ComboBox6, form.Label13, FromUtf8(kCalcTargetName),
+               FromUtf8(kCalcTargetDescription));
+  DescribeList(form.ComboBox7, form.Label14, FromUtf8(kCalcDigitsName),
+               FromUtf8(kCalcDigitsDescription));
+  DescribeList(form.ComboBox8, form.Label15, FromUtf8(kCalcRuleName),
+               FromUtf8(kCalcRuleDescription));
+  Describe(form.Edit6, FromUtf8(kCalcResultName), FromUtf8(kCalcResultDescription));
+  form.Label16->setBuddy(form.Edit6);
+  Describe(form.ListView1, FromUtf8(kCalcListName), FromUtf8(kCalcListDescription));
+  form.Label17->setBuddy(form.ListView1);
+  form.Label17->setAccessibleName(Spoken(FromUtf8(kCalcListName)));
+  Describe(form.Button5, FromUtf8(kCalcCopyName), FromUtf8(kCalcCopyDescription));
 }
 
 void AnnounceResult(QLineEdit* result_box) {

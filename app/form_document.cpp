@@ -87,7 +87,9 @@ void TForm1::OpenCommandLineDocument() {
   // RichEdit1 is made as a TLimitedEditor (main_window.cpp).
   static_cast<TLimitedEditor*>(RichEdit1)->SetTextLimit(kDocumentTextLimit);
   LoadEditorText(*RichEdit1, doc.utf8, doc.line_break);
+  static_cast<TLimitedEditor*>(RichEdit1)->KeepCodes(doc.kept);
   doc.utf8 = std::string();
+  doc.kept = {};
   FDocForm = std::move(doc);
   FDocLoaded = true;
   if (FDocForm.escaped != 0) {
@@ -198,6 +200,8 @@ bool TForm1::OfferOverwriteChanged() {
 }
 
 bool TForm1::SaveDocumentAtClose() {
+  // The pairs of CP932's doubled characters as the edits have left them.
+  FDocForm.kept = static_cast<TLimitedEditor*>(RichEdit1)->KeptCodes();
   TSaveResult result = SaveDocument(FDocPath, EditorText(*RichEdit1), FDocForm, &FRecovery);
   if (result.error == TFileError::NoRecoveryCopy) {
     // The file must be written in place and its old bytes cannot be kept on the disk meanwhile:

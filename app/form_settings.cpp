@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TForm1's settings: the window's placement and the five lists of the first page, read once
-// while the window is first shown and stored at every close.
+// TForm1's settings: the window's placement and the five lists of the first page in Kedrow.ini,
+// and 計算's choices in calc.ini beside it, read once while the window is first shown and stored
+// at every close.
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <cstdlib>
 #include <string>
 
 #include "app/main_window.h"
+#include "app/text_bridge.h"
 #include "app/window_bounds.h"
 #include "app/window_placement.h"
 #include "core/integer_text.h"
 #include "core/number_readers.h"
 #include "files/ini_file.h"
 #include "files/settings_location.h"
+#include "files/whole_file.h"
+#include "lines/line_crossing.h"
 
 namespace kedrow {
 namespace {
@@ -56,6 +61,61 @@ constexpr TSetting kSettings[] = {
 // 21 characters of a value are seen: enough for any whole number, and a longer one is cut.
 constexpr int kValueBuffer = 22;
 
+// calc.ini: the 計算 page's own file, so that Kedrow.ini keeps its nine keys. Its lists by their
+// index, and the last expression, so that the page opens on the calculation it was left with.
+constexpr const char* kCalcFile = "calc.ini";
+constexpr const char* kCalcSection = "Calc";
+constexpr const char* kCalcExpression = "Expression";
+
+struct TCalcList {
+  const char* key;
+  QComboBox* TForm1::*list;
+};
+constexpr TCalcList kCalcLists[] = {
+    {"Target", &TForm1::ComboBox6},
+    {"Digits", &TForm1::ComboBox7},
+    {"Rule", &TForm1::ComboBox8},
+};
+
+// An expression longer than this is not kept: a typed one is far shorter, and the file stays
+// small whatever was pasted.
+constexpr std::size_t kMaxKeptExpression = 4096;
+
+// A stored index as it was written: decimal digits alone, naming an entry of a list of `count`.
+// Anything else (garbage, a sign, an index out of range) is -1, and the list keeps its default.
+int StoredIndex(std::string_view text, int count) {
+  if (text.empty() || text.size() > 4) return -1;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value < count ? value : -1;
+}
+
+// The expression as calc.ini keeps it, in CP932 like every settings value: a text CP932 holds
+// as it is, or spelled with its vulgar fractions as the calculation reads them (‹5′3½″› as
+// ‹5′3 1/2″›). Empty for a text neither way keeps, which would come back misread.
+std::string KeptExpression(const QString& text) {
+  // A value holds no line break: such a text, like a blank one, is not kept (nor the last one).
+  if (text.trimmed().isEmpty() || text.contains(u'\n') || text.contains(u'\r') ||
+      text.contains(QChar(0))) {
+    return {};
+  }
+  std::string cp932 = ToCp932(text);
+  if (FromCp932(cp932) == text && cp932.size() <= kMaxKeptExpression) return cp932;
+  const QByteArray utf8 = text.toUtf8();
+  std::string spelled;
+  if (!SpellVulgarFractions(
+          std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), spelled)) {
+    return {};
+  }
+  const QString spelled_text = FromUtf8(spelled);
+  cp932 = ToCp932(spelled_text);
+  if (FromCp932(cp932) != spelled_text || cp932.size() > kMaxKeptExpression) return {};
+  return cp932;
+}
+
 }  // namespace
 
 void TForm1::ReadSettings() {
@@ -94,6 +154,50 @@ void TForm1::KeepOnScreen() {
   SetOuterHeight(*this, placed.height() + frame_height);
 }
 
+void TForm1::ReadCalcSettings() {
+  FCalcIniPath = SettingsFileBeside(FIniPath, kCalcFile);
+  for (const TCalcList& setting : kCalcLists) {
+    std::string text;
+    if (!IniReadStr(kCalcSection, setting.key, text, FCalcIniPath, kValueBuffer)) continue;
+    QComboBox* list = this->*setting.list;
+    const int index = StoredIndex(text, list->count());
+    if (index >= 0) list->setCurrentIndex(index);
+  }
+  std::string expression;
+  // One byte more than is kept: a longer value, which a cut would make another expression, is
+  // none of ours.
+  if (IniReadStr(kCalcSection, kCalcExpression, expression, FCalcIniPath,
+                 static_cast<int>(kMaxKeptExpression) + 2) &&
+      expression.size() <= kMaxKeptExpression) {
+    Edit5->setText(FromCp932(expression));
+  }
+  // The page opens with that calculation's results, said to nobody: nothing was asked yet.
+  Calculate(TCalcNote::None);
+}
+
+void TForm1::WriteCalcSettings() {
+  if (FCalcIniPath.empty()) return;
+  std::string texts[std::size(kCalcLists)];
+  TIniValue changes[std::size(kCalcLists) + 1];
+  bool chosen = false;  // anything but what a missing file gives
+  for (std::size_t i = 0; i < std::size(kCalcLists); ++i) {
+    const int index = (this->*kCalcLists[i].list)->currentIndex();
+    chosen = chosen || index > 0;
+    texts[i] = IntegerText(index < 0 ? 0 : index);
+    changes[i] = {kCalcSection, kCalcLists[i].key, texts[i]};
+  }
+  const std::string expression = KeptExpression(Edit5->text());
+  chosen = chosen || !expression.empty();
+  changes[std::size(kCalcLists)] = {kCalcSection, kCalcExpression, expression};
+  // A user who never chose anything on the page gets no file; one who did, one write at most.
+  std::string existing;
+  if (!chosen && ReadWholeFile(FCalcIniPath, existing, 1) == std::errc::no_such_file_or_directory) {
+    return;
+  }
+  MakeSettingsFolder(FCalcIniPath);
+  IniWriteValues(changes, FCalcIniPath);
+}
+
 void TForm1::WriteSettings() {
   if (FIniPath.empty()) return;
   MakeSettingsFolder(FIniPath);
@@ -106,6 +210,7 @@ void TForm1::WriteSettings() {
     changes[i] = {kSettings[i].section, kSettings[i].key, texts[i]};
   }
   IniWriteValues(changes, FIniPath);
+  WriteCalcSettings();
 }
 
 }  // namespace kedrow

@@ -31,7 +31,7 @@ std::string HelpText() {
       "Settings: the window's placement and the choices of the first page are kept in\n"
       "Kedrow.ini beside the executable when that file exists or its folder can be\n"
       "written, otherwise in $XDG_CONFIG_HOME/kedrow/Kedrow.ini (by default\n"
-      "~/.config/kedrow/Kedrow.ini).\n");
+      "~/.config/kedrow/Kedrow.ini); the calculator page's in calc.ini beside it.\n");
   help += '\n';
   help += Translate(
       "Scaling: the window is laid out in pixels at 96 dpi and is not scaled. On a\n"

@@ -70,6 +70,7 @@ void TLimitedEditor::CountPendingInsertion() const {
   if (bytes)
     count_ +=
         static_cast<std::int64_t>(Utf16Length({bytes, static_cast<std::size_t>(pending_length_)}));
+  kept_.Inserted(at, pending_length_);
   if (in_input_method_) {
     // The committed text comes first, then the new pre-edit text, which is no news.
     if (commit_left_ < pending_length_) {
@@ -81,6 +82,12 @@ void TLimitedEditor::CountPendingInsertion() const {
   }
   // Counting changes nothing a screen reader sees: the report is as good from a const editor.
   ReportInserted(const_cast<TLimitedEditor&>(*this), at, pending_length_, pending_typed_);
+}
+
+std::vector<TKeptCode> TLimitedEditor::KeptCodes() const {
+  // An insertion not yet counted has not lost its marks yet either.
+  CountPendingInsertion();
+  return kept_.Codes();
 }
 
 std::int64_t TLimitedEditor::TextCount() const {
@@ -96,8 +103,10 @@ void TLimitedEditor::Modified(int position, int type, int length) {
     pending_at_ = position;
     pending_length_ = length;
     pending_typed_ = typing_;
+    kept_.BeforeInsert(position, length, type);
     changed_ = true;
   } else if (type & Sci::SC_MOD_BEFOREDELETE) {
+    kept_.BeforeDelete(position, length, type);
     // Still in place: a pointer into the editor's own buffer, no copy.
     const auto* bytes = reinterpret_cast<const char*>(SendScintilla(
         Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
@@ -127,7 +136,8 @@ void TLimitedEditor::ViewUpdated() {
   lines_ = lines;
 }
 
-void TLimitedEditor::ReplaceBytes(long start, long end, std::string_view text, bool ascii) {
+void TLimitedEditor::ReplaceBytes(long start, long end, std::string_view text, bool ascii,
+                                  std::string_view line_break) {
   const auto replace = [&] {
     SendScintilla(Sci::SCI_SETTARGETSTART, start);
     SendScintilla(Sci::SCI_SETTARGETEND, end);
@@ -147,9 +157,11 @@ void TLimitedEditor::ReplaceBytes(long start, long end, std::string_view text, b
   const long mask = SendScintilla(Sci::SCI_GETMODEVENTMASK);
   const long lines = SendScintilla(Sci::SCI_GETLINECOUNT);
   ReportRemoving(*this, start, end - start);
+  kept_.BeforeReplace(start, end, text, line_break);
   SendScintilla(Sci::SCI_SETMODEVENTMASK, 0L);
   replace();
   SendScintilla(Sci::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+  kept_.AfterReplace(start);
   ReportInserted(*this, start, static_cast<long>(text.size()));
   count_ += units(text) - removed_units;
   // What QsciScintilla says of a change it reports.

@@ -17,7 +17,11 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
+
+#include "app/kept_codes.h"
 
 namespace kedrow {
 
@@ -40,8 +44,15 @@ class TLimitedEditor : public QsciScintilla {
   // by the limit (within an undo action the caller opened, if it is to be one step). The change
   // goes unreported to the editor's listeners (SCN_MODIFIED), which for a million lines would
   // cost copies of both texts, and is counted here. `ascii` says that
-  // both texts are ASCII, a character to a byte, which spares counting them.
-  void ReplaceBytes(long start, long end, std::string_view text, bool ascii = false);
+  // both texts are ASCII, a character to a byte, which spares counting them. A piece between
+  // `line_break`s that comes back as it was keeps the CP932 pairs of its characters (TKeptCodes).
+  void ReplaceBytes(long start, long end, std::string_view text, bool ascii = false,
+                    std::string_view line_break = {});
+
+  // The CP932 pairs of a document just loaded (LoadEditorText), kept through the edits, and the
+  // pairs of the marked characters now, for its save.
+  void KeepCodes(std::span<const TKeptCode> kept) { kept_.Load(kept); }
+  std::vector<TKeptCode> KeptCodes() const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -60,6 +71,7 @@ class TLimitedEditor : public QsciScintilla {
   std::int64_t Selections() const;
 
   std::int64_t limit_;
+  mutable TKeptCodes kept_{*this};
   mutable std::int64_t count_ = 0;
   mutable long pending_at_ = -1;  // an insertion announced and not yet counted: its bytes
   mutable long pending_length_ = 0;

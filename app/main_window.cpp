@@ -6,7 +6,11 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemDelegate>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
@@ -15,8 +19,12 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
+#include <functional>
 #include <limits>
 
 #include "app/document_editor.h"
@@ -97,9 +105,46 @@ QComboBox* MakeList(QWidget* parent, QStyle* style, const QStringList& items, in
   return list;
 }
 
+// A page whose layout sets no minimum on the window: the window's smallest size is the one the
+// first two pages allow, and 計算's controls are cut off below it, as the first page's are.
+class TUnboundPage : public QWidget {
+ public:
+  QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
+// 一覧: Ctrl+C copies the whole line, the target and its result, where the view would copy
+// the current cell alone.
+class TListingView : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  std::function<void()> copy;
+  std::function<void()> focused;  // before the view takes the focus
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    if (focused) focused();
+    QTreeWidget::focusInEvent(event);
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Copy) && copy) {
+      copy();
+      event->accept();
+      return;
+    }
+    QTreeWidget::keyPressEvent(event);
+  }
+};
+
 QStringList TargetItems() {
   QStringList items;
   for (const TTargetUnit& unit : TargetUnits()) items << FromCp932(unit.label);
+  return items;
+}
+
+// 計算's targets: the list's 44 and the 鯨尺 ones after them, which only the calculation takes.
+QStringList EveryTargetItems() {
+  QStringList items;
+  for (const TTargetUnit& unit : EveryTargetUnit()) items << FromCp932(unit.label);
   return items;
 }
 
@@ -138,6 +183,7 @@ TForm1::TForm1(TErrorPresenter report, QWidget* parent, TLaunch launch)
 
   CreateFirstPage();
   CreateSecondPage();
+  CreateThirdPage();
   SetTabOrder();
   ConnectHandlers();
   NameControlsForScreenReaders(*this);
@@ -222,6 +268,112 @@ void TForm1::CreateSecondPage() {
   layout->addWidget(RichEdit1, 1);
 }
 
+void TForm1::CreateThirdPage() {
+  // Laid out, unlike the first page: 一覧 grows with the window, and the rest keeps its size.
+  TabSheet3 = new TUnboundPage;
+  PageControl1->addTab(TabSheet3, FromUtf8(kTabSheet3));
+  QWidget* page = TabSheet3;
+  auto* list_style = new TDropDownStyle;
+  list_style->setParent(this);
+  const auto label = [page](std::string_view caption) {
+    auto* made = new QLabel(FromUtf8(caption), page);
+    made->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return made;
+  };
+  const auto list = [&](const QStringList& items, int width) {
+    QComboBox* made = MakeList(page, list_style, items, 0, 0, width);
+    made->setFixedSize(width, 24);
+    return made;
+  };
+
+  Label12 = label(kCalcEditLabel);
+  Edit5 = MakeEdit(page, 0, 0, 0);
+  Edit5->setFixedHeight(24);
+  Label13 = label(kCalcTargetLabel);
+  ComboBox6 = list(EveryTargetItems(), 129);
+  Label14 = label(kDigitsLabel);
+  ComboBox7 = list(DigitItems(), 73);
+  Label15 = label(kRuleLabel);
+  ComboBox8 = list(RuleItems(), 97);
+  Label16 = label(kCalcResultLabel);
+  Edit6 = MakeEdit(page, 0, 0, 0);
+  Edit6->setFixedHeight(24);
+  Edit6->setReadOnly(true);
+  Label17 = label(kCalcListLabel);
+  auto* listing_view = new TListingView(page);
+  ListView1 = listing_view;
+  ListView1->setColumnCount(2);
+  ListView1->setHeaderLabels({FromUtf8(kCalcListUnitHeading), FromUtf8(kCalcListResultHeading)});
+  ListView1->setRootIsDecorated(false);
+  ListView1->setUniformRowHeights(true);
+  ListView1->setItemDelegate(new TItemDelegate(ListView1));
+  ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  ListView1->header()->setStretchLastSection(true);
+  Button5 =
+      new QPushButton(FromUtf8(kCalcCopyName) + u"(&"_s + FromUtf8(kCalcCopyKey) + u')', page);
+  Button5->setFixedHeight(25);
+
+  // Ctrl+C on 一覧 copies its line, as the button does.
+  listing_view->copy = [this] { RunHandler(&TForm1::Button5Click); };
+  // The line chosen in 一覧 is its current line only under the keyboard: Qt 6.4 tells screen
+  // readers of a new current line even in a view without the focus, and Orca 43 then reads the
+  // list at every key typed into the expression.
+  listing_view->focused = [this] {
+    if (ListView1->currentItem() == nullptr && ListView1->topLevelItemCount() > 0) {
+      ListView1->setCurrentItem(
+          ListView1->topLevelItem(std::min(FCalcRow, ListView1->topLevelItemCount() - 1)));
+    }
+  };
+  connect(ListView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+    if (current != nullptr) FCalcRow = ListView1->indexOfTopLevelItem(current);
+  });
+
+  // The expression across the top; below it the choices and the result on the left, and 一覧 on
+  // the right, taking the rest.
+  auto* choices = new QGridLayout;
+  choices->setContentsMargins(0, 0, 0, 0);
+  choices->setHorizontalSpacing(8);
+  choices->setVerticalSpacing(8);
+  choices->addWidget(Label13, 0, 0);
+  choices->addWidget(ComboBox6, 0, 1, Qt::AlignLeft);
+  choices->addWidget(Label14, 1, 0);
+  choices->addWidget(ComboBox7, 1, 1, Qt::AlignLeft);
+  choices->addWidget(Label15, 2, 0);
+  choices->addWidget(ComboBox8, 2, 1, Qt::AlignLeft);
+  choices->addWidget(Label16, 3, 0, 1, 2);
+  choices->addWidget(Edit6, 4, 0, 1, 2);
+  choices->setRowStretch(5, 1);
+  auto* listing = new QGridLayout;
+  listing->setContentsMargins(0, 0, 0, 0);
+  listing->setVerticalSpacing(4);
+  listing->addWidget(Label17, 0, 0);
+  listing->addWidget(ListView1, 1, 0, 1, 2);
+  listing->addWidget(Button5, 2, 1, Qt::AlignRight);
+  listing->setRowStretch(1, 1);
+  auto* lower = new QHBoxLayout;
+  lower->setSpacing(16);
+  lower->addLayout(choices, 0);
+  lower->addLayout(listing, 1);
+  auto* expression = new QHBoxLayout;
+  expression->setSpacing(8);
+  expression->addWidget(Label12);
+  expression->addWidget(Edit5, 1);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->setSpacing(8);
+  layout->addLayout(expression);
+  layout->addLayout(lower, 1);
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
+
+  // Typing shows the result at once; the note waits for a pause, so that the half-typed
+  // expression's faults are not read out at every key.
+  FCalcPause = new QTimer(this);
+  FCalcPause->setSingleShot(true);
+  FCalcPause->setInterval(700);
+}
+
 void TForm1::SetTabOrder() {
   QWidget* first_page[] = {Edit1,   ComboBox1, Edit2,     ComboBox2, ComboBox3, Edit3,
                            Button1, Edit4,     ComboBox4, ComboBox5, Button2};
@@ -230,6 +382,8 @@ void TForm1::SetTabOrder() {
   for (size_t i = 1; i < std::size(second_page); ++i) {
     setTabOrder(second_page[i - 1], second_page[i]);
   }
+  QWidget* third_page[] = {Edit5, ComboBox6, ComboBox7, ComboBox8, Edit6, ListView1, Button5};
+  for (size_t i = 1; i < std::size(third_page); ++i) setTabOrder(third_page[i - 1], third_page[i]);
 }
 
 void TForm1::ConnectHandlers() {
@@ -248,6 +402,17 @@ void TForm1::ConnectHandlers() {
   for (QComboBox* list : {ComboBox4, ComboBox5}) connect(list, &QComboBox::activated, this, to_mm);
   connect(Button1, &QPushButton::clicked, this, to_mm);
   connect(Button3, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button3Click); });
+  // 計算 answers as the user types, on Enter and on every pick; the pause shows the note.
+  connect(Edit5, &QLineEdit::textEdited, this, [this] { RunHandler(&TForm1::Edit5Change); });
+  connect(Edit5, &QLineEdit::returnPressed, this, [this] { RunHandler(&TForm1::CalcNow); });
+  for (QComboBox* list : {ComboBox6, ComboBox7, ComboBox8}) {
+    connect(list, &QComboBox::activated, this, [this] { RunHandler(&TForm1::CalcNow); });
+  }
+  connect(FCalcPause, &QTimer::timeout, this, [this] {
+    ShowReadingNote(FCalcNote);
+    if (!Edit6->text().isEmpty()) emit ResultShown(Edit6);
+  });
+  connect(Button5, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button5Click); });
   for (QPushButton* button : {Button2, Button4}) {
     connect(button, &QPushButton::clicked, this, [this] { RunHandler(&TForm1::Button2Click); });
   }
@@ -284,11 +449,13 @@ void TForm1::FormShow() {
   Edit2->setText(u"（結果）"_s);
   Edit3->setText(u"1.0m"_s);
   Edit4->setText(u"（結果）"_s);
-  for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5}) {
+  for (QComboBox* list :
+       {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6, ComboBox7, ComboBox8}) {
     list->setCurrentIndex(0);
   }
   // Then the settings, each applied at once (form_settings.cpp).
   ReadSettings();
+  ReadCalcSettings();
   // Last the document the command line names (form_document.cpp).
   OpenCommandLineDocument();
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window: two converters on the first page, a plain-text editor on the second.
+// The main window: two converters on the first page, a plain-text editor on the second, the
+// calculator 計算 on the third.
 #pragma once
 
 #include <QMainWindow>
@@ -26,6 +27,8 @@ class QRadioButton;
 class QShowEvent;
 class QStatusBar;
 class QTabWidget;
+class QTimer;
+class QTreeWidget;
 class QWidget;
 class QsciScintilla;
 
@@ -69,6 +72,16 @@ class TForm1 : public QMainWindow {
   // read only in part and the first of them. One step of undo.
   // Throws FloatOverflow when a line leaves the double range; the editor is then unchanged.
   void Button3Click();
+  // 計算: the expression of Edit5 in the target, decimals and rule of ComboBox6 to ComboBox8 into
+  // Edit6, and into ListView1 in every notation. An expression without a value, or one beyond
+  // the double range, empties both and says why in the status bar; nothing is thrown for the
+  // text. Typing (Edit5Change) shows the results at once and the note once the typing pauses,
+  // with the result told to screen readers; Enter and a pick in the lists (CalcNow) at once.
+  void Edit5Change();
+  void CalcNow();
+  // Copies ListView1's current line, the target's label, a tab and its result, as one line of
+  // kedrow-cli calc --all, to the clipboard.
+  void Button5Click();
 
   QTabWidget* PageControl1;
   QStatusBar* StatusBar1;
@@ -105,6 +118,21 @@ class TForm1 : public QMainWindow {
   QPushButton* Button4;
   QsciScintilla* RichEdit1;
 
+  QWidget* TabSheet3;
+  QLabel* Label12;
+  QLineEdit* Edit5;
+  QLabel* Label13;
+  QComboBox* ComboBox6;
+  QLabel* Label14;
+  QComboBox* ComboBox7;
+  QLabel* Label15;
+  QComboBox* ComboBox8;
+  QLabel* Label16;
+  QLineEdit* Edit6;
+  QLabel* Label17;
+  QTreeWidget* ListView1;
+  QPushButton* Button5;
+
  signals:
   // A converter shows a result the user asked for: a pick in its lists or the arrow button, not
   // the lines of Button3Click. Screen readers are told (AnnounceResult).
@@ -117,6 +145,7 @@ class TForm1 : public QMainWindow {
  private:
   void CreateFirstPage();
   void CreateSecondPage();
+  void CreateThirdPage();  // calc_page.cpp
   void SetTabOrder();
   void ConnectHandlers();
   // Runs `handler`; false when it failed, and the failure was reported.
@@ -141,6 +170,14 @@ class TForm1 : public QMainWindow {
   // last conversion, if it is still there; the results are never changed.
   void ShowReadingNote(const TReadingNote& note);
 
+  // 計算 (calc_page.cpp). How a calculation shows its note: at once, once typing pauses, or not
+  // at all (the stored expression at start); the result is shown at once in every case.
+  enum class TCalcNote { Now, AfterPause, None };
+  void Calculate(TCalcNote when);
+  QTimer* FCalcPause = nullptr;
+  TReadingNote FCalcNote;  // the note the pause will show
+  int FCalcRow = 0;        // 一覧's line the user chose last, kept across calculations
+
   TErrorPresenter FReport;
   bool FShown = false;
   QString FReadingNote;  // the status text the last note showed; empty for none
@@ -152,6 +189,8 @@ class TForm1 : public QMainWindow {
   void ReadSettings();
   void KeepOnScreen();
   void WriteSettings();
+  void ReadCalcSettings();
+  void WriteCalcSettings();
   void OpenCommandLineDocument();
   void OfferRecoveryCopy();
   bool OfferDocumentAtClose();
@@ -162,6 +201,7 @@ class TForm1 : public QMainWindow {
   TLaunch FLaunch;
   std::string FExeDir;       // the executable's folder, with its trailing '/'
   std::string FIniPath;      // the settings file; empty for none
+  std::string FCalcIniPath;  // 計算's settings file beside it; empty for none
   std::string FDocPath;      // the command-line document as resolved at start; empty for none
   TDocText FDocForm;         // how the document was read (encoding, byte order mark), not its text
   bool FDocLoaded = false;   // false for an unreadable document, which is never overwritten

@@ -5,6 +5,7 @@
 
 #include "app/text_bridge.h"
 
+#include "words/expression_words.h"
 #include "words/reading_words.h"
 
 namespace kedrow {
@@ -26,6 +27,13 @@ TReadingNote BoxReadingNote(const QString& box, TDirection direction, std::strin
   return AsNote(
       BoxReadingNoteText(std::string_view(name.constData(), static_cast<std::size_t>(name.size())),
                          direction, cp932, report));
+}
+
+TReadingNote BoxExpressionNote(const QString& box, const TExpressionError& error,
+                               std::string_view cp932) {
+  const QByteArray name = box.toUtf8();
+  return AsNote(BoxExpressionNoteText(
+      std::string_view(name.constData(), static_cast<std::size_t>(name.size())), error, cp932));
 }
 
 TReadingNote SelectionReadingNote(std::size_t line_count, std::size_t misread,

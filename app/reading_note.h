@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/conversion.h"
+#include "core/length_expression.h"
 #include "core/reading_report.h"
 
 namespace kedrow {
@@ -23,6 +24,11 @@ struct TReadingNote {
 // readers name it; `cp932` is the text `report` was made of (by a conversion with `direction`).
 TReadingNote BoxReadingNote(const QString& box, TDirection direction, std::string_view cp932,
                             const TReadingReport& report);
+
+// BoxExpressionNoteText: the note for the expression `cp932` of the box named `box`, which has no
+// value for `error`.
+TReadingNote BoxExpressionNote(const QString& box, const TExpressionError& error,
+                               std::string_view cp932);
 
 // SelectionReadingNoteText: after a selection conversion of `line_count` lines of which
 // `misread` were read only in part, the first of them line `first_line` with the text `cp932`.

@@ -3,8 +3,11 @@
 // its creation until it is shown with the document in its editor, against a bare QPlainTextEdit
 // that reads the same file, decodes it with glibc iconv and shows it, in the same run.
 //
-//   document_open_bench [lines]        (default 1000000; offscreen unless QT_QPA_PLATFORM is set)
+//   document_open_bench [lines] [doubled]   (default 1000000; offscreen unless QT_QPA_PLATFORM
+//                                             is set)
 //
+// With `doubled`, every line ends in FA 58, a ㈱ that CP932 also holds as 87 8A: the editor
+// keeps a pair for each of them.
 // Prints the best of three runs of each, in milliseconds, and their ratio. Also times the save
 // at close ("はい(&Y)": encode, write beside, flush, rename) against writing the same bytes in
 // place and flushing them, and checks that the saved file is the file that was opened.
@@ -23,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "app/main_window.h"
 #include "text/cp932_exact.h"
@@ -33,7 +37,7 @@ using kedrow::TForm1;
 
 // Lines of a measurement sheet, numbered, with kanji and full-width digits as such a document
 // holds them; CR LF after each.
-std::string Cp932Document(int lines) {
+std::string Cp932Document(int lines, bool doubled) {
   static const char* const kTails[] = {"長さ１尺２寸", "幅 30.5cm", "高さ３間", "5′-3 1/2″"};
   std::string utf8;
   utf8.reserve(static_cast<std::size_t>(lines) * 24);
@@ -42,7 +46,7 @@ std::string Cp932Document(int lines) {
     std::snprintf(number, sizeof number, "%07d ", i);
     utf8 += number;
     utf8 += kTails[i % 4];
-    utf8 += "\r\n";
+    utf8 += doubled ? "\xF3\xBF\xA9\x98\r\n" : "\r\n";  // U+FFA58, which encodes to FA 58
   }
   std::string cp932;
   if (!kedrow::Utf8ToCp932Exact(utf8, cp932)) std::abort();
@@ -126,10 +130,12 @@ int main(int argc, char** argv) {
   QTemporaryDir temp;
   const std::string dir = temp.path().toStdString() + "/";
   const std::string doc = dir + "document.txt";
-  const std::string bytes = Cp932Document(lines);
+  const bool doubled = argc > 2 && std::string_view(argv[2]) == "doubled";
+  const std::string bytes = Cp932Document(lines, doubled);
   std::ofstream(doc, std::ios::binary)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  std::printf("document: %d lines, %.1f MB CP932, CR LF\n", lines, bytes.size() / 1e6);
+  std::printf("document: %d lines, %.1f MB CP932, CR LF%s\n", lines, bytes.size() / 1e6,
+              doubled ? ", FA 58 on every line" : "");
 
   double window = 1e300, plain = 1e300, save = 1e300, plain_save = 1e300;
   for (int run = 0; run < 3; ++run) {

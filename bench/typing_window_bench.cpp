@@ -4,8 +4,11 @@
 // of the view it causes. Without a screen reader, and again with Qt's accessibility active as a
 // screen reader makes it.
 //
-//   typing_window_bench [lines] [keys]   (default 1000000 and 40; offscreen unless
-//                                          QT_QPA_PLATFORM is set)
+//   typing_window_bench [lines] [keys] [doubled]   (default 1000000 and 40; offscreen unless
+//                                                    QT_QPA_PLATFORM is set)
+//
+// With `doubled`, every line ends in FA 58, a ㈱ that CP932 also holds as 87 8A: the editor
+// keeps a pair for each of them through the keys.
 //
 // Prints the median CPU milliseconds per key of each kind.
 #include <time.h>
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/main_window.h"
@@ -81,6 +85,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const int keys = argc > 2 ? std::max(2, std::atoi(argv[2])) : 40;
+  const bool doubled = argc > 3 && std::string_view(argv[3]) == "doubled";
 
   QTemporaryDir temp;
   const std::string dir = temp.path().toStdString() + "/";
@@ -89,7 +94,8 @@ int main(int argc, char** argv) {
     std::ofstream out(doc, std::ios::binary);
     char line[32];
     for (int i = 0; i < lines; ++i) {
-      const int n = std::snprintf(line, sizeof line, "%07d 1.5m\r\n", i);
+      const int n =
+          std::snprintf(line, sizeof line, doubled ? "%07d 1.5m\xFA\x58\r\n" : "%07d 1.5m\r\n", i);
       out.write(line, n);
     }
   }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's pictures of the window: the real window, drawn offscreen, with a result in
-// both converters of the first page and the editor page after a conversion. Each picture is taken
+// both converters of the first page, the editor page after a conversion and the calculator page
+// with its 一覧. Each picture is taken
 // only when the window shows exactly what the README says it shows, so they cannot go stale
 // unnoticed.
 //
-//   kedrow_screenshots DIR [--dark]   writes DIR/window-converters.png, DIR/window-editor.png
+//   kedrow_screenshots DIR [--dark]   writes DIR/window-converters.png, DIR/window-editor.png,
+//                                     DIR/window-calc.png
 //                                     (--dark: under a dark palette, as -dark.png, for review)
 #include <Qsci/qsciscintilla.h>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <cstdio>
 #include <string>
 
@@ -105,6 +108,22 @@ int main(int argc, char* argv[]) {
              u"棚の寸法\r\n1500.00\r\n1612.90\r\n3727.27\r\n909.09\r\n"_s) ||
       !Shows("StatusBar1", form.StatusBar1->currentMessage(), u"行数：4"_s) ||
       !Save(form, dir.filePath(u"window-editor"_s + suffix))) {
+    return 1;
+  }
+
+  // 計算: a carpenter's difference in 尺 to two decimals, and 一覧 from its first line.
+  form.PageControl1->setCurrentWidget(form.TabSheet3);
+  form.StatusBar1->clearMessage();  // the editor page's line count is not this page's
+  form.Edit5->setText(u"3間 - 2尺 + 1/2in"_s);
+  form.ComboBox6->setCurrentIndex(TargetIndex("shaku"));
+  form.ComboBox7->setCurrentIndex(2);
+  form.CalcNow();
+  form.ListView1->setCurrentItem(form.ListView1->topLevelItem(0));
+  form.ListView1->scrollToTop();
+  if (!Shows("Edit6", form.Edit6->text(), u"16.04尺"_s) ||
+      !Shows("ListView1", form.ListView1->topLevelItem(0)->text(1), u"4861.18mm"_s) ||
+      !Shows("StatusBar1", form.StatusBar1->currentMessage(), QString()) ||
+      !Save(form, dir.filePath(u"window-calc"_s + suffix))) {
     return 1;
   }
   form.hide();

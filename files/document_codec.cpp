@@ -18,7 +18,7 @@ bool HasNonAscii(std::string_view bytes) {
 
 }  // namespace
 
-TDocText DecodeDocument(std::string_view bytes) {
+TDocText DecodeDocument(std::string_view bytes, TDuplicatePairs pairs) {
   TDocText doc;
   doc.line_break = LineBreakKind(FirstLineBreak(bytes));
   if (HasNonAscii(bytes) && IsValidUtf8(bytes)) {
@@ -27,14 +27,16 @@ TDocText DecodeDocument(std::string_view bytes) {
     doc.utf8.assign(bytes.substr(doc.bom ? kBom.size() : 0));
   } else {
     doc.encoding = TDocEncoding::Cp932;
-    doc.utf8 = Cp932ToUtf8Exact(bytes, &doc.escaped);
+    doc.utf8 = pairs == TDuplicatePairs::AsCharacters
+                   ? Cp932ToUtf8Kept(bytes, doc.kept, &doc.escaped)
+                   : Cp932ToUtf8Exact(bytes, &doc.escaped);
   }
   return doc;
 }
 
 bool EncodeDocument(std::string_view utf8, TDocEncoding encoding, bool bom, std::string& bytes,
-                    TUnencodable* fault) {
-  if (encoding == TDocEncoding::Cp932) return Utf8ToCp932Exact(utf8, bytes, fault);
+                    TUnencodable* fault, std::span<const TKeptCode> kept) {
+  if (encoding == TDocEncoding::Cp932) return Utf8ToCp932Exact(utf8, bytes, fault, kept);
 
   bytes.clear();
   TUnencodable first;

@@ -8,7 +8,7 @@ namespace kedrow {
 std::error_code LoadDocument(const std::string& path, TDocText& doc, TFileStamp* stamp) {
   std::string bytes;
   if (const std::error_code error = ReadWholeFile(path, bytes, kMaxDocumentBytes)) return error;
-  TDocText decoded = DecodeDocument(bytes);
+  TDocText decoded = DecodeDocument(bytes, TDuplicatePairs::AsCharacters);
   // A private-use character for a byte takes four bytes of UTF-8.
   if (decoded.utf8.size() > kMaxDocumentBytes)
     return std::make_error_code(std::errc::file_too_large);
@@ -21,7 +21,8 @@ TSaveResult SaveDocument(const std::string& path, std::string_view utf8, const T
                          const TInPlaceRecovery* recovery) {
   TSaveResult result;
   std::string bytes;
-  if (!EncodeDocument(utf8, doc.encoding, doc.bom, bytes, &result.unencodable)) return result;
+  if (!EncodeDocument(utf8, doc.encoding, doc.bom, bytes, &result.unencodable, doc.kept))
+    return result;
   result.error = ReplaceWholeFile(path, bytes, recovery);
   return result;
 }
@@ -30,7 +31,8 @@ TSaveResult CreateDocument(const std::string& path, std::string_view utf8, const
                            const TInPlaceRecovery* recovery) {
   TSaveResult result;
   std::string bytes;
-  if (!EncodeDocument(utf8, doc.encoding, doc.bom, bytes, &result.unencodable)) return result;
+  if (!EncodeDocument(utf8, doc.encoding, doc.bom, bytes, &result.unencodable, doc.kept))
+    return result;
   result.error = CreateNewFile(path, bytes, recovery);
   return result;
 }

@@ -18,9 +18,11 @@ namespace kedrow {
 // a load is this many characters; a document whose text would be longer does not load.
 inline constexpr std::size_t kMaxDocumentBytes = 2147483632;
 
-// Reads and decodes the file at `path`. Fails as ReadWholeFile does (no file, a folder,
-// not a plain file, no permission, an I/O error), and with file_too_large when the text would
-// exceed kMaxDocumentBytes. `stamp`, when given, receives the stamp of the bytes read.
+// Reads and decodes the file at `path`, for the editor: a duplicate pair of CP932 shows as its
+// character, with the pair in `doc.kept` (TDuplicatePairs::AsCharacters). Fails as ReadWholeFile
+// does (no file, a folder, not a plain file, no permission, an I/O error), and with file_too_large
+// when the text would exceed kMaxDocumentBytes. `stamp`, when given, receives the stamp of the
+// bytes read.
 std::error_code LoadDocument(const std::string& path, TDocText& doc, TFileStamp* stamp = nullptr);
 
 struct TSaveResult {
@@ -29,7 +31,8 @@ struct TSaveResult {
   bool ok() const { return !error && unencodable.count == 0; }
 };
 
-// Encodes `utf8` as `doc` was read (encoding, byte order mark) and replaces the file with it.
+// Encodes `utf8` as `doc` was read (encoding, byte order mark, and the pairs of `doc.kept`, which
+// must describe `utf8`: the editor keeps them in step with its edits) and replaces the file.
 // A save in place keeps a recovery copy as `recovery` says (ReplaceWholeFile).
 TSaveResult SaveDocument(const std::string& path, std::string_view utf8, const TDocText& doc,
                          const TInPlaceRecovery* recovery = nullptr);

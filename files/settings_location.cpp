@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "files/path_names.h"
 #include "files/whole_file.h"
 
 namespace kedrow {
@@ -31,6 +32,13 @@ std::string SettingsFilePath(const std::string& exe_dir, const char* xdg_config_
     return beside;
   }
   return config + "/kedrow/Kedrow.ini";
+}
+
+std::string SettingsFileBeside(const std::string& ini_path, const char* name) {
+  if (ini_path.empty()) return {};
+  std::string path = DirOf(ini_path);
+  if (path.back() != '/') path += '/';
+  return path + name;
 }
 
 void MakeSettingsFolder(const std::string& ini_path) {

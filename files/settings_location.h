@@ -18,6 +18,12 @@ namespace kedrow {
 std::string SettingsFilePath(const std::string& exe_dir, const char* xdg_config_home,
                              const char* home);
 
+// A settings file of its own beside `ini_path` (SettingsFilePath's), named `name`, so that it
+// follows the same choice of folder; the empty path for an empty `ini_path`.
+//   SettingsFileBeside("/home/u/.config/kedrow/Kedrow.ini", "calc.ini")
+//     -> "/home/u/.config/kedrow/calc.ini"
+std::string SettingsFileBeside(const std::string& ini_path, const char* name);
+
 // Makes the folder of a settings file in the user's configuration folder, private to the user,
 // when it is missing; the file itself is the settings writer's. Errors are left to that writer.
 void MakeSettingsFolder(const std::string& ini_path);

@@ -4,10 +4,13 @@
 // Every byte string is a document the loader accepts, so every one must come back
 // byte for byte from the text it decodes to, and that text must be UTF-8. The same
 // bytes taken as the editor's UTF-8 text must encode either completely or not at
-// all, and what CP932 takes must decode and encode to itself again.
+// all, and what CP932 takes must decode and encode to itself again. Decoded for the
+// window, with the pairs CP932 holds twice kept beside the text, the bytes come back too,
+// and no list of kept pairs, however wrong for the text, ever changes a character.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/document_codec.h"
 #include "fuzz/fuzz_check.h"
@@ -48,6 +51,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(again.utf8 == doc.utf8 && again.encoding == doc.encoding &&
             again.line_break == doc.line_break && again.escaped == doc.escaped,
         "DecodeDocument: same result on a second call");
+
+  // Decoded as the window shows it: the same bytes back with the kept pairs, and the same text
+  // with pairs that do not belong to it.
+  const kedrow::TDocText shown =
+      kedrow::DecodeDocument(bytes, kedrow::TDuplicatePairs::AsCharacters);
+  Check(IsUtf8(shown.utf8), "AsCharacters: the editor's text is UTF-8");
+  Check(shown.escaped <= doc.escaped && shown.escaped + shown.kept.size() == doc.escaped,
+        "AsCharacters: each pair kept is one escape fewer");
+  Check(
+      kedrow::EncodeDocument(shown.utf8, shown.encoding, shown.bom, encoded, &fault, shown.kept) &&
+          encoded == bytes,
+      "AsCharacters: decode then encode with the kept pairs gives back the same bytes");
+  if (shown.encoding == kedrow::TDocEncoding::Cp932) {
+    std::vector<kedrow::TKeptCode> wrong;
+    for (std::size_t i = 0; i + 3 <= size; i += 3)
+      wrong.push_back({static_cast<std::size_t>(data[i]) % (shown.utf8.size() + 2),
+                       static_cast<std::uint16_t>(data[i + 1] << 8 | data[i + 2])});
+    std::string mixed;
+    Check(kedrow::Utf8ToCp932Exact(shown.utf8, mixed, nullptr, wrong),
+          "Utf8ToCp932Exact: any kept pairs still encode the text");
+    std::vector<kedrow::TKeptCode> again_kept;
+    Check(kedrow::Cp932ToUtf8Kept(mixed, again_kept) == shown.utf8,
+          "Utf8ToCp932Exact: kept pairs never change a character");
+  }
 
   // Lines are counted alike in the bytes and in the text.
   Check(kedrow::LineOfOffset(doc.utf8, doc.utf8.size()) == LineBreaks(doc.utf8) + 1,

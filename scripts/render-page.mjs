@@ -6,8 +6,9 @@
 //
 //   node scripts/render-page.mjs TEMPLATE WORDS_DEF SITE_DIR OUTPUT
 //
-// {{kName}} is the word kName; {{options:targets}}, {{options:digits}} and {{options:rules}}
-// are a list's <option>s. A placeholder without a word, or a word line it cannot read, fails.
+// {{kName}} is the word kName; {{options:targets}}, {{options:all_targets}} (the calculator's
+// and the table's: every target), {{options:digits}} and {{options:rules}} are a list's
+// <option>s, {{list:notations}} 一覧's items. A placeholder without a word, or a word line it cannot read, fails.
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -48,15 +49,29 @@ for (let d = 0; ; d++) {
   }
   decimals.push(`${d}${word('kDigitsSuffix')}`);
 }
+const allTargets = engine.everyTargetLabels();
 const lists = {
   targets: engine.targetLabels(),
+  all_targets: allTargets,
   digits: decimals,
   rules: ['kRuleTruncate', 'kRuleRoundUp', 'kRuleHalfUp'].map(word),
 };
-const page = readFileSync(template, 'utf8').replace(/\{\{(options:)?(\w+)\}\}/g, (_, options, name) => {
-  if (options === undefined) return html(word(name));
-  if (!(name in lists)) throw new Error(`${template}: no list ${name}`);
-  return lists[name].map((entry) => `<option>${html(entry)}</option>`).join('');
+// 一覧's items, one per target, its result filled in when the calculator answers; each line
+// holds its place already, so nothing moves then.
+const items = {
+  notations: allTargets.map((label, i) => {
+    const name = label.replace(/^\u3000/, '');
+    return `<li><span class="label" id="AllLabel${i}">${html(name)}</span>` +
+      `<span class="value" id="AllValue${i}"></span>` +
+      `<button type="button" class="copy" aria-label="${html(word('kCalcLineCopyPrefix') + name)}" disabled>コピー</button></li>`;
+  }),
+};
+const page = readFileSync(template, 'utf8').replace(/\{\{(?:(options|list):)?(\w+)\}\}/g, (_, kind, name) => {
+  if (kind === undefined) return html(word(name));
+  const from = kind === 'options' ? lists : items;
+  if (!(name in from)) throw new Error(`${template}: no ${kind} ${name}`);
+  if (kind === 'list') return from[name].join('');
+  return from[name].map((entry) => `<option>${html(entry)}</option>`).join('');
 });
 if (page.includes('{{')) throw new Error(`${template}: a placeholder left unfilled`);
 writeFileSync(output, page);

@@ -34,9 +34,9 @@ bool EscapedBytes(char32_t c, std::string& out) {
   return true;
 }
 
-}  // namespace
-
-std::string Cp932ToUtf8Exact(std::string_view cp932, std::size_t* escaped) {
+// One decoding loop for both forms of a duplicate pair: escaped, or its character with the pair
+// noted in `kept`.
+std::string Decode(std::string_view cp932, std::vector<TKeptCode>* kept, std::size_t* escaped) {
   std::string out;
   out.reserve(cp932.size() + cp932.size() / 2);
   std::size_t escapes = 0;
@@ -45,6 +45,9 @@ std::string Cp932ToUtf8Exact(std::string_view cp932, std::size_t* escaped) {
     if (c.code < 0x80) {
       out += static_cast<char>(c.code);
     } else if (c.character != kNoChar && c.round_trips) {
+      AppendUtf8(out, c.character);
+    } else if (kept && c.character != kNoChar) {
+      kept->push_back({out.size(), static_cast<std::uint16_t>(c.code)});
       AppendUtf8(out, c.character);
     } else {
       ++escapes;
@@ -56,7 +59,20 @@ std::string Cp932ToUtf8Exact(std::string_view cp932, std::size_t* escaped) {
   return out;
 }
 
-bool Utf8ToCp932Exact(std::string_view utf8, std::string& cp932, TUnencodable* fault) {
+}  // namespace
+
+std::string Cp932ToUtf8Exact(std::string_view cp932, std::size_t* escaped) {
+  return Decode(cp932, nullptr, escaped);
+}
+
+std::string Cp932ToUtf8Kept(std::string_view cp932, std::vector<TKeptCode>& kept,
+                            std::size_t* escaped) {
+  kept.clear();
+  return Decode(cp932, &kept, escaped);
+}
+
+bool Utf8ToCp932Exact(std::string_view utf8, std::string& cp932, TUnencodable* fault,
+                      std::span<const TKeptCode> kept) {
   cp932.clear();
   cp932.reserve(utf8.size());
   TUnencodable first;
@@ -64,6 +80,10 @@ bool Utf8ToCp932Exact(std::string_view utf8, std::string& cp932, TUnencodable* f
     if (first.count++ == 0) first.character = c, first.offset = at;
   };
   const std::size_t n = utf8.size();
+  // The next kept code's offset, so that a character costs one comparison more, not a search.
+  std::size_t next = 0;
+  const auto kept_offset = [&] { return next < kept.size() ? kept[next].offset : SIZE_MAX; };
+  std::size_t kept_at = kept_offset();
   for (std::size_t i = 0; i < n;) {
     const unsigned char b = static_cast<unsigned char>(utf8[i]);
     if (b < 0x80) {
@@ -77,6 +97,20 @@ bool Utf8ToCp932Exact(std::string_view utf8, std::string& cp932, TUnencodable* f
       fail(0xFFFD, i);
       ++i;
       continue;
+    }
+    if (kept_at <= i) {
+      while (kept_at < i) ++next, kept_at = kept_offset();
+      if (kept_at == i) {
+        const std::uint16_t code = kept[next].code;
+        const auto lead = static_cast<unsigned char>(code >> 8);
+        const auto trail = static_cast<unsigned char>(code & 0xFF);
+        ++next, kept_at = kept_offset();
+        if (IsCp932LeadByte(lead) && IsCp932TrailByte(trail) && Cp932PairChar(lead, trail) == c) {
+          AppendCp932(cp932, code);
+          i += length;
+          continue;
+        }
+      }
     }
     if (c < 0x10000) {
       const std::uint16_t e = Cp932Encode(c);

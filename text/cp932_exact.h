@@ -17,14 +17,32 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kedrow {
 
 // Decodes CP932 bytes to UTF-8; `escaped`, when given, receives the number of private-use
 // characters that stand for bytes.
 std::string Cp932ToUtf8Exact(std::string_view cp932, std::size_t* escaped = nullptr);
+
+// A character decoded from one of the 398 duplicate pairs, which encodes to another pair: where
+// its first byte is in the UTF-8 text, and the pair it was read from.
+struct TKeptCode {
+  std::size_t offset;
+  std::uint16_t code;
+  bool operator==(const TKeptCode&) const = default;
+};
+
+// As Cp932ToUtf8Exact, except that a duplicate pair decodes to the character it shows (FA 58 to
+// ㈱, not U+FFA58), and `kept` receives each such character in the order of the text, so that
+// Utf8ToCp932Exact given them writes the very same pairs back. An editor shows these texts.
+//   Cp932ToUtf8Kept("a\xFA\x58", kept) -> "a㈱", kept {{1, 0xFA58}}
+std::string Cp932ToUtf8Kept(std::string_view cp932, std::vector<TKeptCode>& kept,
+                            std::size_t* escaped = nullptr);
 
 // Where an encoding stopped: the first character the target cannot hold.
 struct TUnencodable {
@@ -38,6 +56,11 @@ struct TUnencodable {
 // characters that Cp932ToUtf8Exact makes for bytes. Returns false, with `fault` filled and
 // `cp932` incomplete, when the text holds anything else (another character, or bytes that are
 // not UTF-8); nothing is ever replaced.
-bool Utf8ToCp932Exact(std::string_view utf8, std::string& cp932, TUnencodable* fault = nullptr);
+//
+// A character at the offset of one of `kept` (in ascending offsets) is written as that pair
+// when the pair decodes to it; any other character takes its usual encoding, so a kept code
+// that no longer fits the text (edited since) is ignored, never written over another character.
+bool Utf8ToCp932Exact(std::string_view utf8, std::string& cp932, TUnencodable* fault = nullptr,
+                      std::span<const TKeptCode> kept = {});
 
 }  // namespace kedrow

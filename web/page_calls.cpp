@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,13 +19,18 @@
 #include "core/float_store.h"
 #include "core/target_units.h"
 #include "files/document_codec.h"
+#include "lines/every_notation.h"
 #include "lines/line_breaks.h"
 #include "lines/line_crossing.h"
+#include "lines/range_table.h"
 #include "lines/selection_convert.h"
 #include "text/cp932_best_fit.h"
+#include "words/control_words.h"
+#include "words/expression_words.h"
 #include "words/failure_text.h"
 #include "words/reading_words.h"
 #include "words/save_words.h"
+#include "words/table_words.h"
 
 namespace {
 
@@ -43,7 +49,13 @@ struct TLastReading {
   kedrow::TDirection direction = kedrow::TDirection::FromMm;
   std::string cp932;
   kedrow::TReadingReport report;
+  std::optional<kedrow::TExpressionError> error;  // an expression without a value, in `cp932`
 } last_reading;
+
+// Why the expression `cp932` has no value, the sentence alone.
+std::string ExpressionSentence(const kedrow::TExpressionError& error, std::string_view cp932) {
+  return kedrow::BoxExpressionNoteText({}, error, cp932).texts.back();
+}
 
 // A note as the page reads it: each text, the most detailed first, each followed by a NUL, then
 // the details.
@@ -63,15 +75,35 @@ std::string_view Input() {
 // A request from the page's lists, checked here, where it is made, by TConversion's own check.
 // The page's lists always hold a choice (they are whole in the page), so a target of -1, which
 // TConversion reads as no target, can only be a fault of the script here.
-bool Valid(int direction, int target, int digits, int rule) {
-  return direction >= 0 && direction <= 2 && target != kedrow::TConversion::kNoTarget &&
-         target < kedrow::kTargetCount &&  // the two pages list the window's targets alone
+// The two pages list the window's targets alone; the calculator every target. Calc is the
+// calculator's alone: a selection's lines are converted from or to millimetres, or as convert
+// converts them.
+bool Valid(int direction, int target, int digits, int rule, int last_direction = 3) {
+  const int targets = direction == 3 ? kedrow::kEveryTargetCount : kedrow::kTargetCount;
+  return direction >= 0 && direction <= last_direction &&
+         target != kedrow::TConversion::kNoTarget && target < targets &&
          kedrow::TConversion::Refusal(target, digits, rule) == nullptr;
 }
 
 kedrow::TConversion Request(int direction, int target, int digits, int rule) {
   return kedrow::TConversion(static_cast<kedrow::TDirection>(direction), target, digits, rule,
                              separator);
+}
+
+// Target `index`'s label in UTF-8, or its alias, in the output (empty past the last); returns
+// the number of targets.
+template <class TTargets>
+int TargetText(const TTargets& targets, int index, bool alias) {
+  output.clear();
+  if (index >= 0 && static_cast<std::size_t>(index) < targets.size()) {
+    const kedrow::TTargetUnit& unit = targets[static_cast<std::size_t>(index)];
+    if (alias) {
+      output = unit.alias;
+    } else {
+      kedrow::AppendCp932ToUtf8(output, unit.label);
+    }
+  }
+  return static_cast<int>(targets.size());
 }
 
 // The page's editor holds LF alone between lines, whatever the file had. A document's own line
@@ -141,22 +173,20 @@ EMSCRIPTEN_KEEPALIVE void WebUnencodableText(int utf8, int count, int line, int 
 }
 
 EMSCRIPTEN_KEEPALIVE int WebTargetLabel(int index) {
-  const auto& targets = kedrow::TargetUnits();
-  output.clear();
-  if (index >= 0 && static_cast<std::size_t>(index) < targets.size()) {
-    kedrow::AppendCp932ToUtf8(output, targets[static_cast<std::size_t>(index)].label);
-  }
-  return static_cast<int>(targets.size());
+  return TargetText(kedrow::TargetUnits(), index, false);
 }
 
 // The ASCII name kedrow-cli takes for a target (ft-in-1/16): the page's shared links carry it.
 EMSCRIPTEN_KEEPALIVE int WebTargetAlias(int index) {
-  const auto& targets = kedrow::TargetUnits();
-  output.clear();
-  if (index >= 0 && static_cast<std::size_t>(index) < targets.size()) {
-    output = targets[static_cast<std::size_t>(index)].alias;
-  }
-  return static_cast<int>(targets.size());
+  return TargetText(kedrow::TargetUnits(), index, true);
+}
+
+EMSCRIPTEN_KEEPALIVE int WebEveryTargetLabel(int index) {
+  return TargetText(kedrow::EveryTargetUnit(), index, false);
+}
+
+EMSCRIPTEN_KEEPALIVE int WebEveryTargetAlias(int index) {
+  return TargetText(kedrow::EveryTargetUnit(), index, true);
 }
 
 EMSCRIPTEN_KEEPALIVE int WebConvert(int direction, int target, int digits, int rule, int utf8) {
@@ -167,30 +197,118 @@ EMSCRIPTEN_KEEPALIVE int WebConvert(int direction, int target, int digits, int r
     kedrow::TLineCrossing crossing(
         conversion, utf8 != 0 ? kedrow::TLineEncoding::Utf8 : kedrow::TLineEncoding::Cp932);
     last_reading.misread = false;
+    last_reading.error.reset();
     crossing.Append(Input(), output);
     if (crossing.misread() > 0) {
       last_reading = {true, conversion.direction(), crossing.first_misread_cp932(),
-                      crossing.first_misread_report()};
+                      crossing.first_misread_report(), std::nullopt};
     }
   } catch (const kedrow::FloatOverflow&) {
     output.clear();
     return 1;
+  } catch (const kedrow::TExpressionError& error) {
+    // The error's offsets are in the CP932 text the expression was read from: it crosses again,
+    // as it did then, for the note to quote the piece.
+    kedrow::TLineCrossing crossing(
+        conversion, utf8 != 0 ? kedrow::TLineEncoding::Utf8 : kedrow::TLineEncoding::Cp932);
+    bool lossy = false;
+    last_reading.cp932 = crossing.ToCp932(Input(), nullptr, lossy);
+    last_reading.error = error;
+    output = ExpressionSentence(error, last_reading.cp932);
+    return 3;
   }
   return 0;
 }
 
+EMSCRIPTEN_KEEPALIVE int WebEveryNotation(int direction, int digits, int rule) {
+  output.clear();
+  if (!Valid(direction, 0, digits, rule)) return -2;
+  kedrow::TLineCrossing crossing(Request(direction, 0, digits, rule));
+  bool lossy = false;
+  const std::string_view cp932 = crossing.ToCp932(Input(), nullptr, lossy);
+  const kedrow::TEveryNotation all =
+      kedrow::ConvertInEveryTarget(crossing.conversion(), cp932, nullptr);
+  if (all.error) {
+    output = ExpressionSentence(*all.error, cp932);
+    return -1;
+  }
+  for (const kedrow::TNotationResult& result : all.results) {
+    output += result.overflow ? '1' : '0';
+    kedrow::AppendCp932ToUtf8(output, result.text);
+    output += '\0';
+  }
+  return static_cast<int>(all.results.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int WebTable(int source, int target, int digits, int rule) {
+  output.clear();
+  // Both columns take every target, as kedrow-cli table's -s and -t do.
+  for (const int notation : {source, target}) {
+    if (notation < 0 || notation >= kedrow::kEveryTargetCount ||
+        kedrow::TConversion::Refusal(notation, digits, rule) != nullptr) {
+      return -2;
+    }
+  }
+  // FROM, TO and STEP, each ended by a NUL.
+  std::string_view texts[3];
+  std::string_view rest = Input();
+  for (std::string_view& text : texts) {
+    const std::size_t end = std::min(rest.find('\0'), rest.size());
+    text = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  namespace w = kedrow::control_words;
+  const std::string_view names[3] = {w::kTableFromName, w::kTableToName, w::kTableStepName};
+  kedrow::TExact values[3];
+  for (int i = 0; i < 3; ++i) {
+    std::optional<kedrow::TExact> mm =
+        kedrow::ExactTableArgument(texts[i], kedrow::TLineEncoding::Utf8);
+    if (!mm) {
+      output = kedrow::TableArgumentText(names[i], texts[i]);
+      return -1;
+    }
+    values[i] = std::move(*mm);
+  }
+  kedrow::TTableRange range;
+  const kedrow::TTableFault fault = kedrow::MakeTableRange(values[0], values[1], values[2], range);
+  if (fault != kedrow::TTableFault::None) {
+    output = kedrow::TableFaultText(fault);
+    return -1;
+  }
+  const kedrow::TConversion left = Request(2, source, digits, rule);
+  const kedrow::TConversion right = Request(2, target, digits, rule);
+  std::int32_t overflows = 0;
+  std::int32_t first_overflow = 0;
+  kedrow::ForEachTableRow(range, [&](long k, const kedrow::TExact& value) {
+    for (const kedrow::TConversion* c : {&left, &right}) {
+      if (c == &right) output += '\t';
+      if (!kedrow::AppendTableField(output, *c, value, kedrow::TLineEncoding::Utf8) &&
+          overflows++ == 0) {
+        first_overflow = static_cast<std::int32_t>(k + 1);
+      }
+    }
+    output += '\n';
+  });
+  detail[0] = overflows;
+  detail[1] = first_overflow;
+  return static_cast<int>(range.rows);
+}
+
 EMSCRIPTEN_KEEPALIVE int WebBoxNote() {
   output.clear();
-  if (!last_reading.misread) return 0;
-  const kedrow::TReadingNoteText note = kedrow::BoxReadingNoteText(
-      Input(), last_reading.direction, last_reading.cp932, last_reading.report);
+  if (!last_reading.misread && !last_reading.error) return 0;
+  const kedrow::TReadingNoteText note =
+      last_reading.error
+          ? kedrow::BoxExpressionNoteText(Input(), *last_reading.error, last_reading.cp932)
+          : kedrow::BoxReadingNoteText(Input(), last_reading.direction, last_reading.cp932,
+                                       last_reading.report);
   output = NoteBytes(note);
   return static_cast<int>(note.texts.size());
 }
 
 EMSCRIPTEN_KEEPALIVE int WebConvertSelection(int direction, int target, int digits, int rule) {
   output.clear();
-  if (!Valid(direction, target, digits, rule)) return -2;
+  if (!Valid(direction, target, digits, rule, 2)) return -2;
   const std::string_view selection = Input();
   const kedrow::TConversion conversion = Request(direction, target, digits, rule);
   kedrow::TSelectionConversion result = kedrow::ConvertSelectedLines(selection, conversion, "\n");

@@ -7,7 +7,8 @@
 //
 // A call reads the input buffer (sized by WebInput, then filled), writes its result into the
 // output buffer (WebOutputData, WebOutputSize) and, where it says so, figures into WebDetail(i).
-// Requests are list indexes: direction 0 from mm, 1 to mm, 2 unit text to target; target 0-43;
+// Requests are list indexes: direction 0 from mm, 1 to mm, 2 unit text to target, 3 calc (an
+// expression); target 0-43 (the calculator's and the table's also every target after them);
 // digits 0-9; rule 0 truncate, 1 round up, 2 half up.
 //   input "15", WebConvert(0, 1, 2, 0, 1) -> 0, output "1.50cm"
 //   input "15\n\n250\n", WebConvertSelection(0, 1, 2, 0) -> 4, output "1.50cm\n25.00cm\n",
@@ -44,16 +45,41 @@ void WebUnencodableText(int utf8, int count, int line, int character);
 int WebTargetLabel(int index);
 // The target's ASCII name as kedrow-cli takes it (ft-in-1/16) in the output buffer.
 int WebTargetAlias(int index);
+// The label and the alias of target `index` of every target (the 44 of the window's list, then
+// the 鯨尺 ones after them), which the calculator, 一覧 and the table offer, as WebTargetLabel
+// and WebTargetAlias give them; each returns their number.
+int WebEveryTargetLabel(int index);
+int WebEveryTargetAlias(int index);
 
 // Converts the input text. With `utf8` it crosses into CP932 and back as every line of
 // kedrow-cli and the window does (a character CP932 cannot hold is read as '?'); without, the
 // input is CP932 bytes and so is the output. Returns 0, 1 for a floating-point overflow (the
-// output is then empty), or 2 for a request outside the lists.
+// output is then empty), 2 for a request outside the lists, or 3 for an expression of calc
+// without a value, the output then the window's words for why, in UTF-8.
+//   input "1尺 × 2尺", WebConvert(3, 0, 0, 0, 1) -> 3,
+//     output "「×」で長さどうしを掛けています（面積は長さではありません）"
 int WebConvert(int direction, int target, int digits, int rule, int utf8);
 
-// The window's note on the text the last WebConvert read only in part, for the box whose name
-// (as screen readers name it) is the input: its texts, the most detailed first, each followed by
-// a NUL, then the details, in the output. Returns the number of texts, 0 for a text read whole.
+// The UTF-8 input converted with `direction`, `digits` and `rule` into every target at once
+// (kedrow-cli's --all): for each target in order, '0' and its result or '1' for an overflow
+// there, then a NUL. Returns the number of targets; -1 for an expression without a value, the
+// output then why, as WebConvert words it; -2 for a request outside the lists.
+int WebEveryNotation(int direction, int digits, int rule);
+
+// A table of a range, as kedrow-cli table makes it: the input is FROM, TO and STEP in UTF-8,
+// each followed by a NUL; each row is the value in target `source`, a tab and the value in
+// target `target` (every target counts), with the same decimals and rule, then LF. A field
+// that overflows is empty: detail 0 counts them, detail 1 is the first one's row (from 1).
+// Returns the number of rows; -1 when there is no table (a bound or the step read only in part,
+// STEP ≤ 0, TO < FROM, more than 100,000 rows), the output then the window's words for why;
+// -2 for a request outside the lists.
+//   input "1尺\01丈\01尺\0", WebTable(9, 0, 1, 0) -> 10, output "1尺\t303.0mm\n…10尺\t3030.3mm\n"
+int WebTable(int source, int target, int digits, int rule);
+
+// The window's note on the text the last WebConvert read only in part, or on its expression
+// without a value, for the box whose name (as screen readers name it) is the input: its texts,
+// the most detailed first, each followed by a NUL, then the details, in the output. Returns the
+// number of texts, 0 for a text read whole.
 int WebBoxNote();
 
 // Converts every line of the input, the editor's selection in UTF-8 with LF between lines, as

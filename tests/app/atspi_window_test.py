@@ -80,7 +80,7 @@ def run(desktop, kedrow):
     # 2. The focus on the unit list, then Down: the list shows "　cm" and is named by its own name,
     # 換算結果 "0cm", and the notification in the status bar, shown again, says so.
     window.take_keyboard()
-    units = window.find("combo box")
+    units = window.find("combo box", "換算先の単位")
     window.tab_to(units)
     events.clear()
     desktop.key("Down")
@@ -130,7 +130,85 @@ def run(desktop, kedrow):
     if DUMP:
         print("== events: Ctrl+A, Alt+T in the editor")
         print_events(events)
+
+    # 5. Ctrl+Tab on to 計算: every control by its name, a typed expression's result in the box
+    # and in 一覧, said on Enter; a fault empties both and is said in the status bar.
+    desktop.key("ctrl+Tab")
+    wait(desktop, "計算 after Ctrl+Tab in the editor", lambda: name_of(pages) == "計算")
+    expression = window.find("text", "計算式")
+    for role, name in [("combo box", "計算結果の単位"), ("combo box", "丸め　小数点以下桁数（計算）"),
+                       ("combo box", "すぐ下の桁を（計算）"), ("text", "計算結果"),
+                       ("tree", "一覧（すべての単位での計算結果）"), ("push button", "行をコピー")]:
+        control = window.find(role, name)
+        check("%s described" % name, description_of(control) != "", description_of(control))
+    window.tab_to(expression)
+    desktop.type("1in*3")
+    calculated = window.find("text", "計算結果")
+    desktop.wait_for("the result as typed", lambda: text_of(calculated) == "76mm")
+    listing = window.find("tree", "一覧（すべての単位での計算結果）").queryTable()
+    check("一覧 holds every target, the 鯨 ones too", listing.nRows == 47, listing.nRows)
+    rows = {listing.getAccessibleAt(r, 0).name: listing.getAccessibleAt(r, 1).name
+            for r in range(listing.nRows)}
+    check("一覧's lines", rows.get("in") == "3in" and rows.get("cm") == "7cm" and
+          rows.get("鯨寸") == "2鯨寸", rows)
+    events.clear()
+    desktop.key("Return")
+    wait(desktop, "the result said on Enter", lambda: name_of(announcer) == "計算結果：76mm")
+    desktop.key("ctrl+a")
+    desktop.type("1in*2in")
+    desktop.key("Return")
+    fault = "計算式：「*」で長さどうしを掛けています（面積は長さではありません）"
+    wait(desktop, "the fault in the status bar", lambda: name_of(bar) == fault)
+    check("no result for it", text_of(calculated) == "" and listing.nRows == 0, text_of(calculated))
+    wait(desktop, "the fault said", lambda: name_of(announcer) == fault)
+    if DUMP:
+        print("== events: 計算")
+        print_events(events)
     pyatspi.Registry.deregisterEventListener(listen, *kinds)
+    window.process.terminate()
+    window.process.wait()
+    restart_on_calc(desktop, kedrow)
+
+
+def restart_on_calc(desktop, kedrow):
+    """A session on 計算 alone, closed by Alt+X and started again: its choices and expression come
+    back from calc.ini, and Kedrow.ini holds the bytes it had."""
+    kedrow_ini = os.path.join(desktop.folder, "Kedrow.ini")
+    calc_ini = os.path.join(desktop.folder, "calc.ini")
+    stored = (b"[Form]\r\nF1_X=192\r\nF1_Y=107\r\nF1_W=657\r\nF1_H=369\r\n"
+              b"[Comb]\r\nC1=3\r\nC2=2\r\nC3=1\r\nC4=2\r\nC5=2\r\n")
+    with open(kedrow_ini, "wb") as f:
+        f.write(stored)
+    window = desktop.start_window(kedrow)
+    window.take_keyboard()
+    pages = window.find("page tab list")
+    desktop.key("ctrl+shift+Tab")
+    wait(desktop, "計算 after Ctrl+Shift+Tab", lambda: name_of(pages) == "計算")
+    window.tab_to(window.find("combo box", "計算結果の単位"))
+    desktop.key("Down")
+    expression = window.find("text", "計算式")
+    window.tab_to(expression)
+    desktop.type("1in*3")
+    calculated = window.find("text", "計算結果")
+    desktop.wait_for("3in in cm", lambda: text_of(calculated) == "7cm")
+    desktop.key("ctrl+Tab")
+    wait(desktop, "the first page again", lambda: name_of(pages) == "入力から変換")
+    desktop.key("alt+x")
+    window.process.wait(30)
+    with open(kedrow_ini, "rb") as f:
+        check("Kedrow.ini byte for byte after a session on 計算", f.read() == stored, stored)
+    with open(calc_ini, "rb") as f:
+        kept = f.read()
+    check("calc.ini keeps 計算's choices", kept ==
+          b"[Calc]\nTarget=1\nDigits=0\nRule=0\nExpression=1in*3\n", kept)
+
+    window = desktop.start_window(kedrow)
+    units = window.find("combo box", "計算結果の単位")
+    check("the unit back from calc.ini", text_of(units) == "　cm", text_of(units))
+    check("the expression back", text_of(window.find("text", "計算式")) == "1in*3",
+          text_of(window.find("text", "計算式")))
+    check("its result at start", text_of(window.find("text", "計算結果")) == "7cm",
+          text_of(window.find("text", "計算結果")))
 
 
 def print_tree(node, depth):

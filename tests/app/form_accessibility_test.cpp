@@ -98,7 +98,8 @@ void TestFormAccessibility::everyControlHasANameOfItsOwnOnItsPage() {
     QWidget* strip;
     size_t controls;  // edits, lists and buttons; radio buttons and the editor
   };
-  for (const Page& p : {Page{f.TabSheet1, nullptr, 11}, Page{f.TabSheet2, f.Panel1, 5}}) {
+  for (const Page& p : {Page{f.TabSheet1, nullptr, 11}, Page{f.TabSheet2, f.Panel1, 5},
+                        Page{f.TabSheet3, nullptr, 7}}) {
     const std::vector<QWidget*> controls = KeyboardControls(p.page, p.strip);
     QCOMPARE(controls.size(), p.controls);
     QSet<QString> names;
@@ -107,6 +108,10 @@ void TestFormAccessibility::everyControlHasANameOfItsOwnOnItsPage() {
       QVERIFY2(!name.trimmed().isEmpty(), control->metaObject()->className());
       QVERIFY2(!names.contains(name), qPrintable(name));
       names.insert(name);
+      // 計算's controls are each described too: its page has no headings to say what they do.
+      if (p.page == f.TabSheet3) {
+        QVERIFY2(!Spoken(control, QAccessible::Description).isEmpty(), qPrintable(name));
+      }
     }
   }
   // No English names from Qt: the tab bar's scroll buttons.

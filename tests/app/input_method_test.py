@@ -151,7 +151,7 @@ def run(desktop, kedrow):
     desktop.key("Return")
     desktop.wait_for("１２ committed into 長さ（mm）", lambda: text_of(millimetres) == "１２")
     say("committed:", text_of(millimetres))
-    window.tab_to(window.find("combo box"))
+    window.tab_to(window.find("combo box", "換算先の単位"))
     desktop.key("Down")
     result = window.find("text", "換算結果")
     # The converter reads a number from ASCII digits only; full-width ones read as 0.

@@ -7,8 +7,9 @@ For each action, once Orca has fallen quiet, the words expected must have been s
 once: a result after Down on the closed unit list and after a pick from the open one, 1丈2尺3寸
 converted by →, an overflow's message (once) and then the list with its unit, the note on a
 full-width number, the line count and note after 選択部を変換, each list's name and current
-entry as Tab reaches it, and a digit typed, Backspace and Up at the end of the editor's text, a
-short one and one of over 200,000 characters alike.
+entry as Tab reaches it, on 計算 each control's name, a typed expression's result and a fault,
+once, and a digit typed, Backspace and Up at the end of the editor's text, a short one and one
+of over 200,000 characters alike.
 
     orca_window_test.py KEDROW [--window-manager=openbox] [--dump]
 
@@ -30,6 +31,7 @@ WINDOW_MANAGER = next((a.split("=", 1)[1] for a in sys.argv[2:]
                        if a.startswith("--window-manager=")), None)
 
 OVERFLOW = "浮動小数点数のオーバーフロー."
+CALC_FAULT = "「*」で長さどうしを掛けています"
 failures = []
 
 
@@ -182,6 +184,22 @@ def run(desktop, kedrow):
             lines.append("")
         keys_at_the_end(session, "the short text", lines[-2])
 
+        # 計算: each control by its name as Tab reaches it, a typed expression's result once the
+        # typing pauses, and a fault said once on Enter.
+        session.act("Ctrl+Tab to 計算", session.key("ctrl+Tab"))
+        expression = window.find("text", "計算式")
+        window.tab_to(expression)
+        for name in ["計算結果の単位", "丸め　小数点以下桁数（計算）", "すぐ下の桁を（計算）", "計算結果",
+                     "一覧（すべての単位での計算結果）", "行をコピー"]:
+            session.act("Tab onto %s" % name, session.tab, [name])
+        window.tab_to(expression)
+        said = session.act("1in*3 typed", lambda: desktop.type("1in*3"), ["計算結果：76mm"])
+        check("no fault of the half-typed expression said", "計算式：" not in " ".join(said), said)
+        desktop.key("ctrl+a")
+        desktop.type("1in*2in")
+        said = session.act("Return on 1in*2in", session.key("Return"), [CALC_FAULT])
+        check("the fault once", once(CALC_FAULT, said) == 1, said)
+
         # The same keys at the end of a text of over 200,000 characters, where a character typed
         # reaches Orca as the caret's move alone, in a window of its own: the same words.
         long_text = os.path.join(desktop.folder, "long.txt")
@@ -202,6 +220,7 @@ def run(desktop, kedrow):
         desktop.wait_for("the long text in the editor",
                          lambda: editor.queryText().characterCount > 200000)
         keys_at_the_end(session, "the long text", "12.5cm")
+
         # The stack of pages is layout: nothing to say on the way into a page.
         check("no layered pane spoken", "layered pane" not in orca.spoken(start),
               [u for u in orca.spoken(start) if "pane" in u])
@@ -227,7 +246,8 @@ def keys_at_the_end(session, what, last_line):
 def units_of(window):
     import pyatspi
     frame = window.frame()
-    return pyatspi.findDescendant(frame, lambda n: n.getRoleName() == "combo box")
+    return pyatspi.findDescendant(
+        frame, lambda n: n.getRoleName() == "combo box" and n.name == "換算先の単位")
 
 
 if __name__ == "__main__":

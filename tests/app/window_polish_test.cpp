@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWheelEvent>
 #include <functional>
 #include <memory>
@@ -198,10 +199,10 @@ void TestWindowPolish::tabAndShiftTabLeaveTheEditorWithTheDocumentUnchanged() {
   QVERIFY(next == f.PageControl1->tabBar() || f.TabSheet2->isAncestorOf(next));
   QCOMPARE(f.RichEdit1->text(), text);
 
-  // Ctrl+Tab still switches pages, from the editor too.
+  // Ctrl+Tab still switches pages, from the editor too: on to 計算.
   f.RichEdit1->setFocus();
   QTest::keyClick(f.RichEdit1, Qt::Key_Tab, Qt::ControlModifier);
-  QCOMPARE(f.PageControl1->currentIndex(), 0);
+  QCOMPARE(f.PageControl1->currentIndex(), 2);
   QCOMPARE(f.RichEdit1->text(), text);
 
   // What is saved at close is what was loaded.
@@ -229,21 +230,31 @@ void TestWindowPolish::controlTabSwitchesPagesFromEveryControl() {
   const QList<QWidget*> first_page = {f.Edit1,     f.ComboBox1, f.Edit2,   f.ComboBox2,
                                       f.ComboBox3, f.Edit3,     f.Button1, f.Edit4,
                                       f.ComboBox4, f.ComboBox5, f.Button2};
-  for (QWidget* control : first_page) {
-    const QString name = control->accessibleName();
-    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
-      f.PageControl1->setCurrentIndex(0);
-      control->setFocus();
-      QTRY_COMPARE(QApplication::focusWidget(), control);
-      const int index = control->property("currentIndex").toInt();
-      const Qt::KeyboardModifiers modifiers =
-          key == Qt::Key_Tab ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier;
-      QTest::keyClick(control, key, modifiers);
-      QVERIFY2(f.PageControl1->currentIndex() == 1, qPrintable(name));
-      // A list neither searched for a tab nor changed its entry.
-      QVERIFY2(control->property("currentIndex").toInt() == index, qPrintable(name));
+  // 計算's controls too: the three pages go round, forward and back.
+  const QList<QWidget*> third_page = {f.Edit5, f.ComboBox6, f.ComboBox7, f.ComboBox8,
+                                      f.Edit6, f.ListView1, f.Button5};
+  const auto go_round = [&f](const QList<QWidget*>& controls, int page) {
+    for (QWidget* control : controls) {
+      const QString name = control->accessibleName();
+      for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        f.PageControl1->setCurrentIndex(page);
+        control->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        const int index = control->property("currentIndex").toInt();
+        const Qt::KeyboardModifiers modifiers =
+            key == Qt::Key_Tab ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::keyClick(control, key, modifiers);
+        const int pages = f.PageControl1->count();
+        QVERIFY2(
+            f.PageControl1->currentIndex() == (page + (key == Qt::Key_Tab ? 1 : pages - 1)) % pages,
+            qPrintable(name));
+        // A list neither searched for a tab nor changed its entry.
+        QVERIFY2(control->property("currentIndex").toInt() == index, qPrintable(name));
+      }
     }
-  }
+  };
+  go_round(first_page, 0);
+  go_round(third_page, 2);
   QCOMPARE(f.Edit2->text(), u"（結果）"_s);
   QCOMPARE(f.Edit4->text(), u"（結果）"_s);
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "lines/line_breaks.h"
 #include "tests/files/temp_dir.h"
@@ -89,11 +90,15 @@ TEST(Document, EditsAreSavedInTheDocumentsEncoding) {
             "\xEF\xBB\xBF"
             "a\r\nあ😀");
 
-  WriteBytes(path, "\x87\x90\r\n");
+  // A pair CP932 holds twice shows as its character and saves as the pair it was read from; the
+  // same character added saves as the pair it encodes to.
+  WriteBytes(path, "\x87\x90\r\n\x80");
   ASSERT_FALSE(LoadDocument(path, doc));
+  EXPECT_EQ(doc.utf8.substr(0, 5), "\u2252\r\n");
   EXPECT_EQ(doc.escaped, 1u);
-  EXPECT_TRUE(SaveDocument(path, doc.utf8 + "あ", doc).ok());
-  EXPECT_EQ(ReadBytes(path), "\x87\x90\r\n\x82\xA0");
+  EXPECT_EQ(doc.kept, (std::vector<TKeptCode>{{0, 0x8790}}));
+  EXPECT_TRUE(SaveDocument(path, doc.utf8 + "あ\u2252", doc).ok());
+  EXPECT_EQ(ReadBytes(path), "\x87\x90\r\n\x80\x82\xA0\x81\xE0");
 }
 
 TEST(Document, TextTheEncodingCannotHoldIsReportedAndNothingIsWritten) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "tests/files/temp_dir.h"
 
@@ -50,6 +51,17 @@ TEST(MakeSettingsFolder, MakesTheMissingFoldersPrivate) {
                 std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
   EXPECT_FALSE(std::filesystem::exists(ini));
+}
+
+// A file of its own lives where Kedrow.ini does, wherever that is.
+TEST(SettingsFileBeside, TakesKedrowIniFolder) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/opt/kedrow/Kedrow.ini", "/opt/kedrow/calc.ini"},
+      {"/home/u/.config/kedrow/Kedrow.ini", "/home/u/.config/kedrow/calc.ini"},
+      {"/Kedrow.ini", "/calc.ini"},
+      {"", ""},
+  };
+  for (const auto& [ini, beside] : cases) EXPECT_EQ(SettingsFileBeside(ini, "calc.ini"), beside);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <iconv.h>
 
 #include <string>
+#include <vector>
 
+#include "text/cp932_table.h"
 #include "text/utf8_text.h"
 
 namespace kedrow {
@@ -120,6 +122,96 @@ TEST(Cp932Exact, EncodesOneWayMappingsAndReportsTheRest) {
     EXPECT_EQ(fault.offset, c.offset) << c.why;
     EXPECT_EQ(fault.count, c.count) << c.why;
   }
+}
+
+// The pairs whose character encodes to another pair, from the table.
+std::vector<std::uint16_t> DuplicatePairs() {
+  std::vector<std::uint16_t> pairs;
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      const char two[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      const TCp932Char c = ReadCp932Char(std::string_view(two, 2), 0);
+      if (c.length == 2 && c.character != kNoChar && !c.round_trips)
+        pairs.push_back(static_cast<std::uint16_t>(c.code));
+    }
+  }
+  return pairs;
+}
+
+TEST(Cp932Kept, EachDuplicatePairShowsItsCharacterAndComesBackOnlyWhenKept) {
+  const std::vector<std::uint16_t> pairs = DuplicatePairs();
+  ASSERT_EQ(pairs.size(), 398u);
+  std::string all;
+  for (const std::uint16_t code : pairs) {
+    const std::string bytes{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    const char32_t character = Cp932PairChar(bytes[0], bytes[1]);
+    std::vector<TKeptCode> kept;
+    std::size_t escaped = 99;
+    const std::string text = Cp932ToUtf8Kept("a" + bytes, kept, &escaped);
+    ASSERT_EQ(text, "a" + Utf8(character)) << std::hex << code;
+    ASSERT_EQ(kept, (std::vector<TKeptCode>{{1, code}})) << std::hex << code;
+    EXPECT_EQ(escaped, 0u);
+    std::string back;
+    ASSERT_TRUE(Utf8ToCp932Exact(text, back, nullptr, kept));
+    EXPECT_EQ(back, "a" + bytes) << std::hex << code;
+    // Without its pair the character takes the one it encodes to.
+    ASSERT_TRUE(Utf8ToCp932Exact(text, back));
+    std::string preferred = "a";
+    AppendCp932(preferred, Cp932Encode(character));
+    EXPECT_EQ(back, preferred) << std::hex << code;
+    EXPECT_NE(back, "a" + bytes);
+    all += bytes + "\r\n";
+  }
+  // Every pair and byte at once, the duplicates among the rest: the same bytes back.
+  for (unsigned code = 0; code < 0x10000; ++code)
+    all += {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  std::vector<TKeptCode> kept;
+  const std::string text = Cp932ToUtf8Kept(all, kept);
+  std::string back;
+  ASSERT_TRUE(Utf8ToCp932Exact(text, back, nullptr, kept));
+  EXPECT_EQ(back, all);
+  // Bytes without a character are still escaped, and counted.
+  std::size_t escaped = 0;
+  EXPECT_EQ(Cp932ToUtf8Kept("\xFA\x58\x80\x81", kept, &escaped),
+            "\u3231" + Utf8(0xF0080) + Utf8(0xF0081));
+  EXPECT_EQ(escaped, 2u);
+  EXPECT_EQ(kept, (std::vector<TKeptCode>{{0, 0xFA58}}));
+}
+
+// A kept pair is written only for the character it decodes to, at the offset where that
+// character starts: pairs that the edits left behind never change another character.
+TEST(Cp932Kept, PairsThatNoLongerFitTheTextAreIgnored) {
+  struct TCase {
+    const char* why;
+    std::string utf8;
+    std::vector<TKeptCode> kept;
+    std::string cp932;
+  } const cases[] = {
+      {"kept", "x\u3231\u3231", {{1, 0xFA58}, {4, 0x878A}}, "x\xFA\x58\x87\x8A"},
+      {"another character there now", "x\u2116", {{1, 0xFA58}}, "x\x87\x82"},
+      {"inside a character", "\u3231\u3231", {{1, 0xFA58}, {3, 0xFA58}}, "\x87\x8A\xFA\x58"},
+      {"on an ASCII byte", "a\u3231", {{0, 0xFA58}, {1, 0xFA58}}, "a\xFA\x58"},
+      {"beyond the text", "\u3231", {{3, 0xFA58}, {99, 0xFA58}}, "\x87\x8A"},
+      {"not a pair", "\u3231", {{0, 0x0058}}, "\x87\x8A"},
+      {"no trail byte", "\u3231", {{0, 0xFA20}}, "\x87\x8A"},
+      {"out of order: the later ones stand",
+       "\u3231\u3231",
+       {{3, 0xFA58}, {0, 0xFA58}},
+       "\x87\x8A\xFA\x58"},
+      {"a preferred pair kept as it is", "\u3231", {{0, 0x878A}}, "\x87\x8A"},
+      {"NEC-selected IBM pair", "\u7E8A", {{0, 0xED40}}, "\xED\x40"},
+  };
+  for (const TCase& c : cases) {
+    std::string out;
+    ASSERT_TRUE(Utf8ToCp932Exact(c.utf8, out, nullptr, c.kept)) << c.why;
+    EXPECT_EQ(out, c.cp932) << c.why;
+  }
+  // What cannot be held is still reported, kept pairs or not.
+  std::string out;
+  TUnencodable fault;
+  const std::vector<TKeptCode> kept{{0, 0xFA58}};
+  EXPECT_FALSE(Utf8ToCp932Exact("\U0001F600", out, &fault, kept));
+  EXPECT_EQ(fault.character, U'\U0001F600');
 }
 
 }  // namespace

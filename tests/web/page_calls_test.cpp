@@ -46,7 +46,7 @@ TEST(WebConvert, OverflowAndRequestsOutsideTheListsGiveNoText) {
   EXPECT_EQ(WebConvert(kFromMm, 0, 0, 0, 1), 1);
   EXPECT_EQ(Output(), "");
   Put("15");
-  for (const auto& [direction, target, digits, rule] : {std::array{3, 0, 0, 0},
+  for (const auto& [direction, target, digits, rule] : {std::array{4, 0, 0, 0},
                                                         {-1, 0, 0, 0},
                                                         {0, 44, 0, 0},
                                                         {0, -1, 0, 0},
@@ -235,3 +235,190 @@ TEST(WebDocument, ACharacterTheEncodingCannotHoldIsNamedWithItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr int kCalc = 3;
+
+struct TCalcCase {
+  const char* target;  // its alias
+  int digits;
+  const char* expression;
+  const char* result;
+};
+
+int Alias(std::string_view alias) {
+  for (int i = 0; i < WebEveryTargetAlias(-1); ++i) {
+    WebEveryTargetAlias(i);
+    if (Output() == alias) return i;
+  }
+  ADD_FAILURE() << alias;
+  return 0;
+}
+
+}  // namespace
+
+// The calculator's box gives kedrow-cli calc's results (the worked examples of its manual).
+TEST(WebCalc, WorkedExamples) {
+  const TCalcCase cases[] = {
+      {"mm", 2, "3間 - 2尺", "4848.48mm"},
+      {"ft-in-1/16", 0, "5′ 3 1/2″ + 2′ 7/8″", "7′-4 3/8″"},
+      {"shaku", 0, "(1間 + 3尺) × 2", "18尺"},
+      {"shaku-mo", 0, "6尺 ÷ 4", "1尺 5寸 "},
+      {"mm", 0, "3間 ÷ 2尺", "9"},
+      {"mm", 2, "5′3½″", "1612.90mm"},
+      {"mm", 1, "2間半", "4545.4mm"},
+      {"mm", 1, "三尺五寸", "1060.6mm"},
+      {"mm", 1, "一間半", "2727.2mm"},
+      {"mm", 2, "3間 - 2尺 + 1/2in", "4861.18mm"},
+      {"mm", 1, "半間", "909.0mm"},
+      {"mm", 1, "1鯨尺", "378.7mm"},
+      {"mm", 1, "鯨4尺2寸", "1590.9mm"},
+      {"shaku", 1, "1京間", "6.5尺"},
+      {"kujira-sun", 0, "1尺", "8鯨寸"},
+  };
+  for (const TCalcCase& c : cases) {
+    Put(c.expression);
+    EXPECT_EQ(WebConvert(kCalc, Alias(c.target), c.digits, 0, 1), 0) << c.expression;
+    EXPECT_EQ(Output(), c.result) << c.expression;
+  }
+}
+
+// An expression without a value gives the window's words for why, naming the piece; the
+// same in CP932, whose offsets are the bytes'.
+TEST(WebCalc, AnExpressionWithoutAValueSaysWhy) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1尺 × 2尺", "「×」で長さどうしを掛けています（面積は長さではありません）"},
+      {"1尺 ÷ 0", "「÷」の割る数が 0 です"},
+      {"(1尺 + 2尺", "「(」が閉じられていません"},
+      {"× 2", "「×」の前に数も長さもありません"},
+  };
+  for (const auto& [expression, why] : cases) {
+    Put(expression);
+    EXPECT_EQ(WebConvert(kCalc, 0, 0, 0, 1), 3) << expression;
+    EXPECT_EQ(Output(), why) << expression;
+  }
+  // The box's note names the box, as the window's status bar does.
+  Put("1尺 × 2尺");
+  ASSERT_EQ(WebConvert(kCalc, 0, 0, 0, 1), 3);
+  Put("計算式");
+  ASSERT_GE(WebBoxNote(), 1);
+  EXPECT_EQ(Output().substr(0, Output().find('\0')),
+            "計算式：「×」で長さどうしを掛けています（面積は長さではありません）");
+  Put("1尺");
+  ASSERT_EQ(WebConvert(kCalc, 0, 0, 0, 1), 0);
+  Put("計算式");
+  EXPECT_EQ(WebBoxNote(), 0);
+  Put("1\x8E\xDA \x81\x7E 2\x8E\xDA");  // 1尺 × 2尺 in CP932
+  EXPECT_EQ(WebConvert(kCalc, 0, 0, 0, 0), 3);
+  EXPECT_EQ(Output(), "「×」で長さどうしを掛けています（面積は長さではありません）");
+  // A selection is never an expression.
+  Put("1尺");
+  EXPECT_EQ(WebConvertSelection(kCalc, 0, 0, 0), -2);
+}
+
+// Each of WebEveryNotation's results is what the box gives in that target.
+TEST(WebEveryNotation, EveryTargetAsTheBoxGivesIt) {
+  const std::string expression = "3間 - 2尺 + 1/2in";
+  Put(expression);
+  const int count = WebEveryNotation(kCalc, 3, 2);
+  const std::string all = Output();
+  ASSERT_EQ(count, WebEveryTargetLabel(-1));
+  std::size_t at = 0;
+  for (int target = 0; target < count; ++target) {
+    const std::size_t end = all.find('\0', at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string entry = all.substr(at, end - at);
+    at = end + 1;
+    Put(expression);
+    ASSERT_EQ(WebConvert(kCalc, target, 3, 2, 1), 0);
+    EXPECT_EQ(entry, "0" + Output()) << target;
+  }
+  EXPECT_EQ(at, all.size());
+
+  Put("1尺 × 2尺");
+  EXPECT_EQ(WebEveryNotation(kCalc, 0, 0), -1);
+  EXPECT_EQ(Output(), "「×」で長さどうしを掛けています（面積は長さではありません）");
+  // 1.7·10^308 mm is a double, but not in micrometres: that target alone overflows.
+  Put("17" + std::string(307, '0'));
+  ASSERT_EQ(WebEveryNotation(kFromMm, 0, 0), count);
+  const std::string big = Output();
+  EXPECT_EQ(big[0], '0');
+  EXPECT_NE(big.find(std::string("\0"
+                                 "1\0",
+                                 3)),
+            std::string::npos);
+  EXPECT_EQ(WebEveryNotation(kCalc, 10, 0), -2);
+}
+
+TEST(WebTable, RowsAndFaultsAsKedrowCliTable) {
+  const int shaku = Alias("shaku");
+  Put(
+      std::string("1尺\0"
+                  "1丈\0"
+                  "1尺\0",
+                  3 * 4 + 3));
+  ASSERT_EQ(WebTable(shaku, 0, 1, 0), 10);
+  const std::string rows = Output();
+  EXPECT_EQ(rows.substr(0, rows.find('\n') + 1), "1.0尺\t303.0mm\n");
+  EXPECT_TRUE(rows.ends_with("10.0尺\t3030.3mm\n")) << rows;
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 10);
+  EXPECT_EQ(WebDetail(0), 0);
+
+  const std::pair<std::string, std::string> faults[] = {
+      {std::string("0\0"
+                   "1\0"
+                   "0\0",
+                   6),
+       "表の刻みには 0 より大きい値を指定します"},
+      {std::string("1\0"
+                   "0\0"
+                   "1\0",
+                   6),
+       "表の終了には表の開始以上の値を指定します"},
+      {std::string("0\0"
+                   "1\0"
+                   "0.000000001mm\0",
+                   18),
+       "表の行数が 100000 を超えます（刻みを大きくするか、範囲を狭めてください）"},
+      {std::string("0\0"
+                   "abc\0"
+                   "1\0",
+                   8),
+       "表の終了：「abc」は、長さまたは式として最後まで読めません"},
+      {std::string("0\0"
+                   "1\0"
+                   "1尺 × 2尺\0",
+                   4 + 14),
+       "表の刻み：「1尺 × 2尺」は、長さまたは式として最後まで読めません"},
+      // No NULs: FROM alone, TO and STEP empty (0).
+      {"5", "表の刻みには 0 より大きい値を指定します"},
+  };
+  for (const auto& [texts, why] : faults) {
+    Put(texts);
+    EXPECT_EQ(WebTable(0, 0, 0, 0), -1) << why;
+    EXPECT_EQ(Output(), why);
+  }
+  // A text of a million digits is quoted as a note quotes one.
+  Put(std::string(1000000, '7') + "x" +
+      std::string("\0"
+                  "1\0"
+                  "1\0",
+                  5));
+  EXPECT_EQ(WebTable(0, 0, 0, 0), -1);
+  EXPECT_EQ(Output(), "表の開始：「777777777777777…」は、長さまたは式として最後まで読めません");
+
+  // A field beyond the double range in its notation is empty, and counted.
+  const std::string big = "17" + std::string(307, '0');
+  const int um = Alias("um");
+  Put(std::string("0\0", 2) + big + '\0' + big + '\0');
+  ASSERT_EQ(WebTable(0, um, 0, 0), 2);
+  EXPECT_EQ(Output(), "0mm\t0μm\n1.7E308mm\t\n");
+  EXPECT_EQ(WebDetail(0), 1);
+  EXPECT_EQ(WebDetail(1), 2);
+
+  for (const auto& [source, target, digits, rule] :
+       {std::array{-1, 0, 0, 0}, {0, WebEveryTargetLabel(-1), 0, 0}, {0, 0, 10, 0}, {0, 0, 0, 3}}) {
+    EXPECT_EQ(WebTable(source, target, digits, rule), -2);
+  }
+}

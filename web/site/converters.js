@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three converters of the first page, wired as the window wires its own: picking a list
 // entry converts at once, → and Enter convert the entry; on the page an entry also answers as
-// it is typed, since a phone's decimal keypad may have no Enter. Every result comes from the
-// module.
-import { kFromMm, kToMm, kToTarget } from './engine.js';
+// it is typed, since a phone's decimal keypad may have no Enter. The third is the calculator,
+// kedrow-cli calc: an expression in, its value in the target, and in 一覧 in every target at
+// once. Every result comes from the module.
+import { kCalc, kFromMm, kToMm } from './engine.js';
 import { $, announce, cancelAnnouncement, showError, showStatus } from './messages.js';
 import { writeSetting } from './settings.js';
 
@@ -20,14 +21,14 @@ const kRuleNames = ['truncate', 'roundup', 'halfup'];
 // result on a failure (Button1Click).
 const kConverters = [
   { direction: kFromMm, entry: 'Edit1', target: 'ComboBox1', digits: 'ComboBox2', rule: 'ComboBox3',
-    result: 'Edit2', button: null, copy: 'CopyButton1', share: 'ShareButton1', unit: '', clears: true,
+    result: 'Edit2', button: null, copy: 'CopyButton1', share: 'ShareButton1', unit: '', clears: true, said: '換算結果',
     link: { text: 'mm', target: 't', digits: 'd', rule: 'r' } },
   { direction: kToMm, entry: 'Edit3', target: null, digits: 'ComboBox4', rule: 'ComboBox5',
-    result: 'Edit4', button: 'Button1', copy: 'CopyButton2', share: 'ShareButton2', unit: ' mm', clears: false,
+    result: 'Edit4', button: 'Button1', copy: 'CopyButton2', share: 'ShareButton2', unit: ' mm', clears: false, said: '換算結果',
     link: { text: 'len', target: null, digits: 'len-d', rule: 'len-r' } },
-  { direction: kToTarget, entry: 'Edit5', target: 'ComboBox6', digits: 'ComboBox7', rule: 'ComboBox8',
-    result: 'Edit6', button: 'Button5', copy: 'CopyButton3', share: 'ShareButton3', unit: '', clears: true,
-    link: { text: 'conv', target: 'conv-t', digits: 'conv-d', rule: 'conv-r' } },
+  { direction: kCalc, entry: 'Edit5', target: 'ComboBox6', digits: 'ComboBox7', rule: 'ComboBox8',
+    result: 'Edit6', button: 'Button5', copy: 'CopyButton3', share: 'ShareButton3', unit: '', clears: true, said: '計算結果',
+    link: { text: 'conv', target: 'conv-t', digits: 'conv-d', rule: 'conv-r' }, all: 'AllList' },
 ];
 
 // The module's request from a converter's lists: the direction, the target's index and the
@@ -73,8 +74,12 @@ export class Converters {
     if (c.clears) result.value = '';
     const target = c.target === null ? 0 : $(c.target).selectedIndex;
     if (target < 0) return;
-    const text = this.#engine.convertText(request(c.direction, target, c.digits, c.rule), $(c.entry).value);
-    if (text === null) {
+    const entry = $(c.entry);
+    const asked = request(c.direction, target, c.digits, c.rule);
+    const answer = this.#engine.calculate(asked, entry.value);
+    if (c.all !== undefined) this.#showAll(c, asked, entry.value);
+    const later = how === 'typed' ? kTypedAnnouncementPause : undefined;
+    if (answer.overflow) {
       const message = this.#engine.overflowMessage();
       if (how === 'asked') {
         showError(message);
@@ -84,11 +89,11 @@ export class Converters {
       }
       return;
     }
-    result.value = text;
     // The window's note when the entry was read only in part (2間半 is read as 2) goes to the
     // status line, itself a live region, which speaks it after the result; a clean reading
-    // takes a note away. While typing it waits as the spoken result does.
-    const note = this.#engine.boxNote($(c.entry).getAttribute('aria-label'));
+    // takes a note away. While typing it waits as the spoken result does. An expression without
+    // a value leaves the result empty and says why there, as a note, and in the live region.
+    const note = this.#engine.boxNote(entry.getAttribute('aria-label'));
     const showNote = () => {
       if (note !== null) {
         showStatus(note.texts[0], note.details);
@@ -101,8 +106,28 @@ export class Converters {
     clearTimeout(this.#pendingNote);
     if (how === 'typed') this.#pendingNote = setTimeout(showNote, kTypedAnnouncementPause);
     else showNote();
+    if (answer.error !== undefined) {
+      if (how !== 'quiet') announce(note.texts[0], later);
+      return;
+    }
+    result.value = answer.text;
     if (how === 'quiet') return;
-    announce(`換算結果 ${text}${c.unit}`, how === 'typed' ? kTypedAnnouncementPause : undefined);
+    announce(`${c.said} ${answer.text}${c.unit}`, later);
+  }
+
+  // 一覧: the entry in every target, with the calculator's decimals and rule. A target the value
+  // overflows in says so in its line; an expression without a value empties every line.
+  #showAll(c, asked, text) {
+    const all = this.#engine.everyNotation(asked, text);
+    const overflow = this.#engine.overflowMessage();
+    const items = $(c.all).children;
+    for (let i = 0; i < items.length; i++) {
+      const r = all.results?.[i];
+      const value = items[i].querySelector('.value');
+      value.textContent = r === undefined ? '' : r.overflow ? overflow : r.text;
+      value.classList.toggle('overflow', r?.overflow === true);
+      items[i].querySelector('.copy').disabled = r === undefined || r.overflow || r.text === '';
+    }
   }
 
   // ComboBox1Click: empties the result, then writes the conversion of Edit1 into it.
@@ -125,8 +150,8 @@ export class Converters {
     $(c.result).value = text;
   }
 
-  // The third converter, as kedrow-cli convert: a unit text straight to the target.
-  toTarget() {
+  // The calculator, as kedrow-cli calc: an expression's value in the target, and in 一覧.
+  calculate() {
     this.#convert(kConverters[2]);
   }
 
@@ -202,8 +227,17 @@ export class Converters {
       });
       $(c.copy).addEventListener('click', () => {
         const text = $(c.result).value;
-        if (text !== kPlaceholder && text !== '') copyText(text, '換算結果');
+        if (text !== kPlaceholder && text !== '') copyText(text, c.said);
       });
+      if (c.all !== undefined) {
+        // One listener for every line's copy button: the line's result, its label in the words.
+        $(c.all).addEventListener('click', (event) => {
+          const button = event.target.closest('button.copy');
+          if (button === null || button.disabled) return;
+          const item = button.closest('li');
+          copyText(item.querySelector('.value').textContent, `${item.querySelector('.label').textContent} の結果`);
+        });
+      }
       $(c.share).addEventListener('click', () => copyText(this.#link(c), 'この換算のリンク'));
     }
   }

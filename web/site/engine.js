@@ -7,6 +7,7 @@ import createModule from './kedrow.mjs';
 export const kFromMm = 0;
 export const kToMm = 1;
 export const kToTarget = 2;
+export const kCalc = 3;
 
 const kLineBreaks = ['\r\n', '\n', '\r'];
 
@@ -69,9 +70,16 @@ export class Engine {
     return this.#list((i) => this.#m._WebTargetLabel(i));
   }
 
-  // The targets' ASCII names as kedrow-cli takes them (ft-in-1/16), in the lists' order.
-  targetAliases() {
-    return this.#list((i) => this.#m._WebTargetAlias(i));
+  // Every target a value is written in at once, the 44 and those after them: the calculator's
+  // and the table's lists and 一覧.
+  everyTargetLabels() {
+    return this.#list((i) => this.#m._WebEveryTargetLabel(i));
+  }
+
+  // Their ASCII names as kedrow-cli takes them (ft-in-1/16, kujira-sun), in the same order;
+  // the first 44 are the two pages' lists'.
+  everyTargetAliases() {
+    return this.#list((i) => this.#m._WebEveryTargetAlias(i));
   }
 
   setDecimalSeparator(separator) {
@@ -106,6 +114,49 @@ export class Engine {
   convertText(request, text) {
     const bytes = this.convertBytes(request, this.#text(text));
     return bytes === null ? null : this.#decoder.decode(bytes);
+  }
+
+  // `text` converted as convertText does, calc's expressions too: {text}, {overflow: true}, or
+  // {error} with the window's words for why an expression has no value.
+  calculate(request, text) {
+    this.#put(this.#text(text));
+    const status = this.#m._WebConvert(request.direction, request.target, request.digits, request.rule, 1);
+    if (status === 2) throw new RangeError('no such list entry');
+    if (status === 1) return { overflow: true };
+    const output = this.#decoder.decode(this.#output());
+    return status === 3 ? { error: output } : { text: output };
+  }
+
+  // `text` in every target at once, with the request's direction, decimals and rule:
+  // {results: [{text, overflow}, ...]} in the targets' order, or {error} as calculate gives it.
+  everyNotation(request, text) {
+    this.#put(this.#text(text));
+    const count = this.#m._WebEveryNotation(request.direction, request.digits, request.rule);
+    if (count === -2) throw new RangeError('no such list entry');
+    const output = this.#decoder.decode(this.#output());
+    if (count === -1) return { error: output };
+    const results = output.split('\0').slice(0, count).map((entry) => (
+      { text: entry.slice(1), overflow: entry[0] === '1' }));
+    return { results };
+  }
+
+  // The table of a range as kedrow-cli table makes it: `request` {source, target, digits,
+  // rule}, list indexes; `from`, `to` and `step` lengths or expressions. Returns {rows: [[left,
+  // right], ...], overflows, firstOverflow} (a field beyond the double range is empty; the row
+  // of the first, from 1), or {error} with the window's words for why there is no table.
+  table(request, from, to, step) {
+    // NUL ends each text in the call: one inside a text (from a script) stays in it as U+FFFD,
+    // which no length holds, so that text is refused, never read as the next.
+    const texts = [from, to, step].map((t) => `${t.replaceAll('\0', '\uFFFD')}\0`);
+    this.#put(this.#text(texts.join('')));
+    const count = this.#m._WebTable(request.source, request.target, request.digits, request.rule);
+    if (count === -2) throw new RangeError('no such list entry');
+    const output = this.#decoder.decode(this.#output());
+    if (count === -1) return { error: output };
+    const lines = output.split('\n');
+    const rows = new Array(count);
+    for (let i = 0; i < count; i++) rows[i] = lines[i].split('\t');
+    return { rows, overflows: this.#m._WebDetail(0), firstOverflow: this.#m._WebDetail(1) };
   }
 
   // Every line of `selection` (LF between lines) converted once, as the window's 選択部を変換

@@ -5,6 +5,7 @@
 import { Engine } from './engine.js';
 import { Converters } from './converters.js';
 import { EditorPage } from './editor_page.js';
+import { RangeTable } from './range_table.js';
 import { $, showStatus } from './messages.js';
 import { followOtherTabs, restoreSettings } from './settings.js';
 
@@ -87,12 +88,13 @@ async function start() {
   });
   const engine = await Engine.load();
   engine.setDecimalSeparator(decimalSeparator());
-  const converters = new Converters(engine, engine.targetAliases());
+  const converters = new Converters(engine, engine.everyTargetAliases());
   editorPage = new EditorPage(engine, converters, () => import('./editor.js'));
   if (!$('page2').hidden) editorPage.editor();  // opened while the module loaded
   editorPage.wire();
   restoreSettings();
   converters.wire();
+  new RangeTable(engine).wire();
   followOtherTabs((moved) => converters.refresh(moved));
   // A shared link's inputs, for this page only.
   const unread = converters.applyLink(new URLSearchParams(location.search));

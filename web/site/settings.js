@@ -4,7 +4,7 @@ import { $ } from './messages.js';
 
 const kSettingsKey = 'kedrow.settings';
 const kStoredLists = ['ComboBox1', 'ComboBox2', 'ComboBox3', 'ComboBox4', 'ComboBox5',
-  'ComboBox6', 'ComboBox7', 'ComboBox8'];
+  'ComboBox6', 'ComboBox7', 'ComboBox8', 'TableSource', 'TableTarget', 'TableDigits', 'TableRule'];
 
 function readSettings() {
   try {

@@ -47,6 +47,20 @@ const kStates = [
     await p.click('#Button5');
     await p.waitForFunction(() => document.getElementById('Edit6').value !== '（結果）');
   }],
+  ['the calculator refusing an expression', async (p) => {
+    await p.$eval('#Edit5', (e) => { e.value = '1尺 × 2尺'; });
+    await p.click('#Button5');
+    await p.waitForFunction(() => document.getElementById('StatusBar1').textContent.startsWith('計算式'));
+  }],
+  ['a table of a range', async (p) => {
+    await p.click('#TableMake');
+    await p.waitForFunction(() => !document.getElementById('TableArea').hidden);
+  }],
+  ['a range refused', async (p) => {
+    await p.$eval('#TableStep', (e) => { e.value = '0'; });
+    await p.click('#TableMake');
+    await p.waitForFunction(() => document.getElementById('TableArea').hidden);
+  }],
   ['the overflow box', async (p) => {
     await p.$eval('#Edit3', (e) => { e.value = '9'.repeat(320) + 'km'; });
     await p.click('#Button1');

@@ -96,7 +96,9 @@ await check('each control is named as in the window', async () => {
   for (const name of ['長さ（mm）', '換算先の単位', '換算結果', '単位付きの長さ', 'mmに換算', '換算結果（mm）',
     '丸め　小数点以下桁数（mm→各種単位）', 'すぐ下の桁を（mm→各種単位）',
     '丸め　小数点以下桁数（各種単位→mm）', 'すぐ下の桁を（各種単位→mm）',
-    '単位付きの長さ（各種単位→各種単位）', '換算先の単位（各種単位→各種単位）']) {
+    '計算式', '計算結果の単位', '計算する', '計算結果', '丸め　小数点以下桁数（計算）', 'すぐ下の桁を（計算）',
+    '一覧（すべての単位での計算結果）', '表の開始', '表の終了', '表の刻み', '表の左の列の単位', '表の右の列の単位',
+    '丸め　小数点以下桁数（範囲の表）', 'すぐ下の桁を（範囲の表）', '表を作る', 'CSV で保存', '印刷']) {
     assert.notEqual(await byName(page, name), null, name);
   }
 });
@@ -163,10 +165,229 @@ await check('各種単位→mm: → converts, and so does picking its decimals o
   await page.waitForSelector('#ErrorBox:not([open])');
 });
 
-await check('各種単位→各種単位: a unit text to any target, as kedrow-cli convert', async () => {
+await check('計算: a unit text without an operator to any target, as kedrow-cli convert', async () => {
   await typeInto(page, 'Edit5', '1丈2尺3寸');
   await pick(page, 'ComboBox6', '　′-″1/16');
   assert.equal(await value(page, 'Edit6'), '12′-2 3/4″');
+});
+
+// kedrow-cli calc's worked examples: target, decimals, expression, result.
+const kCalcCases = [
+  ['　mm', '2桁', '3間 - 2尺', '4848.48mm'],
+  ['　′-″1/16', '0桁', '5′ 3 1/2″ + 2′ 7/8″', '7′-4 3/8″'],
+  ['　尺', '0桁', '(1間 + 3尺) × 2', '18尺'],
+  ['　尺寸分厘毛', '0桁', '6尺 ÷ 4', '1尺 5寸 '],
+  ['　mm', '0桁', '3間 ÷ 2尺', '9'],
+  ['　mm', '2桁', '5′3½″', '1612.90mm'],
+  ['　mm', '1桁', '2間半', '4545.4mm'],
+  ['　mm', '1桁', '三尺五寸', '1060.6mm'],
+  ['　mm', '1桁', '1寸五分', '45.4mm'],
+  ['　mm', '1桁', '一間半', '2727.2mm'],
+  ['　尺', '1桁', '1京間', '6.5尺'],
+  ['　mm', '2桁', '3間 - 2尺 + 1/2in', '4861.18mm'],
+  ['　mm', '1桁', '半間', '909.0mm'],
+  ['　mm', '1桁', '1鯨尺', '378.7mm'],
+  ['　mm', '1桁', '鯨4尺2寸', '1590.9mm'],
+  ['　鯨寸', '0桁', '1尺', '8鯨寸'],
+  ['　鯨尺寸分厘', '0桁', '4鯨尺2寸', '鯨4尺 2寸 '],
+];
+
+// The calculator by its accessible names alone, as a screen reader user reaches it.
+async function calculate(p, target, digits, expression, how = 'Enter') {
+  const box = await byName(p, '計算式');
+  await box.click({ count: 3 });
+  await p.evaluate(() => document.activeElement.select());
+  await p.keyboard.press('Backspace');
+  await p.keyboard.sendCharacter(expression);  // as a paste or an input method gives it
+  const choose = async (name, text) => {
+    const list = await byName(p, name);
+    await list.evaluate((l, t) => {
+      l.selectedIndex = [...l.options].findIndex((o) => o.text === t);
+      l.dispatchEvent(new Event('change'));
+    }, text);
+  };
+  await choose('計算結果の単位', target);
+  await choose('丸め　小数点以下桁数（計算）', digits);
+  await choose('すぐ下の桁を（計算）', '切り捨て');
+  if (how === 'Enter') {
+    await box.focus();
+    await p.keyboard.press('Enter');
+  } else {
+    await (await byName(p, '計算する')).click();
+  }
+  return (await byName(p, '計算結果')).evaluate((e) => e.value);
+}
+
+await check('計算: kedrow-cli calc\'s cases, by accessible names, on Enter and on ＝', async () => {
+  for (const [i, [target, digits, expression, result]] of kCalcCases.entries()) {
+    assert.equal(await calculate(page, target, digits, expression, i % 2 === 0 ? 'Enter' : 'button'), result, expression);
+  }
+});
+
+await check('計算: an expression without a value empties the result and says why in the status line and the live region', async () => {
+  for (const [expression, why] of [
+    ['1尺 × 2尺', '計算式：「×」で長さどうしを掛けています（面積は長さではありません）'],
+    ['1尺 ÷ 0', '計算式：「÷」の割る数が 0 です'],
+    ['(1間 + 3尺', '計算式：「(」が閉じられていません'],
+  ]) {
+    assert.equal(await calculate(page, '　mm', '0桁', expression), '', expression);
+    assert.equal(await status(page), why);
+    await page.waitForFunction((w) => document.getElementById('Announcer').textContent === w, {}, why);
+    assert.ok(await page.$$eval('#AllList .value', (v) => v.every((e) => e.textContent === '')), expression);
+    assert.ok(!(await page.$eval('#ErrorBox', (e) => e.open)), expression);
+  }
+  // A text read only in part gets the window's note, and a clean answer takes the message away.
+  await calculate(page, '　mm', '1桁', '5furlongs');
+  assert.match(await status(page), /^計算式：/);
+  assert.equal(await calculate(page, '　mm', '1桁', '1尺 + 1寸'), '333.3mm');
+  assert.equal(await status(page), '');
+});
+
+await check('一覧: every target\'s result with its label, a list a screen reader walks, each line copied', async () => {
+  const labels = await page.$eval('#ComboBox6', (l) => [...l.options].map((o) => o.text.replace(/^\u3000/, '')));
+  assert.deepEqual(labels.slice(44), ['鯨尺', '鯨寸', '鯨尺寸分厘']);  // the 44, then the 鯨尺 targets
+  await calculate(page, '　mm', '2桁', '3間 - 2尺 + 1/2in');
+  const lines = await page.$$eval('#AllList > li', (items) => items.map((li) => [
+    li.querySelector('.label').textContent, li.querySelector('.value').textContent]));
+  assert.deepEqual(lines.map(([label]) => label), labels);
+  // Each line holds what the calculator gives in that target.
+  for (const [i, [label, shown]] of lines.entries()) {
+    assert.equal(await calculate(page, `\u3000${label}`, '2桁', '3間 - 2尺 + 1/2in'), shown, label);
+    assert.notEqual(shown, '', label);
+    if (i === 31) assert.equal(shown, '16.04尺');
+  }
+  // The accessibility tree a screen reader walks: a named list of as many items.
+  const tree = await page.accessibility.snapshot({ root: await page.$('#AllList'), interestingOnly: false });
+  assert.equal(tree.role, 'list');
+  assert.equal(tree.name, '一覧（すべての単位での計算結果）');
+  assert.equal(tree.children.filter((c) => c.role === 'listitem').length, labels.length);
+  const copy = await byName(page, 'コピー：尺');
+  await copy.click();
+  await page.waitForFunction(() => document.getElementById('StatusBar1').textContent.includes('コピーしました'));
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '16.04尺');
+  // A value beyond the double range in one target says so in that line only.
+  await calculate(page, '　mm', '0桁', '17' + '0'.repeat(307));
+  const big = await page.$$eval('#AllList .value', (v) => v.map((e) => e.textContent));
+  assert.notEqual(big[0], '浮動小数点数のオーバーフロー.');
+  assert.equal(big[8], '浮動小数点数のオーバーフロー.');  // μm
+  await page.keyboard.press('Escape');
+  if (await page.$eval('#ErrorBox', (e) => e.open)) {
+    await page.click('#ErrorOk');
+    await page.waitForSelector('#ErrorBox:not([open])');
+  }
+});
+
+await check('計算: a million digits pasted answer at once, and the page goes on answering', async () => {
+  const started = Date.now();
+  await setValue(page, 'Edit5', '7'.repeat(1000000));
+  await page.$eval('#Edit5', (e) => e.dispatchEvent(new InputEvent('input')));
+  await page.waitForFunction(() => document.getElementById('Edit6').value === '浮動小数点数のオーバーフロー.', { timeout: 20000 });
+  await setValue(page, 'Edit5', `1.${'7'.repeat(999998)}mm + 1尺`);
+  await page.$eval('#Edit5', (e) => e.dispatchEvent(new InputEvent('input')));
+  await page.waitForFunction(() => document.getElementById('StatusBar1').textContent.includes('桁が多くなりすぎました'), { timeout: 20000 });
+  const took = Date.now() - started;
+  assert.ok(took < 20000, `${took} ms`);
+  assert.equal(await calculate(page, '　mm', '0桁', '1尺'), '303mm');
+});
+
+// The table of a range by its accessible names: its three texts and its lists.
+async function makeTable(p, from, to, step, source, target, digits) {
+  for (const [name, text] of [['表の開始', from], ['表の終了', to], ['表の刻み', step]]) {
+    await (await byName(p, name)).evaluate((e, t) => { e.value = t; }, text);
+  }
+  for (const [name, text] of [['表の左の列の単位', source], ['表の右の列の単位', target],
+    ['丸め　小数点以下桁数（範囲の表）', digits], ['すぐ下の桁を（範囲の表）', '切り捨て']]) {
+    await (await byName(p, name)).evaluate((l, t) => {
+      l.selectedIndex = [...l.options].findIndex((o) => o.text === t);
+      l.dispatchEvent(new Event('change'));
+    }, text);
+  }
+  await (await byName(p, '表を作る')).click();
+}
+const tableRows = (p) => p.$$eval('#RangeTable tbody tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+
+await check('範囲の表: kedrow-cli table\'s rows under proper headers', async () => {
+  await makeTable(page, '1尺', '1丈', '1尺', '　尺', '　mm', '1桁');
+  const rows = await tableRows(page);
+  assert.equal(rows.length, 10);
+  assert.deepEqual(rows[0], ['1.0尺', '303.0mm']);
+  assert.deepEqual(rows[9], ['10.0尺', '3030.3mm']);
+  assert.equal(await status(page), '10 行の表を作りました');
+  assert.deepEqual(await page.$$eval('#RangeTable thead th', (h) => h.map((e) => [e.scope, e.textContent])),
+    [['col', '尺'], ['col', 'mm']]);
+  assert.ok(await page.$$eval('#RangeTable tbody tr', (r) => r.every((e) => e.cells[0].tagName === 'TH' && e.cells[0].scope === 'row')));
+  assert.match(await page.$eval('#RangeTable caption', (e) => e.textContent), /^1尺 から 1丈 まで 1尺 ごと/);
+  // Expressions for the bounds and the step; by Enter in the step's box too.
+  await makeTable(page, '3間 - 2尺', '1間 × 3', '(1尺 + 2尺) ÷ 3', '　尺寸分厘毛', '　mm', '2桁');
+  assert.equal((await tableRows(page)).length, 3);
+  await (await byName(page, '表の刻み')).evaluate((e) => { e.value = '1尺 ÷ 2'; });
+  await page.focus('#TableStep');
+  await page.keyboard.press('Enter');
+  assert.deepEqual((await tableRows(page)).map((r) => r[0]), ['16尺 ', '16尺 5寸 ', '17尺 ', '17尺 5寸 ', '18尺 ']);
+});
+
+await check('範囲の表: kedrow-cli table\'s limits, each with its message and no table', async () => {
+  for (const [from, to, step, why] of [
+    ['0', '1', '0', '表の刻みには 0 より大きい値を指定します'],
+    ['0', '1', '-1mm', '表の刻みには 0 より大きい値を指定します'],
+    ['1丈', '1尺', '1尺', '表の終了には表の開始以上の値を指定します'],
+    ['0', '100000', '1', '表の行数が 100000 を超えます（刻みを大きくするか、範囲を狭めてください）'],
+    ['0', '1', '0.000000001mm', '表の行数が 100000 を超えます（刻みを大きくするか、範囲を狭めてください）'],
+    ['0', '1' + '0'.repeat(300), '1', '表の行数が 100000 を超えます（刻みを大きくするか、範囲を狭めてください）'],
+    ['abc', '1', '1', '表の開始：「abc」は、長さまたは式として最後まで読めません'],
+    ['0', '1尺 × 2尺', '1', '表の終了：「1尺 × 2尺」は、長さまたは式として最後まで読めません'],
+    ['0', '1', '1\0' + '2', '表の刻み：「1?2」は、長さまたは式として最後まで読めません'],  // a NUL from a script
+  ]) {
+    const started = Date.now();
+    await makeTable(page, from, to, step, '　mm', '　mm', '0桁');
+    assert.equal(await status(page), why, `${from} ${to} ${step}`);
+    assert.ok(Date.now() - started < 5000, `${from} ${to} ${step}: ${Date.now() - started} ms`);
+    assert.ok(await page.$eval('#TableArea', (e) => e.hidden));
+    assert.ok(await page.$eval('#TableCsv', (e) => e.disabled));
+  }
+  // The largest table there may be: 100,000 rows, made in seconds, the page still answering.
+  const started = Date.now();
+  await makeTable(page, '0', '99999', '1', '　mm', '　尺', '0桁');
+  const took = Date.now() - started;
+  assert.equal(await status(page), '100000 行の表を作りました');
+  assert.equal(await page.$eval('#RangeTable tbody', (b) => b.rows.length), 100000);
+  assert.ok(took < 30000, `${took} ms`);
+  console.log(`      a table of 100,000 rows: ${took} ms`);
+  assert.equal(await calculate(page, '　mm', '0桁', '1尺'), '303mm');
+});
+
+await check('範囲の表: the CSV\'s exact bytes, quoted as RFC 4180 says, where the decimal separator is a comma', async () => {
+  const german = await openPage(undefined, (p) => p.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'language', { get: () => 'de-DE' });
+  }));
+  const downloads = mkdtempSync(join(work, 'downloads-'));
+  const session = await german.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await makeTable(german, '1尺', '3尺', '1尺', '　尺', '　′-″1/16', '1桁');
+  await (await byName(german, 'CSV で保存')).click();
+  const file = join(downloads, 'kedrow-table.csv');
+  for (const until = Date.now() + 10000; !existsSync(file) && Date.now() < until;) await pause(100);
+  const expected = Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from(
+    '尺,′-″1/16\r\n"1,0尺",0′-11 15/16″\r\n"2,0尺",1′-11 7/8″\r\n"3,0尺",2′-11 13/16″\r\n')]);
+  assert.deepEqual(readFileSync(file), expected);
+  await german.close();
+});
+
+await check('範囲の表: printed on A4, the table alone', async () => {
+  await makeTable(page, '1尺', '1丈', '1尺', '　尺', '　mm', '1桁');
+  await page.emulateMediaType('print');
+  const pdf = join(work, 'table.pdf');
+  await page.pdf({ path: pdf, preferCSSPageSize: true });
+  await page.emulateMediaType(null);
+  const { execFileSync } = await import('node:child_process');
+  const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+  const words = text.split(/\s+/).filter((w) => w !== '');
+  assert.deepEqual(words.slice(0, 8), ['1尺', 'から', '1丈', 'まで', '1尺', 'ごと（1桁、切り捨て）', '尺', 'mm']);
+  assert.deepEqual(words.slice(8, 10), ['1.0尺', '303.0mm']);
+  assert.deepEqual(words.slice(-2), ['10.0尺', '3030.3mm']);
+  assert.equal(words.length, 8 + 20);  // nothing else: no control, no heading, no status line
+  const info = execFileSync('pdfinfo', [pdf], { encoding: 'utf8' });
+  assert.match(info, /Page size:.*\(A4\)/);
 });
 
 await check('the lists keep their choices over a reload', async () => {
@@ -304,6 +525,11 @@ await check('a shared link opens the page with its inputs converted, and the sto
   assert.match(await status(wrong), /t/);
   assert.notEqual(await value(wrong, 'Edit2'), '（結果）');
   await wrong.close();
+  // The calculator's link takes the 鯨尺 targets after the 44; the first converter's list has none.
+  const kujira = await openPage(undefined, null, `${url}?conv=1%E5%B0%BA&conv-t=kujira-sun&conv-d=0&mm=1&t=kujira-sun`);
+  assert.equal(await value(kujira, 'Edit6'), '8鯨寸');
+  assert.match(await status(kujira), /：t$/);
+  await kujira.close();
 });
 
 await check('a choice made in one tab reaches the other, and closing either loses none', async () => {
@@ -794,6 +1020,15 @@ if (screenshots !== null) {
   await desktop.click('#RadioButton2');
   await desktop.click('#Button3');
   await desktop.screenshot({ path: join(screenshots, 'web-editor.png') });
+  // 計算 with 一覧 on a carpenter's sum, and the table of a range beside it.
+  await desktop.click('#TabSheet1');
+  await desktop.setViewport({ width: 960, height: 1200 });
+  // The status line stays at the window's foot and would cover the sections' last lines.
+  await desktop.$eval('footer', (f) => { f.style.visibility = 'hidden'; });
+  await calculate(desktop, '　mm', '1桁', '3間 - 2尺 + 1/2in');
+  await (await desktop.$('section.calculator')).screenshot({ path: join(screenshots, 'web-calc.png') });
+  await makeTable(desktop, '1尺', '1丈', '1尺', '　尺', '　mm', '1桁');
+  await (await desktop.$('#TableSection')).screenshot({ path: join(screenshots, 'web-table.png') });
   await desktop.close();
 }
 
