@@ -13,6 +13,10 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
+// The characters of text above which one character typed is not reported as an insertion: two
+// whole reads of this many cost a screen reader's client about 0.5 ms of the window's time.
+constexpr long kTypedReportLimit = 200000;
+
 long Send(const QsciScintillaBase& editor, unsigned int message, unsigned long w = 0, long l = 0) {
   return editor.SendScintilla(message, w, l);
 }
@@ -231,8 +235,16 @@ long BytePosition(const QsciScintillaBase& editor, long offset) {
   return position <= line_start ? Length(editor) : position;
 }
 
-void ReportInserted(QsciScintillaBase& editor, long position, long length) {
+void ReportInserted(QsciScintillaBase& editor, long position, long length, bool typed) {
   if (!QAccessible::isActive() || length <= 0) return;
+  // Orca 43 answers an insertion after a printable key by reading the whole text, twice
+  // (script_utilities.isAutoTextEvent, from default.onTextInserted, asks for getText(0, -1) to
+  // see whether the text ends with the insertion): 25 ms each at the end of a million lines,
+  // nearly all of it the copy through Qt 6.4's AT-SPI bridge and D-Bus. It speaks the character
+  // from the key itself (key echo), and the line from the caret's move, which is still
+  // reported; what the insertion event alone gives (echo by character, word or sentence) is
+  // kept for every text a read of which costs less than a key's budget.
+  if (typed && CharacterOffset(editor, Length(editor)) > kTypedReportLimit) return;
   QAccessibleTextInsertEvent event(&editor, static_cast<int>(CharacterOffset(editor, position)),
                                    Bytes(editor, position, position + length));
   QAccessible::updateAccessibility(&event);

@@ -26,7 +26,9 @@ long BytePosition(const QsciScintillaBase& editor, long offset);
 
 // Tell an active screen reader of `length` bytes inserted at `position` (once they are in), of
 // `length` bytes about to go from `position`, and of the caret and selection, when they moved.
-void ReportInserted(QsciScintillaBase& editor, long position, long length);
+// An insertion `typed` is one character typed with its key: in a long text it goes untold, the
+// caret's move alone reported (editor_accessible.cpp says why).
+void ReportInserted(QsciScintillaBase& editor, long position, long length, bool typed = false);
 void ReportRemoving(QsciScintillaBase& editor, long position, long length);
 void ReportCaret(QsciScintillaBase& editor);
 

@@ -81,7 +81,7 @@ void TLimitedEditor::CountPendingInsertion() const {
     commit_left_ -= pending_length_;
   }
   // Counting changes nothing a screen reader sees: the report is as good from a const editor.
-  ReportInserted(const_cast<TLimitedEditor&>(*this), at, pending_length_);
+  ReportInserted(const_cast<TLimitedEditor&>(*this), at, pending_length_, pending_typed_);
 }
 
 std::vector<TKeptCode> TLimitedEditor::KeptCodes() const {
@@ -102,6 +102,7 @@ void TLimitedEditor::Modified(int position, int type, int length) {
     // Its text is not handed over before it is in place: counted there.
     pending_at_ = position;
     pending_length_ = length;
+    pending_typed_ = typing_;
     kept_.BeforeInsert(position, length, type);
     changed_ = true;
   } else if (type & Sci::SC_MOD_BEFOREDELETE) {
@@ -205,7 +206,11 @@ void TLimitedEditor::keyPressEvent(QKeyEvent* event) {
       return;
     }
   }
+  // One printable character, which a screen reader speaks as the key itself.
+  typing_ = InsertsText(text) && text != QStringLiteral("\r") && text != QStringLiteral("\t") &&
+            text.size() == (text.at(0).isHighSurrogate() ? 2 : 1);
   QsciScintilla::keyPressEvent(event);
+  typing_ = false;
 }
 
 void TLimitedEditor::inputMethodEvent(QInputMethodEvent* event) {

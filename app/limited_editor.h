@@ -78,6 +78,9 @@ class TLimitedEditor : public QsciScintilla {
   bool changed_ = false;      // unreported changes since the last update of the view
   long lines_ = 1;            // the line count at the last textChanged
   bool drag_within_ = false;  // a drop of text dragged inside the editor is under way
+  // A key typing one character is under way, and the insertion announced came from one.
+  bool typing_ = false;
+  mutable bool pending_typed_ = false;
   // An input method's step is under way, with these bytes of committed text still to come in;
   // the pre-edit text in the document, never reported to screen readers, at these bytes, and
   // the new one this step puts in.

@@ -2,11 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Keys in a 1,000,000-line document with a real accessibility bus: the window's CPU time per key
 typed, per Backspace and per arrow key at the end of the document, against the same keys at its
-start in the same run. Once without accessibility (an X server alone), once with Qt's
+start in the same run. Once without accessibility (an X server alone), and twice with Qt's
 accessibility on and Orca running (tests/app/screen_reader.py) on a desktop of its own (Xvfb,
-D-Bus, the AT-SPI bus); the two interleaved, round after round.
+D-Bus, the AT-SPI bus): as a user runs it, and with its debug log at every level, as the tests
+run it, where Orca asks the window more of each event to log it; the three interleaved, round
+after round.
 
-    typing_screen_reader_bench.py KEDROW [lines] [keys] [rounds]   (default 1000000, 20, 3)
+    typing_screen_reader_bench.py [--against OTHER] KEDROW [lines] [keys] [rounds]
+                                                                   (default 1000000, 20, 3)
+
+With --against, another build of the window (the one before a change) runs beside KEDROW, in
+the same rounds, interleaved with it: both tables, and KEDROW's figures as ratios of OTHER's.
 
 The CPU time is the window process's, all its threads (/proc/PID/task/*/schedstat, in
 nanoseconds), from the first key of a batch until it is idle again after the last; each batch's
@@ -82,12 +88,21 @@ def x_window(desktop, pid):
     return desktop.wait_for("the window on the X display", found)[0]
 
 
-def run_mode(kedrow, document, keys, screen_reader):
+# Each mode's name and its heading.
+MODES = (("none", "without accessibility:"),
+         ("orca", "with Orca and accessibility on:"),
+         ("orca-log", "with Orca logging everything, as the tests run it:"))
+
+
+def run_mode(kedrow, document, keys, mode):
     # Without a screen reader, no accessibility bus either: the X server alone.
+    screen_reader = mode != "none"
     with TDesktop(buses=screen_reader) as desktop:
         if screen_reader:
-            with TScreenReader(desktop):
+            with TScreenReader(desktop) as orca:
                 window = desktop.start_window(kedrow, document)
+                if mode == "orca":
+                    orca.quiet()
                 return run_keys(desktop, window.process.pid, keys)
         program = os.path.join(desktop.folder, "kedrow")
         import shutil
@@ -107,11 +122,11 @@ def run_keys(desktop, pid, keys):
     return measure(desktop, pid, keys)
 
 
-def run_apart(kedrow, document, keys, screen_reader):
+def run_apart(kedrow, document, keys, mode):
     """run_mode in a process of its own: the AT-SPI client library keeps to the first
     accessibility bus it meets."""
-    out = subprocess.run([sys.executable, os.path.abspath(__file__), "--mode",
-                          "orca" if screen_reader else "none", kedrow, document, str(keys)],
+    out = subprocess.run([sys.executable, os.path.abspath(__file__), "--mode", mode, kedrow,
+                          document, str(keys)],
                          stdout=subprocess.PIPE, text=True, check=True).stdout
     return {tuple(k.split(" ")): v for k, v in json.loads(out).items()}
 
@@ -119,13 +134,18 @@ def run_apart(kedrow, document, keys, screen_reader):
 def main():
     if sys.argv[1] == "--mode":
         figures = run_mode(os.path.abspath(sys.argv[3]), sys.argv[4], int(sys.argv[5]),
-                           sys.argv[2] == "orca")
+                           sys.argv[2])
         print(json.dumps({" ".join(k): v for k, v in figures.items()}))
         return 0
-    kedrow = os.path.abspath(sys.argv[1])
-    lines = int(sys.argv[2]) if len(sys.argv) > 2 else 1000000
-    keys = int(sys.argv[3]) if len(sys.argv) > 3 else 20
-    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 3
+    arguments = sys.argv[1:]
+    builds = []
+    if arguments[0] == "--against":
+        builds.append(("OTHER", os.path.abspath(arguments[1])))
+        arguments = arguments[2:]
+    builds.insert(0, ("KEDROW", os.path.abspath(arguments[0])))
+    lines = int(arguments[1]) if len(arguments) > 1 else 1000000
+    keys = int(arguments[2]) if len(arguments) > 2 else 20
+    rounds = int(arguments[3]) if len(arguments) > 3 else 3
     folder = os.path.join(os.environ.get("TMPDIR", "/tmp"), "kedrow-typing-bench-%d" % os.getpid())
     os.makedirs(folder)
     document = os.path.join(folder, "lines.txt")
@@ -134,22 +154,39 @@ def main():
     print("%d lines, %d keys a batch, %d rounds; load: %s" % (
         lines, keys, rounds, subprocess.run(["uptime"], capture_output=True,
                                             text=True).stdout.strip()))
-    results = {False: [], True: []}
+    results = {(build, mode): [] for build, _ in builds for mode, _ in MODES}
     try:
-        for _ in range(rounds):  # the two modes interleaved
-            for screen_reader in (False, True):
-                results[screen_reader].append(run_apart(kedrow, document, keys, screen_reader))
+        for _ in range(rounds):  # the builds and the modes interleaved
+            for build, kedrow in builds:
+                for mode, _ in MODES:
+                    results[(build, mode)].append(run_apart(kedrow, document, keys, mode))
     finally:
         os.remove(document)
         os.rmdir(folder)
-    for screen_reader in (False, True):
-        print("with Orca and accessibility on:" if screen_reader else "without accessibility:")
-        for place in ("start", "end"):
-            cells = []
-            for name in ("type", "Backspace", "Left", "Right", "Up"):
-                values = sorted(r[(place, name)] for r in results[screen_reader])
-                cells.append("%s %7.2f ms" % (name, values[len(values) // 2]))
-            print("  at the %-5s  %s" % (place, "  ".join(cells)))
+    names = ("type", "Backspace", "Left", "Right", "Up")
+
+    def median(build, mode, place, name):
+        values = sorted(r[(place, name)] for r in results[(build, mode)])
+        return values[len(values) // 2]
+
+    for build, kedrow in builds:
+        if len(builds) > 1:
+            print("%s (%s):" % (build, kedrow))
+        for mode, heading in MODES:
+            print(heading)
+            for place in ("start", "end"):
+                cells = ["%s %7.2f ms" % (name, median(build, mode, place, name))
+                         for name in names]
+                print("  at the %-5s  %s" % (place, "  ".join(cells)))
+    if len(builds) > 1:
+        print("KEDROW / OTHER, medians:")
+        for mode, heading in MODES:
+            print(heading)
+            for place in ("start", "end"):
+                cells = ["%s %6.3f" % (name, median("KEDROW", mode, place, name) /
+                                       median("OTHER", mode, place, name))
+                         for name in names]
+                print("  at the %-5s  %s" % (place, "  ".join(cells)))
     print("load after: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip())
 
 

@@ -225,7 +225,7 @@ constexpr unsigned kTable = TakenBy(TCommand::Table);
 // translates it.
 constexpr TOption kOptions[] = {
     {'t', "target", "TARGET", kWithTarget | kTable,
-     N_("index 0-43, label as 'targets' shows it (cm, \u2032-\u20331/16,\n"
+     N_("index 0-46, label as 'targets' shows it (cm, \u2032-\u20331/16,\n"
         "\u5C3A\u5BF8\u5206\u5398\u6BDB) or ASCII alias (cm, ft-in-1/16, shaku-mo);\n"
         "default 0 (mm); from-mm, convert and calc only"),
      ReadTarget},

@@ -78,6 +78,8 @@ struct TLineWords {
       .spaced_unit = Translate("%s after a space is not a unit; read as millimetres"),
       .unused_number = Translate("number %s is not used"),
       .no_kujira_form = Translate("%s has no kujira-shaku form; read in the carpenter's measure"),
+      .dash_adds = Translate(
+          "%s is read as a separator and the lengths are added; kedrow-cli calc subtracts"),
       .more_problems = MoreProblems,
       // TRANSLATORS: what ends a piece of a line cut short in a message.
       .ellipsis = Translate("..."),
@@ -206,6 +208,12 @@ void TLineConverter::ConvertAt(std::string_view line, char* writable, std::strin
   if (report != nullptr && !report->clean() && ReadInPart(ReadingMessage(cp932))) {
     out.resize(out_size);
   }
+  if (report != nullptr && report->dash_adds) Advise(cp932);
+}
+
+void TLineConverter::Advise(std::string_view cp932) {
+  // Advice, not a misread: --strict neither fails nor empties the line for it.
+  if (!quiet_) Report(ExplainDash(Words().reading, cp932, report_).full);
 }
 
 std::string TLineConverter::ReadingMessage(std::string_view cp932) const {
@@ -237,6 +245,7 @@ void TLineConverter::ConvertInEveryTarget(std::string_view cp932, std::string& o
           ReadInPart(ReadingMessage(cp932))) {
         empty = true;
       }
+      if (target == 0 && report != nullptr && report->dash_adds) Advise(cp932);
     }
     if (!empty) out += encoding_ == TEncoding::Utf8 ? Cp932ToUtf8(result.text) : result.text;
     if (target + 1 < kEveryNotationTargets) out += '\n';

@@ -105,6 +105,8 @@ class TLineConverter {
   void ConvertCp932(std::string_view cp932, bool lossy, std::string& out);
   // The message for what the reading of `cp932` left unused.
   std::string ReadingMessage(std::string_view cp932) const;
+  // The reading's advice on `cp932` (a '-' that adds two lengths): a warning unless --quiet.
+  void Advise(std::string_view cp932);
   // A line read only in part: a warning, or under --strict an error that empties it.
   // Returns true when the line is to be left empty.
   bool ReadInPart(std::string_view message);

@@ -41,7 +41,8 @@ std::string HelpBeforeOptions() {
       "  table     the lengths FROM, FROM + STEP, ... up to TO (lengths or expressions,\n"
       "            compared exactly; at most 100,000 rows), each in SOURCE, a tab,\n"
       "            and in TARGET\n"
-      "  targets   lists the 44 targets: index, label, ASCII alias (tab-separated)\n");
+      "  targets   lists the targets (the window's 44, then the \u9BE8\u5C3A ones, 44-46):\n"
+      "            index, label, ASCII alias (tab-separated)\n");
   help += '\n';
   help += Translate(
       "calc adds (+), subtracts (-, \u2212, \u30FC), multiplies (\u00D7, *) and divides (\u00F7, "
@@ -65,6 +66,20 @@ std::string HelpBeforeOptions() {
       "\u4E8C\u5343\u4E94\u767E, \u4E8C\u3007; not\n"
       "mixed with Arabic digits in one number) and \u534A after a unit (2\u9593\u534A) or\n"
       "before one (\u534A\u9593), which to-mm and the window do not.\n");
+  help += Translate(
+      "convert and calc read \u9BE8\u5C3A, the cloth measure (1\u9BE8\u5C3A = 25/66 m, so "
+      "1\u5C3A is\n"
+      "8\u9BE8\u5BF8): \u9BE8\u5C3A, \u9BE8\u5BF8, \u9BE8\u5206 and \u9BE8\u5398 after a "
+      "number (1\u9BE8\u5C3A), the \u4E08\u5C3A\u5BF8\u5206\u5398\u6BDB of\n"
+      "a compound after a leading \u9BE8 or \u9BE8\u5C3A, up to the next operator\n"
+      "(\u9BE8""4\u5C3A""2\u5BF8, \u9BE8\u5C3A""4\u5C3A""2\u5BF8), and the "
+      "\u5BF8\u5206\u5398\u6BDB after a \u9BE8 word (4\u9BE8\u5C3A""2\u5BF8 is\n"
+      "4.2\u9BE8\u5C3A). \u9593, \u753A and \u91CC have no \u9BE8\u5C3A form: after "
+      "\u9BE8 they are read as they\n"
+      "stand, with a warning. The targets kujira-shaku, kujira-sun and\n"
+      "kujira-shaku-rin (\u9BE8""4\u5C3A 2\u5BF8 ) write \u9BE8\u5C3A; from-mm takes "
+      "them too, computed\n"
+      "exactly.\n");
   help += '\n';
   help += Translate(
       "Each TEXT gives one output line (an empty TEXT converts like an empty box).\n"
@@ -159,6 +174,11 @@ std::string HelpAfterOptions() {
       "1,5 is skipped with a warning. to-mm and convert warn of a unit they do not\n"
       "know, a number they drop (5 of \"5  3in\"), a malformed number (1.2.3, read as 0)\n"
       "and a text with no number; a number without a unit is millimetres and clean.\n");
+  help += Translate(
+      "to-mm and convert also note a '-' between two lengths that are not feet and\n"
+      "inches (3\u9593-2\u5C3A): it is read as a separator and the lengths are added\n"
+      "(calc subtracts). The note is advice: the result, --strict and the exit\n"
+      "status do not count it, and -q silences it.\n");
   help += '\n';
   help += Translate(
       "Exit status: 0 when every line converted, warnings or not; 1 when a line\n"
@@ -173,6 +193,7 @@ std::string HelpAfterOptions() {
       "  kedrow-cli to-mm -d 1 -r halfup \"5\u2032-3 1/2\u2033\"        -> 1612.9\n"
       "  kedrow-cli convert -t ft-in-1/16 1\u4E082\u5C3A3\u5BF8         -> "
       "12\u2032-2 3/4\u2033\n"
+      "  kedrow-cli calc -t kujira-sun 1\u5C3A                 -> 8\u9BE8\u5BF8\n"
       "  kedrow-cli to-mm --strict < lengths.txt > mm.txt || echo 'some lines unread'\n"
       "  kedrow-cli convert -t cm -d 1 --field 3 --delimiter , --header < beams.csv\n");
   return help;

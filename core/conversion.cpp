@@ -116,17 +116,22 @@ namespace {
 [[gnu::noinline]] void AppendCalc(std::string& out, const TConversion& c,
                                   std::string_view cp932_text, TReadingReport* report) {
   if (TExpressionValue value; EvaluateLengthExpression(cp932_text, value, report)) {
-    if (value.plain) {
-      AppendExactCount(out, c, value.magnitude, value.negative);
-    } else {
-      AppendExactMagnitude(out, c, value.magnitude, value.negative);
-    }
+    AppendExpressionValue(out, c, value);
     return;
   }
   AppendToTarget(out, c, cp932_text, report);
 }
 
 }  // namespace
+
+void AppendExpressionValue(std::string& out, const TConversion& conversion,
+                           const TExpressionValue& value) {
+  if (value.plain) {
+    AppendExactCount(out, conversion, value.magnitude, value.negative);
+  } else {
+    AppendExactMagnitude(out, conversion, value.magnitude, value.negative);
+  }
+}
 
 void AppendConvert(std::string& out, const TConversion& conversion, std::string_view cp932_text,
                    TReadingReport* report) {

@@ -83,6 +83,13 @@ std::string Convert(const TConversion& conversion, std::string_view cp932_text,
 //   AppendExactLength(out, {ToTarget, shaku, 0, rmTruncate}, -10000/33) -> ‹-1尺›.
 void AppendExactLength(std::string& out, const TConversion& conversion, const TExact& mm);
 
+// An expression's value (EvaluateLengthExpression) written as Calc writes it: a length in the
+// request's target, a plain count without a unit. Throws FloatOverflow as Calc does, `out` as it
+// was. Lets a front end that writes one expression in many targets evaluate it once.
+struct TExpressionValue;
+void AppendExpressionValue(std::string& out, const TConversion& conversion,
+                           const TExpressionValue& value);
+
 // Convert appended to `out`; on an exception `out` is left as it was.
 void AppendConvert(std::string& out, const TConversion& conversion, std::string_view cp932_text,
                    TReadingReport* report = nullptr);

@@ -543,12 +543,15 @@ class TQuantityReader {
       case TSegment::Number:  // replaces the pending number, is not added to it
         pending_ = NumberValue(at);
         pending_at_ = {segment_begin_, at};
-        if constexpr (A::kReadsKujira) number_waits_ = true;
+        number_waits_ = true;
+        // After a length a number, not a minus, follows it: ‹3間 5 -2尺›.
+        if (report_ != nullptr && dash_ == TDash::Length) dash_ = TDash::None;
         break;
       case TSegment::Minus:  // between numbers a minus adds: ‹5-3› is 8
         total_ = a_.Sum(total_, pending_);
         pending_ = TValue();
-        if constexpr (A::kReadsKujira) number_waits_ = false;
+        if (report_ != nullptr) NoteMinus(at);
+        number_waits_ = false;
         break;
       case TSegment::Space:  // a second space in a row takes 0 and loses the first number
         NoteUnused(whole_, whole_at_);
@@ -576,7 +579,6 @@ class TQuantityReader {
   void AddUnit(std::size_t end) {
     if constexpr (A::kReadsKujira) {
       if (TakeKujiraPrefix(end)) return;  // nothing waits, so nothing is added
-      number_waits_ = false;
     }
     // Step 1: a mixed fraction; a denominator of 0 (or next to it) counts as 1.
     if (a_.AboveNegligible(numerator_)) {
@@ -594,7 +596,44 @@ class TQuantityReader {
     // Step 3: the product and the sum in extended, stored once.
     const TSuffixLookup unit = LookUpUnit(end);
     total_ = a_.AddUnit(std::move(total_), pending_, unit);
-    if (report_ != nullptr && !unit.known) NoteUnknownUnit(end);
+    if (report_ != nullptr) {
+      if (!unit.known) NoteUnknownUnit(end);
+      NoteLength(unit);
+    }
+    number_waits_ = false;
+  }
+
+  // The '-' note: a minus that follows a length (a number and a known unit) with nothing but
+  // blanks between, and that the next length follows, numbers and blanks between, separates two
+  // lengths and adds them; unless they are feet and inches (‹5′-3 1/2″›, ‹5ft-3in›), as drawings
+  // write one length. The state runs only with a report.
+  enum class TDash {
+    None,     // no length just ended
+    Length,   // a length just ended
+    Pending,  // a minus after a length: the next unit decides
+  };
+  static bool IsFoot(const TSuffixLookup& unit) {
+    return unit.size.numerator == 3048 && unit.size.denominator == 10;
+  }
+  static bool IsInch(const TSuffixLookup& unit) {
+    return unit.size.numerator == 254 && unit.size.denominator == 10;
+  }
+  void NoteLength(const TSuffixLookup& unit) {
+    const bool length = unit.known && number_waits_;
+    if (length && dash_ == TDash::Pending && !(foot_before_dash_ && IsInch(unit))) {
+      report_->NoteDashAdds(dash_at_.begin, dash_at_.end - dash_at_.begin);
+    }
+    dash_ = length ? TDash::Length : TDash::None;
+    foot_before_dash_ = length && IsFoot(unit);
+  }
+  void NoteMinus(std::size_t at) {
+    if (dash_ == TDash::Length) {
+      dash_ = TDash::Pending;
+      dash_at_ = {segment_begin_, at};
+    } else if (dash_ != TDash::Pending || number_waits_) {
+      // A number a minus adds as millimetres between them: the minus separated no two lengths.
+      dash_ = TDash::None;
+    }
   }
 
   // The unit the segment names. The exact reading also reads 鯨尺: after a 鯨 word (鯨尺 鯨寸 鯨分
@@ -618,8 +657,9 @@ class TQuantityReader {
         }
       }
       const TSuffixLookup unit = A::LookUp(text_);
-      if (unit.known && text.starts_with(kKujira) && kujira_ == TKujira::None) {
-        kujira_ = TKujira::AfterWord;
+      if (unit.known && text.starts_with(kKujira)) {
+        prefix_open_ = false;  // ‹鯨半尺›, spelled ‹鯨0.5鯨尺›: the word is in 鯨尺 already
+        if (kujira_ == TKujira::None) kujira_ = TKujira::AfterWord;
       }
       return unit;
     } else {
@@ -730,10 +770,14 @@ class TQuantityReader {
   bool blanks_only_ = true;                     // every segment ended so far was a space
   bool comma_ = false;                          // the number segment dropped a comma
   bool unit_cut_ = false;                       // text_ holds only a prefix of the unit
+  bool number_waits_ = false;                   // a number was read that no unit has taken yet
+  // The '-' note, with a report only:
+  TDash dash_ = TDash::None;
+  bool foot_before_dash_ = false;  // the length before the minus ended in feet
+  TSpan dash_at_;
   // 鯨尺, for the exact reading only:
   enum class TKujira { None, AfterWord, Prefix };
   TKujira kujira_ = TKujira::None;  // what the 鯨 read so far makes of the pieces after it
-  bool number_waits_ = false;       // a number was read that no unit has taken yet
   bool prefix_open_ = false;        // a 鯨 prefix that no piece of 鯨尺 followed yet
   TSpan prefix_at_;
 };

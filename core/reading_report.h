@@ -29,7 +29,21 @@ struct TReadingReport {
   int count = 0;  // problems found in all, up to kMaxCount
   static constexpr int kMaxCount = 1 << 30;
 
+  // Advice beside the problems, which it does not count (nothing was misread): a '-' between two
+  // lengths, not feet and inches, that the reading takes as a separator, adding the lengths
+  // (‹-› of ‹3間-2尺›). The first such '-'.
+  bool dash_adds = false;
+  std::size_t dash_at = 0;
+  std::size_t dash_size = 0;
+
   bool clean() const { return count == 0; }
+
+  void NoteDashAdds(std::size_t at, std::size_t length) {
+    if (dash_adds) return;
+    dash_adds = true;
+    dash_at = at;
+    dash_size = length;
+  }
 
   // Counts a problem and keeps the one to name: one that leaves no number (the text then reads
   // as 0) before the others, then the leftmost.

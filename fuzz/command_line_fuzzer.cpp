@@ -32,14 +32,14 @@ bool SameParse(const cli::TParsedCommandLine& a, const cli::TParsedCommandLine& 
 void CheckResolve(std::string_view name) {
   for (const cli::TEncoding encoding : {cli::TEncoding::Utf8, cli::TEncoding::Cp932}) {
     const int target = cli::ResolveTarget(name, encoding);
-    Check(target >= -1 && target < kedrow::kTargetCount, "ResolveTarget: -1 or a target");
+    Check(target >= -1 && target < kedrow::kEveryTargetCount, "ResolveTarget: -1 or a target");
     if (target < 0 || encoding != cli::TEncoding::Cp932) continue;
     std::string_view label = name;
     if (label.starts_with("\x81\x40")) label.remove_prefix(2);
     const bool index =
         name.size() <= 2 && name.find_first_not_of("0123456789") == std::string_view::npos;
     Check(index || label == cli::TargetName(target) ||
-              name == kedrow::TargetUnits()[static_cast<std::size_t>(target)].alias,
+              name == kedrow::EveryTargetUnit()[static_cast<std::size_t>(target)].alias,
           "ResolveTarget: a name resolves to the target it labels");
   }
 }
@@ -49,8 +49,8 @@ void CheckResolve(std::string_view name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Every label and alias names its own target.
   static const bool labels_resolve = [] {
-    for (int t = 0; t < kedrow::kTargetCount; ++t) {
-      const std::string_view alias = kedrow::TargetUnits()[static_cast<std::size_t>(t)].alias;
+    for (int t = 0; t < kedrow::kEveryTargetCount; ++t) {
+      const std::string_view alias = kedrow::EveryTargetUnit()[static_cast<std::size_t>(t)].alias;
       Check(cli::ResolveTarget(cli::TargetName(t), cli::TEncoding::Cp932) == t &&
                 cli::ResolveTarget(alias, cli::TEncoding::Utf8) == t,
             "ResolveTarget: every label and alias names its target");
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const cli::TCliOptions& o = parsed.options;
-  Check(o.target >= 0 && o.target < kedrow::kTargetCount && o.digits >= 0 && o.digits <= 9 &&
+  Check(o.target >= 0 && o.target < kedrow::kEveryTargetCount && o.digits >= 0 && o.digits <= 9 &&
             o.rule >= kedrow::rmTruncate && o.rule <= kedrow::rmHalfUp && o.field >= 0 &&
             o.field <= 9999 && o.delimiter != '"' && o.delimiter != '\n' && o.delimiter != '\r',
         "ParseCommandLine: options in range");

@@ -63,17 +63,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto result = Outcome([&] { return kedrow::Convert(conversion, entry, &report); });
   Check(result == convert(entry), "convert: the reading report changes no outcome");
 
-  // The same pieces as to-mm, with the same report (where to-mm's doubles do not overflow, and
-  // where the text holds no kind of 間 that only convert knows, 京間 or 江戸間 as CP932).
+  // The same pieces as to-mm, with the same report and advice (where to-mm's doubles do not
+  // overflow, and where the text holds nothing that only convert knows: 京間 or 江戸間 as CP932,
+  // or a 鯨).
   kedrow::TReadingReport lossy;
   const kedrow::TConversion to_mm(kedrow::TDirection::ToMm, 0, digits, rule);
   const bool beyond_window = entry.find("\x8B\x9E\x8A\xD4") != std::string_view::npos ||
-                             entry.find("\x8C\xCB\x8A\xD4") != std::string_view::npos;
+                             entry.find("\x8C\xCB\x8A\xD4") != std::string_view::npos ||
+                             entry.find("\x8C\x7E") != std::string_view::npos;
   if (!HoldsATinyNumber(entry) && !beyond_window &&
       Outcome([&] { return kedrow::Convert(to_mm, entry, &lossy); })) {
     Check(report.issue == lossy.issue && report.begin == lossy.begin && report.size == lossy.size &&
               report.count == lossy.count,
           "convert: the reading report is to-mm's");
+    Check(report.dash_adds == lossy.dash_adds && report.dash_at == lossy.dash_at &&
+              report.dash_size == lossy.dash_size,
+          "convert: the advice on a '-' is to-mm's");
   }
 
   // The writer alone gives convert's bytes, but for the sign.

@@ -69,17 +69,19 @@ inline bool IsUtf8(std::string_view s) {
   return true;
 }
 
-// A conversion's choices and its text from a fuzzed input: byte 0 picks the target (0 to 43),
-// byte 1 the decimals (0 to 9), byte 2 the rule; the rest is the text. None for fewer bytes.
+// A conversion's choices and its text from a fuzzed input: byte 0 picks the target (0 to 43, or
+// to `targets` - 1), byte 1 the decimals (0 to 9), byte 2 the rule; the rest is the text. None
+// for fewer bytes.
 struct TFuzzedRequest {
   int target;
   int digits;
   int rule;
   std::string_view text;
 };
-inline std::optional<TFuzzedRequest> FuzzedRequest(const std::uint8_t* data, std::size_t size) {
+inline std::optional<TFuzzedRequest> FuzzedRequest(const std::uint8_t* data, std::size_t size,
+                                                   int targets = kTargetCount) {
   if (size < 3) return std::nullopt;
-  return TFuzzedRequest{data[0] % kTargetCount, data[1] % 10, data[2] % 3,
+  return TFuzzedRequest{data[0] % targets, data[1] % 10, data[2] % 3,
                         std::string_view(reinterpret_cast<const char*>(data) + 3, size - 3)};
 }
 

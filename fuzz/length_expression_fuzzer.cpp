@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // calc's expression reader with a fuzzed text, target, decimals and rule.
 //
-// Input: byte 0 picks the target (0 to 43), byte 1 the decimals (0 to 9), byte 2 the rule; the
-// rest is the text. The checks: the only failures are TExpressionError, naming bytes of the
-// text, and FloatOverflow; the reading report changes no outcome; a text without an operator is
-// convert's; an expression with a value has the same value in parentheses, and the opposite
+// Input: byte 0 picks the target (0 to 46: the 鯨 ones too), byte 1 the decimals (0 to 9), byte 2
+// the rule; the rest is the text. The checks: the only failures are TExpressionError, naming bytes
+// of the text, and FloatOverflow; the reading report changes no outcome; a text without an operator
+// is convert's; an expression with a value has the same value in parentheses, and the opposite
 // after a minus.
 #include <cstdint>
 #include <optional>
@@ -69,7 +69,7 @@ bool EndsWholeCharacter(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto request = kedrow::fuzz::FuzzedRequest(data, size);
+  const auto request = kedrow::fuzz::FuzzedRequest(data, size, kedrow::kEveryTargetCount);
   if (!request) return 0;
   const int target = request->target;
   const int digits = request->digits;

@@ -48,6 +48,9 @@ constexpr TReadingWords kJapanese{
     .spaced_unit_brief = "空白の後の%sは単位になりません",
     .unused_number = "数値%sは使われていません",
     .no_kujira_form = "%sには鯨尺の単位がないため、曲尺で読みました",
+    .dash_adds =
+        "%sは区切りとみなし、前後の長さを足しました（kedrow-cli calc では引き算になります）",
+    .dash_adds_brief = "%sは区切りとみなし、長さを足しました",
     .more_problems = JapaneseMoreProblems,
     .ellipsis = "…",
     .quote = JapaneseQuote,
@@ -157,14 +160,29 @@ TReadingExplanation ExplainReading(const TReadingWords& words, TDirection direct
   return e;
 }
 
+TReadingExplanation ExplainDash(const TReadingWords& words, std::string_view cp932,
+                                const TReadingReport& report) {
+  if (!report.dash_adds) return {};
+  const std::string q =
+      QuotedPiece(words, cp932.substr(std::min(report.dash_at, cp932.size()), report.dash_size));
+  const char* brief = words.dash_adds_brief != nullptr ? words.dash_adds_brief : words.dash_adds;
+  return {FormatMessage(words.dash_adds, {q}), FormatMessage(brief, {q})};
+}
+
 TReadingNoteText BoxReadingNoteText(std::string_view box, TDirection direction,
                                     std::string_view cp932, const TReadingReport& report) {
-  if (report.clean()) return {};
-  const TReadingExplanation e = ExplainReading(kJapanese, direction, cp932, report);
+  const TReadingExplanation dash = ExplainDash(kJapanese, cp932, report);
   const std::string named = std::string(box) + "：";
+  if (report.clean()) {
+    if (dash.full.empty()) return {};
+    return {{named + dash.full, named + dash.brief, dash.brief},
+            named + QuotedPiece(kJapanese, cp932) + "\n" + dash.full + "。"};
+  }
+  const TReadingExplanation e = ExplainReading(kJapanese, direction, cp932, report);
+  std::string details = named + QuotedPiece(kJapanese, cp932) + "\n" + e.full + "。\n";
+  if (!dash.full.empty()) details += dash.full + "。\n";
   return {{named + e.full, named + e.brief, e.brief},
-          named + QuotedPiece(kJapanese, cp932) + "\n" + e.full + "。\n" +
-              Afterword(direction, cp932, report)};
+          details + Afterword(direction, cp932, report)};
 }
 
 TReadingNoteText SelectionReadingNoteText(std::size_t line_count, std::size_t misread,

@@ -33,6 +33,8 @@ struct TReadingWords {
   const char* spaced_unit_brief;
   const char* unused_number;
   const char* no_kujira_form;  // a unit after 鯨 that has no 鯨尺 form, read as it stands
+  const char* dash_adds;       // advice: "%s" the '-' that separates two lengths and adds them
+  const char* dash_adds_brief;
   // "%1$s" the sentence, "%2$s" how many more problems the text has: `more` of them.
   const char* (*more_problems)(unsigned long more);
   const char* ellipsis;  // what ends a piece cut short
@@ -62,6 +64,11 @@ struct TReadingExplanation {
 TReadingExplanation ExplainReading(const TReadingWords& words, TDirection direction,
                                    std::string_view cp932, const TReadingReport& report);
 
+// The advice of `report` on `cp932`, which counts as no problem: a '-' read as a separator that
+// adds two lengths (TReadingReport::dash_adds), in both lengths; empty texts when there is none.
+TReadingExplanation ExplainDash(const TReadingWords& words, std::string_view cp932,
+                                const TReadingReport& report);
+
 // A note in the window's words: texts for the status bar, the most detailed first, and the
 // details that tell the whole story (the bar's tooltip). Empty texts for a clean reading.
 struct TReadingNoteText {
@@ -73,7 +80,8 @@ struct TReadingNoteText {
 //   "長さ（mm）", FromMm, ‹１２› -> ‹長さ（mm）：「１２」の全角数字は読めないため、0
 //   とみなしました› "単位付きの長さ", ToMm, ‹1間半› ->
 //   ‹単位付きの長さ：「間半」は単位ではないため、mm とみなしました›
-// More problems in the text add ‹（ほか N か所）›.
+// More problems in the text add ‹（ほか N か所）›. A text read whole whose '-' adds two lengths
+// gets the advice alone (ExplainDash): ‹単位付きの長さ：「-」は区切りとみなし、…›.
 TReadingNoteText BoxReadingNoteText(std::string_view box, TDirection direction,
                                     std::string_view cp932, const TReadingReport& report);
 

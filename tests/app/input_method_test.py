@@ -9,8 +9,9 @@ mode, runs the window with Qt's ibus plugin, and types with xdotool:
    converts 1尺: 303 mm.
 2. `12` into 長さ（mm）: the engine gives full-width digits, １２, committed as they are, and
    the unit list's Down converts them as the converter reads them.
-It reads the boxes back through AT-SPI, and the candidates as ibus's panel receives them (this
-script takes the panel's place).
+It reads the boxes back through AT-SPI, and the candidates and the engine's input mode as ibus's
+panel receives them (this script takes the panel's place): nothing is typed before the engine
+says it is in hiragana mode.
 
     input_method_test.py KEDROW [--verbose]
 """
@@ -30,14 +31,21 @@ def say(*words):
 
 
 class TPanel:
-    """The candidate list ibus shows the user, received in the panel's place."""
+    """The candidate list ibus shows the user, and the engine's properties (its input mode among
+    them), received in the panel's place."""
 
     def __init__(self, bus):
         from gi.repository import IBus
         self.candidates = []
         self.cursor = -1
+        # Each property's latest symbol and state, by key, as the engine registered or updated
+        # it, and how many times each was updated.
+        self.properties = {}
+        self.updates = {}
         self.service = IBus.PanelService.new(bus.get_connection())
         self.service.connect("update-lookup-table", self._table)
+        self.service.connect("register-properties", self._register)
+        self.service.connect("update-property", self._update)
         if bus.request_name("org.freedesktop.IBus.Panel", 0) == 0:
             raise Failure("could not take ibus's panel")
 
@@ -45,6 +53,22 @@ class TPanel:
         self.candidates = [table.get_candidate(i).get_text()
                            for i in range(table.get_number_of_candidates())]
         self.cursor = table.get_cursor_pos() if visible else -1
+
+    def _keep(self, prop):
+        symbol = prop.get_symbol()
+        self.properties[prop.get_key()] = (symbol.get_text() if symbol else "", prop.get_state())
+        self._register(None, prop.get_sub_props())
+
+    def _register(self, _, props):
+        # A PropList tells no length: it answers None past its end.
+        i = 0
+        while props is not None and props.get(i) is not None:
+            self._keep(props.get(i))
+            i += 1
+
+    def _update(self, _, prop):
+        self._keep(prop)
+        self.updates[prop.get_key()] = self.updates.get(prop.get_key(), 0) + 1
 
 
 def run(desktop, kedrow):
@@ -74,7 +98,17 @@ def run(desktop, kedrow):
     desktop.wait_for("the Anthy engine",
                      lambda: (bus.get_global_engine() or None) and
                      bus.get_global_engine().get_name() == "anthy")
+    # ibus hands a mode change to the engine of the focused input context, and Anthy registers
+    # its properties when it gets the focus: a change asked for before then is dropped. The mode
+    # is asked for once the engine has them, and typed in once the engine says it switched (it
+    # updates its InputMode property on every activation, to the mode's symbol), not sooner.
+    desktop.wait_for("Anthy's input mode among the panel's properties",
+                     lambda: "InputMode.Hiragana" in panel.properties)
+    updated = panel.updates.get("InputMode", 0)
     panel.service.property_activate("InputMode.Hiragana", IBus.PropState.CHECKED)
+    desktop.wait_for("Anthy in hiragana mode",
+                     lambda: panel.updates.get("InputMode", 0) > updated and
+                     panel.properties["InputMode"][0] == "あ")
 
     # 1. しゃく, converted, 尺 chosen from the candidates by its place.
     desktop.type("shaku")

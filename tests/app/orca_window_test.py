@@ -7,8 +7,9 @@ For each action, once Orca has fallen quiet, the words expected must have been s
 once: a result after Down on the closed unit list and after a pick from the open one, 1丈2尺3寸
 converted by →, an overflow's message (once) and then the list with its unit, the note on a
 full-width number, the line count and note after 選択部を変換, each list's name and current
-entry as Tab reaches it, and on 計算 each control's name, a typed expression's result and a
-fault, once.
+entry as Tab reaches it, on 計算 each control's name, a typed expression's result and a fault,
+once, and a digit typed, Backspace and Up at the end of the editor's text, a short one and one
+of over 200,000 characters alike.
 
     orca_window_test.py KEDROW [--window-manager=openbox] [--dump]
 
@@ -177,6 +178,12 @@ def run(desktop, kedrow):
         session.act("Down in the editor", session.key("Down"), [lines[1]])
         session.act("End in the editor", session.key("End"))
         session.act("Shift+Home in the editor", session.key("shift+Home"), [lines[1]])
+        session.act("Ctrl+End in the editor", session.key("ctrl+End"))
+        if lines[-1]:
+            session.act("Return at the end of the editor", session.key("Return"))
+            lines.append("")
+        keys_at_the_end(session, "the short text", lines[-2])
+
         # 計算: each control by its name as Tab reaches it, a typed expression's result once the
         # typing pauses, and a fault said once on Enter.
         session.act("Ctrl+Tab to 計算", session.key("ctrl+Tab"))
@@ -193,6 +200,27 @@ def run(desktop, kedrow):
         said = session.act("Return on 1in*2in", session.key("Return"), [CALC_FAULT])
         check("the fault once", once(CALC_FAULT, said) == 1, said)
 
+        # The same keys at the end of a text of over 200,000 characters, where a character typed
+        # reaches Orca as the caret's move alone, in a window of its own: the same words.
+        long_text = os.path.join(desktop.folder, "long.txt")
+        with open(long_text, "wb") as f:
+            f.write(b"".join(b"%d\r\n" % i for i in range(40000)) + b"12.5cm\r\n")
+        window.process.terminate()
+        window.process.wait()
+        window = desktop.start_window(kedrow, long_text)
+        session = TSession(desktop, orca, window)
+        if WINDOW_MANAGER:
+            desktop.wait_for("a control of the long text's window to take the focus",
+                             lambda: window.focused)
+        else:
+            window.take_keyboard()
+        desktop.key("ctrl+Tab")
+        editor = window.find("text", "エディタ")
+        window.tab_to(editor)
+        desktop.wait_for("the long text in the editor",
+                         lambda: editor.queryText().characterCount > 200000)
+        keys_at_the_end(session, "the long text", "12.5cm")
+
         # The stack of pages is layout: nothing to say on the way into a page.
         check("no layered pane spoken", "layered pane" not in orca.spoken(start),
               [u for u in orca.spoken(start) if "pane" in u])
@@ -205,6 +233,14 @@ def run(desktop, kedrow):
             shutil.copy(orca.log, LOG)
     if failures:
         raise Failure("; ".join(failures))
+
+
+def keys_at_the_end(session, what, last_line):
+    """At the end of a text whose last line is empty: a digit typed, Backspace, Up."""
+    session.act("Ctrl+End in %s" % what, session.key("ctrl+End"))
+    session.act("7 typed at the end of %s" % what, session.key("7"), ["7"])
+    session.act("Backspace at the end of %s" % what, session.key("BackSpace"), ["backspace", "7"])
+    session.act("Up at the end of %s" % what, session.key("Up"), [last_line])
 
 
 def units_of(window):

@@ -20,6 +20,7 @@ writes line by line, and a thread here copies every line out as it comes.
 """
 import os
 import re
+import signal
 import threading
 import time
 import tty
@@ -30,13 +31,27 @@ from desktop_session import TIMEOUT, Failure
 # a line for every event it takes from the bus, so a still log is an idle Orca.
 QUIET = 2.0
 
-# A line of the log: its time, then the utterance in quotes, then the voice, if any, as a dict.
+# Orca with its log at every level. SIGUSR1 turns the log down to Orca's defaults: Orca then asks
+# the window only what it asks a user's; the details it logs of each event (states, relations,
+# attributes, the path from the desktop) are questions of its own.
 LAUNCH = """
+import signal
 import sys
+from gi.repository import GLib
 from orca import debug
 debug.debugLevel = debug.LEVEL_ALL
 debug.eventDebugLevel = debug.LEVEL_OFF
 debug.debugFile = open(sys.argv[2], "w")
+
+
+def quiet():
+    # Orca's own defaults, which log only severe failures.
+    debug.debugLevel = debug.LEVEL_SEVERE
+    debug.eventDebugLevel = debug.LEVEL_FINEST
+    return GLib.SOURCE_REMOVE
+
+
+GLib.unix_signal_add(GLib.PRIORITY_HIGH, signal.SIGUSR1, quiet)
 from orca import orca
 manager = orca.getSettingsManager()
 manager.activate(sys.argv[1], {})
@@ -44,6 +59,7 @@ sys.path.insert(0, manager.getPrefsDir())
 sys.exit(orca.main())
 """
 
+# A line of the log: its time, then the utterance in quotes, then the voice, if any, as a dict.
 SPEECH = re.compile(r"^(?:[0-9:.]+ - )?SPEECH OUTPUT: '(.*?)'\s*(?:\{.*\})?\s*$")
 
 
@@ -121,6 +137,10 @@ class TScreenReader:
             for end in self._terminal:
                 os.close(end)
         return False
+
+    def quiet(self):
+        """Orca's log down to its defaults, for good: no more speech is read from it."""
+        self.process.send_signal(signal.SIGUSR1)
 
     def _read(self, start):
         with self._lock:

@@ -166,7 +166,23 @@ def calc(text, target, d, rule):
     return ref.write(abs(value), value < 0, target, d, rule) or ""
 
 
-LENGTH_UNITS = sorted(u for u in ref.UNITS)
+LENGTH_UNITS = sorted(ref.UNITS) + sorted(ref.BEYOND)
+
+
+def random_kujira(r):
+    """A compound in 鯨尺: after a 鯨 or 鯨尺 in front, or after a 鯨 word."""
+    pieces = [r.choice(["鯨", "鯨尺"])] if r.random() < 0.6 else []
+    units = ["丈", "尺", "寸", "分", "厘", "毛"]
+    start = 0
+    if not pieces:
+        pieces.append(str(r.randrange(1, 20)) + r.choice(["鯨尺", "鯨寸", "鯨分", "鯨厘"]))
+        start = 2
+    for unit in units[start:]:
+        if r.random() < 0.5:
+            pieces.append((ref.random_number(r) if r.random() < 0.2 else str(r.randrange(0, 10))) + unit)
+    if r.random() < 0.05:
+        pieces.append(str(r.randrange(1, 5)) + r.choice(["間", "町", "里"]))  # no 鯨 form
+    return "".join(pieces) if len(pieces) > 1 else pieces[0] + "1寸"
 
 
 def random_operand(r):
@@ -179,6 +195,8 @@ def random_operand(r):
     if k < 0.4:  # feet and inches as drawings write them
         return "%d%s-%d%s%s" % (r.randrange(0, 20), r.choice(["′", "'", "’", "ft"]), r.randrange(0, 12),
                                r.choice(["", " 1/2", " 3/8"]), r.choice(["″", '"', "in"]))
+    if k < 0.5:
+        return random_kujira(r)
     pieces = []
     for _ in range(r.randrange(1, 3)):
         pieces.append(ref.random_number(r) if r.random() < 0.4 else str(r.randrange(1, 20)))
@@ -216,6 +234,10 @@ ROWS = [
     ([], "3間 ÷ 2尺", "9"),
     (["-d", "2"], "3間 - 2尺 + 1/2in", "4861.18mm"),
     ([], "1尺 × 2尺", ""),
+    (["-t", "kujira-sun"], "1尺", "8鯨寸"),
+    (["-d", "1"], "鯨4尺2寸", "1590.9mm"),
+    (["-d", "1"], "1鯨尺", "378.7mm"),
+    (["-t", "kujira-shaku-rin"], "鯨4尺2寸 + 鯨尺1寸 - 4鯨尺2寸", "鯨1寸 "),
 ]
 
 
@@ -223,7 +245,7 @@ def main():
     cli = sys.argv[1:]
     cases = int(os.environ.get("KEDROW_CALC_CASES", "100000"))
     r = random.Random(36)
-    combos = [(t, d, rule) for t in range(44) for d in range(10) for rule in ref.RULES]
+    combos = [(t, d, rule) for t in range(len(ref.TARGETS)) for d in range(10) for rule in ref.RULES]
     per_combo = max(1, -(-cases // len(combos)))
     failures, compared, same = 0, 0, 0
     for options, text, expected in ROWS:
@@ -241,15 +263,20 @@ def main():
                 failures += 1
                 if failures <= 20:
                     print("calc -t %d -d %d -r %s %r: %r, the reference %r" % (t, d, rule, text, y, expected))
-    # Texts without an operator that to-mm reads cleanly: calc is convert.
+    # Texts without an operator that to-mm reads cleanly: calc is convert, on as many such texts
+    # as expressions (more are drawn where the filter leaves too few).
     for t, d, rule in combos:
-        texts = [ref.random_text(r) for _ in range(per_combo)]
-        texts = [x for x in texts if not holds_operator(tokens(x))]
-        if not texts:
-            continue
-        _, warnings = ref.run(cli + ["to-mm"], texts, messages=True)
-        warned = {int(n) for n in re.findall(r"line (\d+):", warnings)}
-        texts = [x for i, x in enumerate(texts) if i + 1 not in warned]
+        texts = []
+        for _ in range(8):
+            drawn = [ref.random_text(r) for _ in range(2 * (per_combo - len(texts)))]
+            drawn = [x for x in drawn if not holds_operator(tokens(x))]
+            if drawn:
+                _, warnings = ref.run(cli + ["to-mm"], drawn, messages=True)
+                warned = {int(n) for n in re.findall(r"line (\d+):", warnings)}
+                texts += [x for i, x in enumerate(drawn) if i + 1 not in warned]
+            if len(texts) >= per_combo:
+                break
+        texts = texts[:per_combo]
         if not texts:
             continue
         options = ["-t", str(t), "-d", str(d), "-r", rule]

@@ -330,7 +330,7 @@ TEST(CliToMm, GivesTheQuantityResults) {
       {{}, "5 ", "0", kWarned},
       {{}, "5/", "0", kWarned},
       {{}, "5-3", "8"},
-      {{}, "1m-50cm", "1500"},
+      {{}, "1m-50cm", "1500", kWarned},  // the advice that the minus adds the lengths
       {{}, "1m+50cm", "501", kWarned},
       {{}, "1mi 2fur ", "2011680"},
       {{}, "-5mm", "-5"},
@@ -536,6 +536,19 @@ TEST(CliReading, SaysInJapaneseWhatTheWindowSays) {
     ::setenv("LC_ALL", "C", 1);
     EXPECT_EQ(japanese.err, "kedrow-cli: 1 行目：" + said + "\n") << line.utf8;
   }
+  // The advice on a '-' that adds two lengths, which is no problem of the reading.
+  {
+    const std::string cp932 = Cp932("3間-2尺");
+    kedrow::TReadingReport report;
+    kedrow::Convert(kedrow::TConversion(kedrow::TDirection::ToMm, 0, 0, kedrow::rmTruncate), cp932,
+                    &report);
+    ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    const TRun japanese = RunCli({"to-mm", "3間-2尺"});
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(japanese.err, "kedrow-cli: 1 行目：" +
+                                ExplainDash(kedrow::JapaneseReadingWords(), cp932, report).full +
+                                "\n");
+  }
   EXPECT_EQ(RunCli({"to-mm", "--", "1abcdefghijklmnopqrstuvwxyz"}).err,
             "kedrow-cli: line 1: 'abcdefghijklmno...' is not a unit; read as millimetres\n");
 }
@@ -640,6 +653,7 @@ TEST(CliCalc, ComputesLengthsAndFailsLikeAnOverflow) {
       {{"-t", "kujira-shaku-rin"}, "1590.9mm ÷ 1590.9mm × 鯨4尺2寸", "鯨4尺 2寸 "},
       {{"-t", "shaku", "-d", "3"}, "鯨8寸 + 1尺 + 5鯨寸", "2.625尺"},
       {{"-t", "kujira-shaku", "-d", "2"}, "鯨2尺半", "2.50鯨尺"},
+      {{"-t", "kujira-shaku", "-d", "2"}, "鯨半尺", "0.50鯨尺"},
       {{"-t", "44", "-d", "1"}, "鯨2間", "9.6鯨尺", kWarned},
       // No operator: convert's bytes.
       {{"-t", "cm", "-d", "1"}, "5′-3 1/2″", "161.2cm"},
@@ -675,6 +689,23 @@ TEST(CliCalc, ComputesLengthsAndFailsLikeAnOverflow) {
        "kedrow-cli: line 1: floating-point overflow\n",
        1,
        "an overflow of the final value"},
+      // A '-' that to-mm and convert read as a separator, adding two lengths: advice, which
+      // --strict does not count and -q silences; calc subtracts.
+      {{"to-mm", "-d", "1", "--strict", "3間-2尺", "5′-3″"},
+       "",
+       "6060.6\n1600.2\n",
+       "kedrow-cli: line 1: '-' is read as a separator and the lengths are added; kedrow-cli calc "
+       "subtracts\n",
+       0,
+       "the '-' note"},
+      {{"convert", "-q", "3間-2尺"}, "", "6060mm\n", "", 0, "the '-' note under -q"},
+      {{"convert", "--all", "3間ー2尺"},
+       "",
+       RunCli({"convert", "--all", "3間2尺"}).out,
+       "kedrow-cli: line 1: 'ー' is read as a separator and the lengths are added; kedrow-cli calc "
+       "subtracts\n",
+       0,
+       "the '-' note once for --all"},
       // Read by calc and convert, not by to-mm: a vulgar fraction and the kinds of 間.
       {{"calc", "-d", "2", "5′3½″", "½in × 2"}, "", "1612.90mm\n25.40mm\n", "", 0, "½"},
       {{"convert", "-t", "shaku", "-d", "1", "1京間"}, "", "6.5尺\n", "", 0, "京間"},

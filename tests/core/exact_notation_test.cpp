@@ -331,7 +331,8 @@ TEST(ExactLengthText, SaysWhatTheKujiraPrefixCouldNotRead) {
     EXPECT_EQ(report.issue, row.issue) << row.text;
     EXPECT_EQ(cp932.substr(report.begin, report.size), Cp932(row.piece)) << row.text;
   }
-  for (const char* clean : {"鯨4尺2寸", "鯨尺4尺 2寸 ", "-鯨1分", "4鯨尺2寸5毛", "3鯨寸"}) {
+  for (const char* clean :
+       {"鯨4尺2寸", "鯨尺4尺 2寸 ", "-鯨1分", "4鯨尺2寸5毛", "3鯨寸", "鯨0.5鯨尺"}) {
     TReadingReport report;
     ReadExactLengthText(Cp932(clean), &report);
     EXPECT_TRUE(report.clean()) << clean;

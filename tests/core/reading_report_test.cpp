@@ -141,5 +141,45 @@ TEST(ReadingReport, NamesTheBytesOfTheEntry) {
   EXPECT_EQ(entry.substr(report.begin, report.size), Cp932("　ｆｕｒｌｏｎｇｓ"));
 }
 
+// A '-' between two lengths that are not feet and inches adds them: the reports of to-mm and
+// convert advise of it, name the '-', and still count nothing (the text was read as written).
+// Feet and inches, a sign, plain numbers and a number the minus adds as millimetres draw none.
+TEST(ReadingReport, AdvisesOfADashThatAddsTwoLengths) {
+  struct TDashRow {
+    const char* text;  // UTF-8
+    const char* dash;  // the bytes named, UTF-8; nullptr: no advice
+  };
+  const TDashRow kRows[] = {
+      {"3間-2尺", "-"},        {"3間 - 2尺", "-"},     {"3間ー2尺", "ー"},
+      {"-3間-2尺", "-"},  // the second minus; the first is the sign
+      {"3間-1/2尺", "-"},      {"1m50cm-20cm", "-"},   {"5′-3cm", "-"},
+      {"5in-3ft", "-"},        {"5′-3″-2′", "-"},  // an inch, then feet
+      {"3間--2尺", "-"},       {"5′-3″", nullptr},     {"5ft-3in", nullptr},
+      {"5'-3 1/2\"", nullptr}, {"5FT-3INCH", nullptr}, {"-3間", nullptr},
+      {"1-2", nullptr},        {"1m-2", nullptr},       // 2 is millimetres by design, no length
+      {"1-2m", nullptr},       {"3間-尺", nullptr},     // no number before 尺
+      {"3間 5 -2尺", nullptr}, {"3間-5-2尺", nullptr},  // 5 is added as millimetres between
+      {"3xyz-2尺", nullptr},                            // no known unit before the minus
+      {"3間", nullptr},
+  };
+  for (const TDashRow& row : kRows) {
+    const std::string text = Cp932(row.text);
+    for (const TDirection direction : {TDirection::ToMm, TDirection::ToTarget}) {
+      TReadingReport report;
+      const std::string with = Convert({direction, 0, 1, rmHalfUp}, text, &report);
+      EXPECT_EQ(with, Convert({direction, 0, 1, rmHalfUp}, text)) << row.text;
+      EXPECT_EQ(report.dash_adds, row.dash != nullptr) << row.text;
+      if (row.dash == nullptr) continue;
+      EXPECT_EQ(text.substr(report.dash_at, report.dash_size), Cp932(row.dash)) << row.text;
+      EXPECT_EQ(report.count, 0) << row.text;
+    }
+  }
+  // calc subtracts instead, and says nothing.
+  TReadingReport report;
+  EXPECT_EQ(Cp932ToUtf8(Convert({TDirection::Calc, 0, 1, rmHalfUp}, Cp932("3間-2尺"), &report)),
+            "4848.5mm");
+  EXPECT_FALSE(report.dash_adds);
+}
+
 }  // namespace
 }  // namespace kedrow

@@ -37,6 +37,8 @@ constexpr TReadingWords kPlain{
     .spaced_unit_brief = "%s spaced!",
     .unused_number = "%s unused",
     .no_kujira_form = "%s not kujira",
+    .dash_adds = "%s adds",
+    .dash_adds_brief = "%s adds!",
     .more_problems = More,
     .ellipsis = "~",
     .quote = Brackets,
@@ -103,6 +105,32 @@ TEST(ExplainReading, NamesTheProblemInTheWordsGiven) {
     EXPECT_EQ(e.full, row.full) << row.utf8;
     EXPECT_EQ(e.brief, row.brief) << row.utf8;
   }
+}
+
+// The advice on a '-' that adds two lengths is no problem: ExplainReading has nothing to say, and
+// the window's note is the advice alone, or the problem with the advice among its details.
+TEST(ExplainDash, AdvisesBesideTheProblemsWithoutCountingAsOne) {
+  TReadingReport report;
+  const std::string cp932 = Utf8ToCp932("3\u9593-2\u5C3A");  // 3間-2尺
+  Convert(TConversion(TDirection::ToMm, 0, 0, rmTruncate), cp932, &report);
+  ASSERT_TRUE(report.clean());
+  EXPECT_EQ(ExplainDash(kPlain, cp932, report).full, "[-] adds");
+  EXPECT_EQ(ExplainDash(kPlain, cp932, report).brief, "[-] adds!");
+  const TReadingNoteText note = BoxReadingNoteText("box", TDirection::ToMm, cp932, report);
+  ASSERT_FALSE(note.texts.empty());
+  EXPECT_EQ(
+      note.texts.front(),
+      "box：「-」は区切りとみなし、前後の長さを足しました（kedrow-cli calc では引き算になります）");
+
+  const std::string both = Utf8ToCp932("3\u9593-2\u5C3A 5xyz");  // and a unit that is none
+  Convert(TConversion(TDirection::ToMm, 0, 0, rmTruncate), both, &report);
+  const TReadingNoteText noted = BoxReadingNoteText("box", TDirection::ToMm, both, report);
+  EXPECT_EQ(noted.texts.front(), "box：「xyz」は単位ではないため、mm とみなしました");
+  EXPECT_NE(noted.details.find("「-」は区切りとみなし"), std::string::npos) << noted.details;
+
+  Convert(TConversion(TDirection::ToMm, 0, 0, rmTruncate), Utf8ToCp932("5\u2032-3\u2033"), &report);
+  EXPECT_FALSE(report.dash_adds);  // 5′-3″: feet and inches
+  EXPECT_TRUE(ExplainDash(kPlain, cp932, report).full.empty());
 }
 
 // The window's quotes: 「」, and a control character, which its bar would not show, as U+FFFD.
