@@ -323,10 +323,7 @@ int ResolveTarget(std::string_view name, TEncoding encoding) {
   for (int i = 0; i < kEveryTargetCount; ++i) {
     if (TargetName(i) == label) return i;
   }
-  for (int i = 0; i < kEveryTargetCount; ++i) {
-    if (EveryTargetUnit()[static_cast<std::size_t>(i)].alias == name) return i;
-  }
-  return -1;
+  return TargetOfAlias(name);
 }
 
 TParsedCommandLine ParseCommandLine(std::span<const char* const> args) {

@@ -120,4 +120,11 @@ const std::array<TTargetUnit, kEveryTargetCount>& EveryTargetUnit() {
   return kEveryTarget;
 }
 
+int TargetOfAlias(std::string_view alias) {
+  for (std::size_t i = 0; i < kEveryTarget.size(); ++i) {
+    if (kEveryTarget[i].alias == alias) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 }  // namespace kedrow

@@ -46,4 +46,8 @@ constexpr int kEveryTargetCount = kTargetCount + kKujiraTargetCount;
 // kujira-shaku-rin, which writes ‹鯨4尺 2寸 ›). The one list a front end offers them from.
 const std::array<TTargetUnit, kEveryTargetCount>& EveryTargetUnit();
 
+// The index in EveryTargetUnit() of the target with this alias, or -1.
+//   TargetOfAlias("kujira-sun") -> 45;  TargetOfAlias("尺") -> -1.
+int TargetOfAlias(std::string_view alias);
+
 }  // namespace kedrow

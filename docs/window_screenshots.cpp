@@ -46,14 +46,6 @@ bool Save(TForm1& form, const QString& path) {
   return false;
 }
 
-int TargetIndex(std::string_view alias) {
-  const auto& units = kedrow::TargetUnits();
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    if (units[i].alias == alias) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -83,7 +75,7 @@ int main(int argc, char* argv[]) {
 
   // The first page: a length in feet and inches, and a Japanese length in millimetres.
   form.Edit1->setText(u"1612.9"_s);
-  form.ComboBox1->setCurrentIndex(TargetIndex("ft-in-1/16"));
+  form.ComboBox1->setCurrentIndex(kedrow::TargetOfAlias("ft-in-1/16"));
   form.ComboBox1Click();
   form.Edit3->setText(u"1丈2尺3寸"_s);
   form.ComboBox4->setCurrentIndex(2);
@@ -115,7 +107,7 @@ int main(int argc, char* argv[]) {
   form.PageControl1->setCurrentWidget(form.TabSheet3);
   form.StatusBar1->clearMessage();  // the editor page's line count is not this page's
   form.Edit5->setText(u"3間 - 2尺 + 1/2in"_s);
-  form.ComboBox6->setCurrentIndex(TargetIndex("shaku"));
+  form.ComboBox6->setCurrentIndex(kedrow::TargetOfAlias("shaku"));
   form.ComboBox7->setCurrentIndex(2);
   form.CalcNow();
   form.ListView1->setCurrentItem(form.ListView1->topLevelItem(0));

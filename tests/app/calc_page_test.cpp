@@ -33,14 +33,6 @@ using kedrow::testing::WriteBytes;
 
 namespace {
 
-int Target(std::string_view alias) {
-  const auto& units = kedrow::EveryTargetUnit();
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    if (units[i].alias == alias) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 constexpr char kKedrowIni[] =
     "[Form]\r\nF1_X=192\r\nF1_Y=107\r\nF1_W=657\r\nF1_H=369\r\n"
     "[Comb]\r\nC1=3\r\nC2=2\r\nC3=1\r\nC4=2\r\nC5=2\r\n";
@@ -143,14 +135,14 @@ void TestCalcPage::answersAsTypedAndOnEnter() {
   QFETCH(int, digits);
   QFETCH(QString, result);
   TForm1& f = Start();
-  f.ComboBox6->setCurrentIndex(Target(target.toStdString()));
+  f.ComboBox6->setCurrentIndex(kedrow::TargetOfAlias(target.toStdString()));
   f.ComboBox7->setCurrentIndex(digits);
   kedrow::TAnnouncer* announcer = kedrow::AnnouncerOf(f.Edit6);
   QVERIFY(announcer != nullptr);
   Type(f, expression);
   // At once, as typed.
   QCOMPARE(f.Edit6->text(), result);
-  QCOMPARE(f.ListView1->topLevelItem(Target(target.toStdString()))->text(1), result);
+  QCOMPARE(f.ListView1->topLevelItem(kedrow::TargetOfAlias(target.toStdString()))->text(1), result);
   // Enter says it.
   QTest::keyClick(f.Edit5, Qt::Key_Return);
   QTRY_COMPARE(announcer->LastSaid(), u"計算結果："_s + result);
@@ -167,12 +159,15 @@ void TestCalcPage::listHoldsEveryNotationInTheChosenDecimals() {
   QCOMPARE(f.ListView1->topLevelItemCount(), kedrow::kEveryTargetCount);
   QCOMPARE(f.ListView1->topLevelItem(0)->text(0), u"mm"_s);
   QCOMPARE(f.ListView1->topLevelItem(0)->text(1), u"303mm"_s);
-  const QTreeWidgetItem* shaku = f.ListView1->topLevelItem(Target("shaku"));
+  const QTreeWidgetItem* shaku = f.ListView1->topLevelItem(kedrow::TargetOfAlias("shaku"));
   QCOMPARE(shaku->text(0), u"尺"_s);
   QCOMPARE(shaku->text(1), u"1尺"_s);
-  QCOMPARE(f.ListView1->topLevelItem(Target("ft-in-1/16"))->text(1), u"0′-11 15/16″"_s);
-  QCOMPARE(f.ListView1->topLevelItem(Target("kujira-shaku-rin"))->text(0), u"鯨尺寸分厘"_s);
-  QCOMPARE(f.ListView1->topLevelItem(Target("kujira-shaku-rin"))->text(1), u"鯨8寸 "_s);
+  QCOMPARE(f.ListView1->topLevelItem(kedrow::TargetOfAlias("ft-in-1/16"))->text(1),
+           u"0′-11 15/16″"_s);
+  QCOMPARE(f.ListView1->topLevelItem(kedrow::TargetOfAlias("kujira-shaku-rin"))->text(0),
+           u"鯨尺寸分厘"_s);
+  QCOMPARE(f.ListView1->topLevelItem(kedrow::TargetOfAlias("kujira-shaku-rin"))->text(1),
+           u"鯨8寸 "_s);
   for (int t = 0; t < kedrow::kEveryTargetCount; ++t) {
     QVERIFY2(!f.ListView1->topLevelItem(t)->text(1).isEmpty(), qPrintable(QString::number(t)));
   }
@@ -282,7 +277,7 @@ void TestCalcPage::readingNoteIsShownAsTheFirstPageShowsIt() {
 void TestCalcPage::copiesALineByButtonAndCtrlC() {
   TForm1& f = Start();
   Type(f, u"3間 - 2尺"_s);
-  f.ListView1->setCurrentItem(f.ListView1->topLevelItem(Target("shaku")));
+  f.ListView1->setCurrentItem(f.ListView1->topLevelItem(kedrow::TargetOfAlias("shaku")));
   QApplication::clipboard()->clear();
   QTest::keyClick(f.Button5, Qt::Key_Space);
   QCOMPARE(QApplication::clipboard()->text(), u"尺\t16尺"_s);
@@ -318,7 +313,7 @@ void TestCalcPage::tabRunsTopToBottom() {
 void TestCalcPage::choicesSurviveARestartInCalcIni() {
   {
     TForm1& f = Start();
-    f.ComboBox6->setCurrentIndex(Target("shaku-mo"));
+    f.ComboBox6->setCurrentIndex(kedrow::TargetOfAlias("shaku-mo"));
     f.ComboBox7->setCurrentIndex(3);
     f.ComboBox8->setCurrentIndex(2);
     Type(f, u"(1間 + 3尺) × 2"_s);
@@ -328,7 +323,7 @@ void TestCalcPage::choicesSurviveARestartInCalcIni() {
            std::string("[Calc]\nTarget=40\nDigits=3\nRule=2\nExpression=(1\x8A\xD4 + 3\x8E\xDA) "
                        "\x81\x7E 2\n"));
   TForm1& f = Start();
-  QCOMPARE(f.ComboBox6->currentIndex(), Target("shaku-mo"));
+  QCOMPARE(f.ComboBox6->currentIndex(), kedrow::TargetOfAlias("shaku-mo"));
   QCOMPARE(f.ComboBox7->currentIndex(), 3);
   QCOMPARE(f.ComboBox8->currentIndex(), 2);
   QCOMPARE(f.Edit5->text(), u"(1間 + 3尺) × 2"_s);

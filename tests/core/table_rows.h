@@ -34,11 +34,9 @@ inline const char* RuleName(int rule) {
 
 // The list index of the target with this alias (as kedrow-cli targets lists them).
 inline int TargetIndex(std::string_view alias) {
-  for (int i = 0; i < kEveryTargetCount; ++i) {
-    if (EveryTargetUnit()[static_cast<std::size_t>(i)].alias == alias) return i;
-  }
-  ADD_FAILURE() << "no target with the alias " << alias;
-  return -1;
+  const int target = TargetOfAlias(alias);
+  if (target < 0) ADD_FAILURE() << "no target with the alias " << alias;
+  return target;
 }
 
 // An expected text written in UTF-8, as the CP932 bytes the core writes.
