@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "core/extended_whole.h"
 #include "core/feet_inch.h"
@@ -76,6 +77,18 @@ static_assert(SuffixesOfThreeOrFour(kYardPoundSteps) && SuffixesOfThreeOrFour(kS
               SuffixesOfThreeOrFour(kJoMoSteps) && SuffixesOfThreeOrFour(kRiMoSteps) &&
               SuffixesOfThreeOrFour(kRiShakuSteps) && SuffixesOfThreeOrFour(kKujiraShakuRinSteps));
 
+// AppendChainSteps gathers a whole chain in a buffer of its own with no check per step: each
+// step writes a count (WriteDigits wants room for 20) and a suffix of four bytes at most.
+constexpr std::size_t kChainBufferSize = 256;
+constexpr std::size_t kMostChainSteps = 7;
+static_assert(std::size(kYardPoundSteps) <= kMostChainSteps &&
+              std::size(kShakuMoSteps) <= kMostChainSteps &&
+              std::size(kJoMoSteps) <= kMostChainSteps &&
+              std::size(kRiMoSteps) <= kMostChainSteps &&
+              std::size(kRiShakuSteps) <= kMostChainSteps &&
+              std::size(kKujiraShakuRinSteps) <= kMostChainSteps);
+static_assert(kMostChainSteps * (20 + 4) <= kChainBufferSize);
+
 // A zero written by FormatFixed with d decimals: "0", or "0", the separator and d
 // zeros. FormatFixed never puts a sign in front of a zero.
 bool IsZeroText(std::string_view text, int d, std::string_view decimal_separator) {
@@ -105,7 +118,8 @@ void AppendChainSteps(std::string& text, std::uint64_t steps, int d, const TUnit
                       std::string_view decimal_separator) {
   assert(d >= 0 && d <= kMaxDigits);
   // The counts and their suffixes gather here and go out in one append.
-  char buf[256];
+  assert(steps < kPowersOfTen[15] && chain.Steps.size() <= kMostChainSteps);
+  char buf[kChainBufferSize];
   char* p = buf;
   for (const TChainStep& step : chain.Steps) {
     // steps < 10^15 < 2^50: the precomputed multiplication divides exactly, and no division
@@ -113,10 +127,6 @@ void AppendChainSteps(std::string& text, std::uint64_t steps, int d, const TUnit
     const TWholeDivisor& unit = step.divisors_by_digits[static_cast<std::size_t>(d)];
     const std::uint64_t count = unit.Divide(steps);
     steps -= count * unit.divisor;
-    if (static_cast<std::size_t>(buf + sizeof buf - p) < 20 + step.Suffix.size()) {
-      text.append(buf, static_cast<std::size_t>(p - buf));
-      p = buf;
-    }
     // A count below 100, the usual one, is written without a branch on how many digits it
     // has, and a count of 0 is written and then dropped: branches on these would
     // mispredict line after line.
