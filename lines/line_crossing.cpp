@@ -105,7 +105,9 @@ std::string_view TLineCrossing::NonAsciiToCp932(std::string_view line, char* wri
 }
 
 void TLineCrossing::ResultToUtf8(std::string& out, std::size_t from) {
-  if (!Cp932TailToUtf8(out, from, result_)) ascii_ = false;
+  // AppendConverted has seen a byte of 0x80 or more: no second look.
+  NonAsciiCp932TailToUtf8(out, from, result_);
+  ascii_ = false;
 }
 
 }  // namespace kedrow

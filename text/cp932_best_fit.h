@@ -46,6 +46,8 @@ void AppendUtf8ToCp932(std::string& out, std::string_view utf8, bool* lossy = nu
 // by the caller from call to call): for a result appended to an output buffer. Bytes that
 // are all ASCII, most results, stay as they are and cost one look; returns whether they were.
 bool Cp932TailToUtf8(std::string& text, std::size_t from, std::string& scratch);
+// Cp932TailToUtf8 for a caller that has already found a byte of 0x80 or more there.
+void NonAsciiCp932TailToUtf8(std::string& text, std::size_t from, std::string& scratch);
 
 // Utf8ToCp932 over the text's own bytes, which no character makes longer: a long line needs
 // no second copy. Returns the length of the CP932 text now at `text`.
