@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lines/line_crossing.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "core/japanese_numerals.h"
 #include "text/cp932_best_fit.h"
 #include "text/utf8_text.h"
@@ -47,10 +51,25 @@ bool EndsWithDigit(std::string_view text) {
 
 // The next byte C2 or E2 from `from`, the lead bytes of the vulgar fractions, that the bytes
 // after it may make one (C2 BC..BE, E2 85): ′ and ″ (E2 80 B2, B3) are passed over here. A loop
-// of its own, since find_first_of calls memchr for every byte of the line.
+// of its own, since find_first_of calls memchr for every byte of the line; eight bytes at a
+// time up to the first C2 or E2, as most lines that reach it hold kanji and no fraction.
 std::size_t NextFractionLead(std::string_view line, std::size_t from) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
   for (std::size_t i = from; i + 1 < line.size(); ++i) {
+    if (i + 8 <= line.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, sizeof word);
+      // The bytes that are C2 or E2 become 0, and only they get their high bit in `zero`.
+      const std::uint64_t x = (word & 0xDFDFDFDFDFDFDFDFu) ^ 0xC2C2C2C2C2C2C2C2u;
+      const std::uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+      if (zero == 0) {
+        i += 7;  // and the loop's own step
+        continue;
+      }
+      i += static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+      if (i + 1 >= line.size()) break;
+    }
     if ((bytes[i] & 0xDF) != 0xC2) continue;  // only C2 and E2 pass
     if (bytes[i] == 0xC2 ? bytes[i + 1] >= 0xBC && bytes[i + 1] <= 0xBE : bytes[i + 1] == 0x85) {
       return i;

@@ -122,6 +122,28 @@ TEST(TLineCrossing, VulgarFractionsAreReadByConvertAndCalcOnly) {
   }
 }
 
+// A fraction is looked for eight bytes at a time: it is found at every offset, behind ′ and
+// ″ (whose first byte E2 it shares) and behind kanji, and a line without one is left alone.
+TEST(TLineCrossing, VulgarFractionsAreFoundWhereverTheyStand) {
+  for (std::size_t k = 0; k <= 17; ++k) {
+    for (const std::string& before :
+         {std::string(k, 'x'), std::string(k, ' ') + "5′-3", "1丈2尺" + std::string(k, '-')}) {
+      for (const std::string& after : {std::string(), std::string("″ ") + std::string(k, 'y')}) {
+        // A digit before the fraction gets a space, as ‹3⅜› is 3 3/8.
+        const auto spaced = [](const std::string& text) {
+          return !text.empty() && text.back() >= '0' && text.back() <= '9' ? text + ' ' : text;
+        };
+        std::string out;
+        EXPECT_TRUE(SpellVulgarFractions(before + "⅜" + after, out)) << before;
+        EXPECT_EQ(out, spaced(before) + "3/8" + after) << before;
+        EXPECT_TRUE(SpellVulgarFractions(before + after + "½", out)) << before;
+        EXPECT_EQ(out, spaced(before + after) + "1/2") << before;
+        EXPECT_FALSE(SpellVulgarFractions(before + "′″¢" + after + "\xC2", out)) << before;
+      }
+    }
+  }
+}
+
 // In CP932 a line crosses as it is, but convert and calc still spell its kanji numerals out;
 // to-mm and from-mm read the line's own bytes.
 TEST(TLineCrossing, InCp932OnlyConvertAndCalcSpellNumeralsOut) {
