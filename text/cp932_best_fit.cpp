@@ -112,9 +112,7 @@ char* EncodeUtf8AsCp932(std::string_view utf8, char* out, bool& replaced) {
 
 // Writes the UTF-8 form of CP932 bytes at `p`, which has room for 3 * size + 1 bytes (every byte
 // becomes at most three, and each form is stored as four: one byte of slack), and returns the
-// end. Without kWords, ASCII goes a byte at a time: in a short result (digits and spaces
-// between the units' kanji) its runs are a byte or three, shorter than a word costs.
-template <bool kWords>
+// end.
 char* WriteCp932AsUtf8(char* p, std::string_view cp932) {
   const TCp932Table& table = kCp932Table;
   const auto* s = reinterpret_cast<const unsigned char*>(cp932.data());
@@ -123,7 +121,7 @@ char* WriteCp932AsUtf8(char* p, std::string_view cp932) {
     // ASCII goes over a word at a time while eight bytes are left: all eight are stored and
     // as many count as come before the first byte of 0x80 or more. The room allows it: with
     // eight bytes to go, at least 25 bytes of it are left.
-    if (kWords && end - s >= 8) {
+    if (end - s >= 8) {
       std::uint64_t word;
       std::memcpy(&word, s, sizeof word);
       const std::uint64_t high = word & 0x8080808080808080u;
@@ -195,7 +193,7 @@ void AppendCp932ToUtf8(std::string& out, std::string_view cp932) {
   }
   const std::size_t start = out.size();
   out.resize(start + 3 * cp932.size() + 1);
-  char* const end = WriteCp932AsUtf8<true>(out.data() + start, cp932);
+  char* const end = WriteCp932AsUtf8(out.data() + start, cp932);
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
@@ -227,7 +225,7 @@ void NonAsciiCp932TailToUtf8(std::string& text, std::size_t from, std::string& s
   constexpr std::size_t kShort = 128;
   if (tail.size() <= kShort) {
     char buf[3 * kShort + 1];
-    const char* const end = WriteCp932AsUtf8<false>(buf, tail);
+    const char* const end = WriteCp932AsUtf8(buf, tail);
     text.resize(from);
     text.append(buf, static_cast<std::size_t>(end - buf));
     return;
