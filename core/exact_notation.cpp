@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cfloat>
 #include <cstdint>
 #include <optional>
@@ -310,9 +311,15 @@ TExact ExactTargetUnitMm(int target) {
   return TExact::Integer(1);
 }
 
+bool WritesUnitsInUtf8(int target) {
+  return target >= 0 && target < kEveryTargetCount &&
+         EveryTargetUnit()[static_cast<std::size_t>(target)].kind == TTargetKind::Japanese;
+}
+
 void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, TRoundMode rule,
-                         std::string_view separator) {
+                         std::string_view separator, TUnitBytes bytes) {
   const TTargetUnit& unit = EveryTargetUnit()[static_cast<std::size_t>(target)];
+  assert(bytes == TUnitBytes::Cp932 || WritesUnitsInUtf8(target));
   // A value in the fast form is below 2^127 mm, and below 2^151 in every target's unit.
   if (mm.general() && (BeyondDoubles(mm) || BeyondDoubles(mm * Scale(target, 0)))) {
     throw FloatOverflow();
@@ -325,13 +332,17 @@ void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, 
         out += unit.label.substr(kFullWidthSpace.size());
         return;
       case TTargetKind::YardPound:
-      case TTargetKind::Japanese:
-        if (!unit.prefix.empty())
-          out += unit.prefix;  // ‹鯨4尺 2寸 ›, so that it reads back in 鯨尺
+      case TTargetKind::Japanese: {
+        const bool utf8 = bytes == TUnitBytes::Utf8;
+        // 鯨 (8C 7E) is the one prefix.
+        const std::string_view prefix = utf8 && !unit.prefix.empty() ? "鯨" : unit.prefix;
+        const TUnitChain& chain = utf8 ? Utf8Chain(*unit.chain) : *unit.chain;
+        if (!prefix.empty()) out += prefix;  // ‹鯨4尺 2寸 ›, so that it reads back in 鯨尺
         WithRounded(mm, Scale(target, d), rule,
-                    [&](const auto& w) { AppendChain(out, w, d, *unit.chain, separator); });
-        if (out.size() == size + unit.prefix.size()) out.resize(size);  // nothing but 鯨
+                    [&](const auto& w) { AppendChain(out, w, d, chain, separator); });
+        if (out.size() == size + prefix.size()) out.resize(size);  // nothing but 鯨
         return;
+      }
       case TTargetKind::FeetInchDecimal: {
         // The whole feet first, the inch remainder rounded afterwards: it may read 12.
         const TExact x = mm * Scale(target, 0);
@@ -364,9 +375,9 @@ bool ShowsNonZeroDigit(std::string_view text) {
 
 // The unsigned text of a length, or nullopt for an overflow.
 std::optional<std::string> Written(const TExact& mm, int target, int d, TRoundMode rule,
-                                   std::string_view separator) {
+                                   std::string_view separator, TUnitBytes bytes) {
   try {
-    return FormatExactInTarget(mm, target, d, rule, separator);
+    return FormatExactInTarget(mm, target, d, rule, separator, bytes);
   } catch (const FloatOverflow&) {
     return std::nullopt;
   }
@@ -375,11 +386,12 @@ std::optional<std::string> Written(const TExact& mm, int target, int d, TRoundMo
 }  // namespace
 
 void AppendExactConversion(std::string& out, std::string_view cp932_text, int target, int d,
-                           TRoundMode rule, std::string_view separator, TReadingReport* report) {
+                           TRoundMode rule, std::string_view separator, TReadingReport* report,
+                           TUnitBytes bytes) {
   TBoundedReading low = ReadBoundedLengthText(cp932_text, TLongNumbers::Low, report);
   if (!low.cut) {  // every number read whole: the exact value itself, the usual case
     const std::size_t start = out.size();
-    AppendExactInTarget(out, low.length.mm, target, d, rule, separator);
+    AppendExactInTarget(out, low.length.mm, target, d, rule, separator, bytes);
     // The unit labels hold no digit, so a digit other than 0 means a value other than 0.
     if (low.length.negative && ShowsNonZeroDigit(std::string_view(out).substr(start))) {
       out.insert(start, 1, '-');
@@ -395,14 +407,14 @@ void AppendExactConversion(std::string& out, std::string_view cp932_text, int ta
     if (!low.divides_by_cut) {
       const TBoundedReading high = ReadBoundedLengthText(cp932_text, TLongNumbers::High);
       if (!high.divides_by_cut && high.decisions == low.decisions) {
-        text = Written(low.length.mm, target, d, rule, separator);
+        text = Written(low.length.mm, target, d, rule, separator, bytes);
         const std::optional<std::string> from_high =
-            Written(high.length.mm, target, d, rule, separator);
+            Written(high.length.mm, target, d, rule, separator, bytes);
         settled = text == from_high && (!text || text->find('E') == std::string::npos);
       }
     }
     if (!settled) {
-      text = Written(ReadExactLengthText(cp932_text).mm, target, d, rule, separator);
+      text = Written(ReadExactLengthText(cp932_text).mm, target, d, rule, separator, bytes);
     }
   }
   if (!text) throw FloatOverflow();
@@ -425,8 +437,10 @@ void AppendExactFromMm(std::string& out, std::string_view mm_text, int target, i
   if (number.Long()) {
     // As convert does: where both bounds of a long number write one text without an E form,
     // that is the value's text, and a million digits cost one pass.
-    const std::optional<std::string> low = Written(number.Bound(false), target, d, rule, separator);
-    const std::optional<std::string> high = Written(number.Bound(true), target, d, rule, separator);
+    const std::optional<std::string> low =
+        Written(number.Bound(false), target, d, rule, separator, TUnitBytes::Cp932);
+    const std::optional<std::string> high =
+        Written(number.Bound(true), target, d, rule, separator, TUnitBytes::Cp932);
     if (low && low == high && low->find('E') == std::string::npos) {
       out += *low;
       return;
@@ -441,9 +455,9 @@ void AppendExactNumber(std::string& out, const TExact& v, int d, TRoundMode rule
 }
 
 std::string FormatExactInTarget(const TExact& mm, int target, int d, TRoundMode rule,
-                                std::string_view separator) {
+                                std::string_view separator, TUnitBytes bytes) {
   std::string text;
-  AppendExactInTarget(text, mm, target, d, rule, separator);
+  AppendExactInTarget(text, mm, target, d, rule, separator, bytes);
   return text;
 }
 

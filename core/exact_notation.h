@@ -28,11 +28,19 @@ namespace kedrow {
 // taken from the suffix table by the target's label.  ExactTargetUnitMm(13) -> 127/5 (in).
 TExact ExactTargetUnitMm(int target);
 
+// The bytes the unit names of a result are written in: CP932, as everywhere, or UTF-8 for a
+// caller whose output is UTF-8. Only the Japanese compounds (WritesUnitsInUtf8) take UTF-8: the
+// rest of their text is ASCII where the decimal separator is, so the whole result is UTF-8 and
+// need not cross back from CP932.
+enum class TUnitBytes { Cp932, Utf8 };
+bool WritesUnitsInUtf8(int target);
+
 // `mm` (0 or more) in target `target` (0..46, EveryTargetUnit()) with `d` decimals (0..9) by
 // `rule`, appended to `out`. Throws FloatOverflow, leaving `out` as it was, when mm or its value in
 // the target's unit is beyond the largest double.
 void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, TRoundMode rule,
-                         std::string_view decimal_separator = ".");
+                         std::string_view decimal_separator = ".",
+                         TUnitBytes bytes = TUnitBytes::Cp932);
 // convert: the length text read exactly (ReadExactLengthText) and written in the target by
 // AppendExactInTarget, with a minus in front of a result that shows a digit other than 0 when
 // the text begins with a lone minus. A text with numbers of more than 60 significant digits is
@@ -42,7 +50,7 @@ void AppendExactInTarget(std::string& out, const TExact& mm, int target, int d, 
 // than 400 integer digits counted in a unit.
 void AppendExactConversion(std::string& out, std::string_view cp932_text, int target, int d,
                            TRoundMode rule, std::string_view decimal_separator = ".",
-                           TReadingReport* report = nullptr);
+                           TReadingReport* report = nullptr, TUnitBytes bytes = TUnitBytes::Cp932);
 
 // from-mm's reading of `mm_text` (its one-byte digits and full stops, ReadDigitsAndPoints'
 // number) taken exactly and written by AppendExactInTarget: the from-mm of the targets that no
@@ -58,6 +66,7 @@ void AppendExactNumber(std::string& out, const TExact& v, int d, TRoundMode rule
                        std::string_view decimal_separator = ".");
 
 std::string FormatExactInTarget(const TExact& mm, int target, int d, TRoundMode rule,
-                                std::string_view decimal_separator = ".");
+                                std::string_view decimal_separator = ".",
+                                TUnitBytes bytes = TUnitBytes::Cp932);
 
 }  // namespace kedrow

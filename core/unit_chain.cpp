@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 #include "core/extended_whole.h"
 #include "core/feet_inch.h"
@@ -66,6 +67,38 @@ constexpr TChainStep kRiShakuSteps[] = {
     {6, kKen},
 };
 
+// The same suffixes in UTF-8, for the chains Utf8Chain gives.
+struct TSuffixInUtf8 {
+  std::string_view cp932, utf8;
+};
+constexpr TSuffixInUtf8 kSuffixesInUtf8[] = {
+    {kRi, "里 "},  {kCho, "町 "}, {kKen, "間 "}, {kJo, "丈 "}, {kShaku, "尺 "},
+    {kSun, "寸 "}, {kBu, "分 "},  {kRin, "厘 "}, {kMo, "毛"},  {"\x97\xD0", "厘"},
+};
+
+constexpr std::string_view InUtf8(std::string_view cp932) {
+  for (const TSuffixInUtf8& suffix : kSuffixesInUtf8) {
+    if (suffix.cp932 == cp932) return suffix.utf8;
+  }
+  return cp932;  // ASCII
+}
+
+template <std::size_t N, std::size_t... I>
+constexpr std::array<TChainStep, N> StepsInUtf8(const TChainStep (&steps)[N],
+                                                std::index_sequence<I...>) {
+  return {TChainStep{steps[I].Size, InUtf8(steps[I].Suffix)}...};
+}
+template <std::size_t N>
+constexpr std::array<TChainStep, N> StepsInUtf8(const TChainStep (&steps)[N]) {
+  return StepsInUtf8(steps, std::make_index_sequence<N>());
+}
+
+constexpr auto kShakuMoStepsUtf8 = StepsInUtf8(kShakuMoSteps);
+constexpr auto kJoMoStepsUtf8 = StepsInUtf8(kJoMoSteps);
+constexpr auto kRiMoStepsUtf8 = StepsInUtf8(kRiMoSteps);
+constexpr auto kRiShakuStepsUtf8 = StepsInUtf8(kRiShakuSteps);
+constexpr auto kKujiraShakuRinStepsUtf8 = StepsInUtf8(kKujiraShakuRinSteps);
+
 // Every step suffix is three bytes or four, which AppendChainSteps writes without a loop.
 constexpr bool SuffixesOfThreeOrFour(std::span<const TChainStep> steps) {
   for (const TChainStep& step : steps) {
@@ -76,6 +109,9 @@ constexpr bool SuffixesOfThreeOrFour(std::span<const TChainStep> steps) {
 static_assert(SuffixesOfThreeOrFour(kYardPoundSteps) && SuffixesOfThreeOrFour(kShakuMoSteps) &&
               SuffixesOfThreeOrFour(kJoMoSteps) && SuffixesOfThreeOrFour(kRiMoSteps) &&
               SuffixesOfThreeOrFour(kRiShakuSteps) && SuffixesOfThreeOrFour(kKujiraShakuRinSteps));
+static_assert(SuffixesOfThreeOrFour(kShakuMoStepsUtf8) && SuffixesOfThreeOrFour(kJoMoStepsUtf8) &&
+              SuffixesOfThreeOrFour(kRiMoStepsUtf8) && SuffixesOfThreeOrFour(kRiShakuStepsUtf8) &&
+              SuffixesOfThreeOrFour(kKujiraShakuRinStepsUtf8));
 
 // AppendChainSteps gathers a whole chain in a buffer of its own with no check per step: each
 // step writes a count (WriteDigits wants room for 20) and a suffix of four bytes at most.
@@ -86,7 +122,8 @@ static_assert(std::size(kYardPoundSteps) <= kMostChainSteps &&
               std::size(kJoMoSteps) <= kMostChainSteps &&
               std::size(kRiMoSteps) <= kMostChainSteps &&
               std::size(kRiShakuSteps) <= kMostChainSteps &&
-              std::size(kKujiraShakuRinSteps) <= kMostChainSteps);
+              std::size(kKujiraShakuRinSteps) <= kMostChainSteps &&
+              std::size(kRiMoStepsUtf8) <= kMostChainSteps);
 static_assert(kMostChainSteps * (20 + 4) <= kChainBufferSize);
 
 // A zero written by FormatFixed with d decimals: "0", or "0", the separator and d
@@ -163,6 +200,26 @@ constinit const TUnitChain kRiShakuChain{ShakuPerMm, kRiShakuSteps, kShaku};
 constinit const TUnitChain kRiMoChain{MoPerMm, kRiMoSteps, kMo};
 // 鯨厘 per millimetre: 66/25.
 constinit const TUnitChain kKujiraShakuRinChain{2.64, kKujiraShakuRinSteps, "\x97\xD0"};
+
+namespace {
+
+constinit const TUnitChain kShakuMoChainUtf8{MoPerMm, kShakuMoStepsUtf8, InUtf8(kMo)};
+constinit const TUnitChain kJoMoChainUtf8{MoPerMm, kJoMoStepsUtf8, InUtf8(kMo)};
+constinit const TUnitChain kRiShakuChainUtf8{ShakuPerMm, kRiShakuStepsUtf8, InUtf8(kShaku)};
+constinit const TUnitChain kRiMoChainUtf8{MoPerMm, kRiMoStepsUtf8, InUtf8(kMo)};
+constinit const TUnitChain kKujiraShakuRinChainUtf8{2.64, kKujiraShakuRinStepsUtf8,
+                                                    InUtf8("\x97\xD0")};
+
+}  // namespace
+
+const TUnitChain& Utf8Chain(const TUnitChain& chain) {
+  if (&chain == &kShakuMoChain) return kShakuMoChainUtf8;
+  if (&chain == &kJoMoChain) return kJoMoChainUtf8;
+  if (&chain == &kRiShakuChain) return kRiShakuChainUtf8;
+  if (&chain == &kRiMoChain) return kRiMoChainUtf8;
+  if (&chain == &kKujiraShakuRinChain) return kKujiraShakuRinChainUtf8;
+  return chain;
+}
 
 std::string FormatCompound(double m, int d, TRoundMode rule, const TUnitChain& chain,
                            std::string_view decimal_separator) {

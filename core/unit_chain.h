@@ -47,7 +47,7 @@ struct TWholeDivisor {
 // One larger unit of a chain.
 struct TChainStep {
   double Size;              // the unit's size in base units, a whole number
-  std::string_view Suffix;  // CP932 bytes written right after the unit's count
+  std::string_view Suffix;  // CP932 bytes (UTF-8 in Utf8Chain's) written after the unit's count
   // The unit's size in 10^-d base units for d = 0..9, ready to divide by.
   std::array<TWholeDivisor, 10> divisors_by_digits = DivisorsOf(Size);
 
@@ -89,6 +89,11 @@ extern const TUnitChain kRiMoChain;
 // 鯨尺, 鯨寸, 鯨分, then decimal 鯨厘 ("尺 " "寸 " "分 ", then "厘"); the target writes 鯨 in
 // front. Only the exact notations write it.
 extern const TUnitChain kKujiraShakuRinChain;
+
+// The same chain with its suffixes in UTF-8 (kShakuMoChain's ‹尺 › as E5 B0 BA 20): for a caller
+// whose output is UTF-8, which then need not take the whole result back from CP932. The
+// yard-pound chain, ASCII throughout, is its own.
+const TUnitChain& Utf8Chain(const TUnitChain& chain);
 
 // The compound text of m (>= 0) millimetres along `chain`. Every count is written
 // with FormatGeneral and no decimals; a unit whose count is below 1 is left out,

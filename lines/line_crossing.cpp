@@ -123,7 +123,18 @@ std::string_view TLineCrossing::NonAsciiToCp932(std::string_view line, char* wri
   return cp932;
 }
 
+void AppendConvertUnitsInUtf8(std::string& out, const TConversion& conversion,
+                              std::string_view cp932_text, TReadingReport* report) {
+  AppendExactConversion(out, cp932_text, conversion.target(), conversion.digits(),
+                        conversion.rule(), conversion.decimal_separator(), report,
+                        TUnitBytes::Utf8);
+}
+
 void TLineCrossing::ResultToUtf8(std::string& out, std::size_t from) {
+  if (units_in_utf8_) {  // UTF-8 already
+    ascii_ = false;
+    return;
+  }
   // AppendConverted has seen a byte of 0x80 or more: no second look.
   NonAsciiCp932TailToUtf8(out, from, result_);
   ascii_ = false;

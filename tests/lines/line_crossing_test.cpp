@@ -9,6 +9,7 @@
 
 #include "core/float_store.h"
 #include "core/japanese_numerals.h"
+#include "core/unit_chain.h"
 #include "tests/core/table_rows.h"
 #include "tests/printable.h"
 #include "text/cp932_best_fit.h"
@@ -35,10 +36,32 @@ std::string ByWholeStrings(const TConversion& conversion, std::string_view piece
 // ASCII and not, characters with a best fit, characters CP932 cannot hold, bytes that are not
 // UTF-8, a NUL, and texts without a number.
 const std::vector<std::string> kPieces = {
-    "15",         "1,234.5",   "2.675",     "-1.21mm",     "1m50cm",   "1尺",
-    "５．５ｃｍ", "5′-3 1/2″", "1丈2尺3寸", "1尺 2寸",     "5µm",      "1Å",
-    "−3mm",       "😀Ω½",       "½mm",       "12\xFF\xFEm", "\xE5\xB0", std::string("1\0002", 3),
-    "abc",        "  ",        "三尺五寸",  "一間半",      "半間",
+    "15",
+    "1,234.5",
+    "2.675",
+    "-1.21mm",
+    "1m50cm",
+    "1尺",
+    "５．５ｃｍ",
+    "5′-3 1/2″",
+    "1丈2尺3寸",
+    "1尺 2寸",
+    "5µm",
+    "1Å",
+    "−3mm",
+    "😀Ω½",
+    "½mm",
+    "12\xFF\xFEm",
+    "\xE5\xB0",
+    std::string("1\0002", 3),
+    "abc",
+    "  ",
+    "三尺五寸",
+    "一間半",
+    "半間",
+    // An E form in every target, and a number read from its bounds.
+    "123456789012345678里3寸",
+    "1.0000000000000000000000000000000000000000000000000000000000000001丈",
 };
 
 struct Row {
@@ -75,14 +98,43 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"MmToFeetInch", {TDirection::FromMm, TargetIndex("ft-in"), 1, rmRoundUp, "."}},
         Row{"UnitToMm", {TDirection::ToMm, 0, 1, rmHalfUp, "."}},
         Row{"UnitToSun", {TDirection::ToTarget, TargetIndex("sun"), 2, rmTruncate, "."}},
+        // The Japanese compounds write their units in UTF-8 themselves where the separator is
+        // ASCII; with a full-width one their results cross back.
+        Row{"UnitToShakuMo", {TDirection::ToTarget, TargetIndex("shaku-mo"), 1, rmTruncate, "."}},
+        Row{"UnitToJoMo", {TDirection::ToTarget, TargetIndex("jo-mo"), 0, rmRoundUp, "."}},
+        Row{"UnitToRiShakuDecimalComma",
+            {TDirection::ToTarget, TargetIndex("ri-shaku"), 3, rmHalfUp, ","}},
+        Row{"UnitToRiMo", {TDirection::ToTarget, TargetIndex("ri-mo"), 9, rmHalfUp, "."}},
+        Row{"UnitToKujiraShakuRin",
+            {TDirection::ToTarget, TargetIndex("kujira-shaku-rin"), 2, rmTruncate, "."}},
+        Row{"UnitToShakuMoFullWidthPoint",
+            {TDirection::ToTarget, TargetIndex("shaku-mo"), 2, rmTruncate, "\x81\x44"}},
         Row{"ExpressionToInch", {TDirection::Calc, TargetIndex("in"), 3, rmHalfUp, "."}},
         // No result at all: the caller keeps the piece.
         Row{"NoTarget", {TDirection::FromMm, -1, 2, rmTruncate, "."}}));
+
+// The chains a UTF-8 line's compound is written with: the same steps, each suffix the UTF-8 of
+// its CP932 one.
+TEST(TLineCrossing, CompoundUnitsInUtf8AreTheCp932OnesCrossed) {
+  for (const TUnitChain* chain : {&kYardPoundChain, &kShakuMoChain, &kJoMoChain, &kRiShakuChain,
+                                  &kRiMoChain, &kKujiraShakuRinChain}) {
+    const TUnitChain& utf8 = Utf8Chain(*chain);
+    EXPECT_EQ(utf8.BasePerMm, chain->BasePerMm);
+    EXPECT_EQ(utf8.LastSuffix, Cp932ToUtf8(chain->LastSuffix));
+    ASSERT_EQ(utf8.Steps.size(), chain->Steps.size());
+    for (std::size_t i = 0; i < chain->Steps.size(); ++i) {
+      EXPECT_EQ(utf8.Steps[i].Size, chain->Steps[i].Size);
+      EXPECT_EQ(utf8.Steps[i].Suffix, Cp932ToUtf8(chain->Steps[i].Suffix));
+    }
+  }
+}
 
 // Whether the pieces and the results were all ASCII: the window counts characters by it.
 TEST(TLineCrossing, SaysWhetherAllWasAscii) {
   const TConversion to_cm{TDirection::FromMm, TargetIndex("cm"), 2, rmTruncate, "."};
   const TConversion to_shaku{TDirection::FromMm, TargetIndex("shaku"), 2, rmTruncate, "."};
+  const TConversion convert_to_shaku_mo{TDirection::ToTarget, TargetIndex("shaku-mo"), 2,
+                                        rmTruncate, "."};
   struct Case {
     const TConversion& conversion;
     std::vector<std::string> pieces;
@@ -90,7 +142,9 @@ TEST(TLineCrossing, SaysWhetherAllWasAscii) {
   };
   for (const Case& c : {Case{to_cm, {"15", "abc", "1e3"}, true},
                         Case{to_cm, {"15", "1尺", "25"}, false},  // a piece
-                        Case{to_shaku, {"15"}, false}}) {         // a result
+                        Case{to_shaku, {"15"}, false},            // a result
+                        Case{convert_to_shaku_mo, {"abc", "0"}, true},
+                        Case{convert_to_shaku_mo, {"0", "15"}, false}}) {
     TLineCrossing convert(c.conversion);
     std::string out;
     for (const std::string& piece : c.pieces) convert.Append(piece, out);
