@@ -24,11 +24,6 @@ enum class TLineEncoding { Utf8, Cp932 };
 // `out` alone, for a text without one.
 bool SpellVulgarFractions(std::string_view utf8, std::string& out);
 
-// AppendConvert for ToTarget to a target of WritesUnitsInUtf8, with the compound's units
-// written in UTF-8; the rest is ASCII where the decimal separator is.
-void AppendConvertUnitsInUtf8(std::string& out, const TConversion& conversion,
-                              std::string_view cp932_text, TReadingReport* report);
-
 class TLineCrossing {
  public:
   explicit TLineCrossing(TConversion conversion, TLineEncoding encoding = TLineEncoding::Utf8)
@@ -38,8 +33,7 @@ class TLineCrossing {
                 conversion_.direction() == TDirection::Calc),
         units_in_utf8_(utf8_ && conversion_.direction() == TDirection::ToTarget &&
                        WritesUnitsInUtf8(conversion_.target()) &&
-                       IsAscii(conversion_.decimal_separator())),
-        append_(units_in_utf8_ ? &AppendConvertUnitsInUtf8 : &AppendConvert) {}
+                       IsAscii(conversion_.decimal_separator())) {}
 
   // Appends to `out` exactly the bytes of Cp932ToUtf8(Convert(conversion, Utf8ToCp932(line)))
   // (in CP932, Convert(conversion, line); for ToTarget and Calc, of the line's vulgar fractions
@@ -81,7 +75,11 @@ class TLineCrossing {
   // reading report when `report` is not nullptr. Throws FloatOverflow, `out` as it was.
   void AppendConverted(std::string_view cp932, std::string& out, TReadingReport* report) {
     const std::size_t size = out.size();
-    append_(out, conversion_, cp932, report);  // on FloatOverflow, `out` as it was
+    if (units_in_utf8_) [[unlikely]] {
+      AppendUnitsInUtf8(cp932, out, report);
+      return;
+    }
+    AppendConvert(out, conversion_, cp932, report);  // on FloatOverflow, `out` as it was
     if (utf8_ && !IsAscii(std::string_view(out.data() + size, out.size() - size))) {
       ResultToUtf8(out, size);
     }
@@ -105,13 +103,12 @@ class TLineCrossing {
  private:
   std::string_view NonAsciiToCp932(std::string_view line, char* writable, bool& lossy);
   void ResultToUtf8(std::string& out, std::size_t from);
+  void AppendUnitsInUtf8(std::string_view cp932, std::string& out, TReadingReport* report);
 
   TConversion conversion_;
   bool utf8_;
-  bool spells_;         // convert and calc: vulgar fractions and kanji numerals are spelled out
-  bool units_in_utf8_;  // convert to a Japanese compound in UTF-8: its units are written so
-  // AppendConvert, or AppendConvertUnitsInUtf8: chosen once, so that no line asks which.
-  void (*append_)(std::string&, const TConversion&, std::string_view, TReadingReport*);
+  bool spells_;            // convert and calc: vulgar fractions and kanji numerals are spelled out
+  bool units_in_utf8_;     // convert to a Japanese compound in UTF-8: its units are written so
   std::string cp932_;      // a line that is not ASCII, in CP932
   std::string fractions_;  // a line with vulgar fractions spelled out, before it crosses
   std::string numerals_;   // a CP932 line with kanji numerals and 半 spelled out
