@@ -110,7 +110,7 @@ namespace {
     return;
   }
   AppendExactConversion(out, cp932_text, c.target(), c.digits(), c.rule(), c.decimal_separator(),
-                        report);
+                        report, c.unit_bytes());
 }
 
 [[gnu::noinline]] void AppendCalc(std::string& out, const TConversion& c,

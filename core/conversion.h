@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/exact_notation.h"
 #include "core/exact_value.h"
 #include "core/reading_report.h"
 #include "core/rounding.h"
@@ -46,6 +47,10 @@ class TConversion {
   int digits() const { return digits_; }  // decimals, 0..9
   TRoundMode rule() const { return rule_; }
   const std::string& decimal_separator() const { return decimal_separator_; }  // CP932 bytes
+  // The bytes ToTarget writes a Japanese compound's unit names in (TUnitBytes): CP932 unless a
+  // caller whose output is UTF-8 asks for UTF-8 where WritesUnitsInUtf8.
+  TUnitBytes unit_bytes() const { return unit_bytes_; }
+  void set_unit_bytes(TUnitBytes bytes) { unit_bytes_ = bytes; }
 
  private:
   TDirection direction_ = TDirection::FromMm;
@@ -53,6 +58,7 @@ class TConversion {
   int digits_ = 0;
   TRoundMode rule_ = rmTruncate;
   std::string decimal_separator_ = ".";
+  TUnitBytes unit_bytes_ = TUnitBytes::Cp932;
 };
 
 // The result text of `cp932_text` by the request's converter, in CP932 bytes.

@@ -123,17 +123,11 @@ std::string_view TLineCrossing::NonAsciiToCp932(std::string_view line, char* wri
   return cp932;
 }
 
-// What AppendConvert does for ToTarget, with the compound's units written in UTF-8: the rest
-// is ASCII, so nothing crosses back. Out of line, so that the other conversions pay one branch.
-void TLineCrossing::AppendUnitsInUtf8(std::string_view cp932, std::string& out,
-                                      TReadingReport* report) {
-  const std::size_t size = out.size();
-  AppendExactConversion(out, cp932, conversion_.target(), conversion_.digits(), conversion_.rule(),
-                        conversion_.decimal_separator(), report, TUnitBytes::Utf8);
-  if (ascii_ && !IsAscii(std::string_view(out).substr(size))) ascii_ = false;
-}
-
 void TLineCrossing::ResultToUtf8(std::string& out, std::size_t from) {
+  if (units_in_utf8_) {  // written in UTF-8 already
+    ascii_ = false;
+    return;
+  }
   // AppendConverted has seen a byte of 0x80 or more: no second look.
   NonAsciiCp932TailToUtf8(out, from, result_);
   ascii_ = false;

@@ -33,7 +33,10 @@ class TLineCrossing {
                 conversion_.direction() == TDirection::Calc),
         units_in_utf8_(utf8_ && conversion_.direction() == TDirection::ToTarget &&
                        WritesUnitsInUtf8(conversion_.target()) &&
-                       IsAscii(conversion_.decimal_separator())) {}
+                       IsAscii(conversion_.decimal_separator())),
+        written_(conversion_) {
+    if (units_in_utf8_) written_.set_unit_bytes(TUnitBytes::Utf8);
+  }
 
   // Appends to `out` exactly the bytes of Cp932ToUtf8(Convert(conversion, Utf8ToCp932(line)))
   // (in CP932, Convert(conversion, line); for ToTarget and Calc, of the line's vulgar fractions
@@ -75,11 +78,7 @@ class TLineCrossing {
   // reading report when `report` is not nullptr. Throws FloatOverflow, `out` as it was.
   void AppendConverted(std::string_view cp932, std::string& out, TReadingReport* report) {
     const std::size_t size = out.size();
-    if (units_in_utf8_) [[unlikely]] {
-      AppendUnitsInUtf8(cp932, out, report);
-      return;
-    }
-    AppendConvert(out, conversion_, cp932, report);  // on FloatOverflow, `out` as it was
+    AppendConvert(out, written_, cp932, report);  // on FloatOverflow, `out` as it was
     if (utf8_ && !IsAscii(std::string_view(out.data() + size, out.size() - size))) {
       ResultToUtf8(out, size);
     }
@@ -103,12 +102,12 @@ class TLineCrossing {
  private:
   std::string_view NonAsciiToCp932(std::string_view line, char* writable, bool& lossy);
   void ResultToUtf8(std::string& out, std::size_t from);
-  void AppendUnitsInUtf8(std::string_view cp932, std::string& out, TReadingReport* report);
 
   TConversion conversion_;
   bool utf8_;
   bool spells_;            // convert and calc: vulgar fractions and kanji numerals are spelled out
   bool units_in_utf8_;     // convert to a Japanese compound in UTF-8: its units are written so
+  TConversion written_;    // conversion_, with the compound's units in UTF-8 when units_in_utf8_
   std::string cp932_;      // a line that is not ASCII, in CP932
   std::string fractions_;  // a line with vulgar fractions spelled out, before it crosses
   std::string numerals_;   // a CP932 line with kanji numerals and 半 spelled out
