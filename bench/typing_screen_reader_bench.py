@@ -111,7 +111,8 @@ def run_mode(kedrow, document, keys, mode):
         return run_keys(desktop, process.pid, keys)
 
 
-def run_keys(desktop, pid, keys):
+def prepare_editor(desktop, pid):
+    """The window focused, its document loaded, and the keyboard in its editor."""
     window = x_window(desktop, pid)
     desktop.xdotool("windowfocus", "--sync", window)
     idle(desktop, pid, 1.0)  # the document loaded
@@ -119,6 +120,10 @@ def run_keys(desktop, pid, keys):
     idle(desktop, pid)
     desktop.xdotool("mousemove", "--window", window, "300", "200", "click", "1")
     idle(desktop, pid)
+
+
+def run_keys(desktop, pid, keys):
+    prepare_editor(desktop, pid)
     return measure(desktop, pid, keys)
 
 
